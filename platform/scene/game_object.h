@@ -128,6 +128,7 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component, ComponentTraits traits);
   // Recomputes activeInHierarchy for this subtree and runs enable/disable steps.
   void RefreshActive();
+  // Awake / OnEnable for components of this active subtree that have not had them.
   void RunCreationSteps();
 
   World& world_;
@@ -139,6 +140,9 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
+  bool creationPending_ = false;
+  bool dying_ = false;
+  size_t storeIndex_ = 0;
 };
 
 }  // namespace platform

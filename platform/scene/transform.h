@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object and its place in the hierarchy.
 // World values are cached and recomputed lazily after a change up the parent chain.
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -76,6 +78,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class World;
   void MarkDirty();
   void UpdateWorld() const;
   void DetachFromParent();

@@ -163,13 +163,13 @@ class World {
   void RunLateUpdates();
   void ProcessDestroys();
   void DestroyNow(GameObject* object);
+  void FinalizeComponent(Component* c);
   void DestroyComponentNow(Component* component);
-  void AddToPhases(Component* c);
-  void RemoveFromPhases(Component* c);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
   void CompactPhases();
   void RemoveObjectRecord(GameObject* object);
   Scene* TargetScene();
-  std::vector<WorldSystem*> SortedSystems() const;
   WorldSystem* AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
 
   WorldOptions options_;
@@ -203,8 +203,8 @@ class World {
   std::vector<Component*> startList_;
   bool phasesNeedCompaction_ = false;
 
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;

@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the `archery` executable.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  // Frames to run; 0 runs until the game quits (the window) or for the default
+  // headless length.
+  int frames = 0;
+  std::filesystem::path dataDir;
+  uint64_t seed = 1;
+  std::string scene;
+  std::filesystem::path screenshot;
+  int width = 540;
+  int height = 960;
+};
+
+// Where saved state lives when --data-dir is not given: $XDG_DATA_HOME/archery, or
+// ~/.local/share/archery, or ./archery-data when neither is known.
+std::filesystem::path DefaultDataDirectory();
+
+// Runs the world without a window at a fixed 1/60 s per frame. Returns the exit code.
+int RunHeadless(const AppOptions& options);
+
+// Runs in a desktop window; returns -1 when no window can be opened (no display or no
+// desktop front end), so the caller can fall back to the headless run.
+int RunDesktop(const AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#include "platform/scene/component.h"
+
+#include <algorithm>
+
+#include "platform/core/debug_log.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+World& Component::world() const { return gameObject_->world(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroyed_ || destroyRequested_ || !gameObject_) return;
+  World& w = world();
+  if (enabled) {
+    if (awoken_ && !live_ && gameObject_->activeInHierarchy() && !w.creationDeferred()) {
+      w.EnableComponent(this);
+    }
+  } else if (live_) {
+    w.DisableComponent(this);
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!routine.valid()) return {};
+  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) {
+    DebugLog::LogWarning("Routine couldn't be started because the object '" +
+                         (gameObject_ ? gameObject_->name() : std::string("?")) +
+                         "' is inactive or destroyed");
+    return {};
+  }
+  return world().routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  handle.Stop();
+  handle.Reset();
+}
+
+void Component::StopAllRoutines() {
+  if (!gameObject_) return;
+  world().routines().StopAllOwnedBy(this);
+}
+
+}  // namespace platform

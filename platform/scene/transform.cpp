@@ -1,0 +1,236 @@
+#include "platform/scene/transform.h"
+
+#include <algorithm>
+
+#include "platform/core/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+void Transform::MarkDirty() {
+  ++version_;
+  if (dirty_) {
+    // Descendants are already dirty; they still count this as a change.
+    for (Transform* c : children_) c->MarkDirty();
+    return;
+  }
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!dirty_) return;
+  const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    world_ = parent_->localToWorldMatrix() * local;
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+uint32_t Transform::version() const { return version_; }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& r) {
+  localRotation_ = glm::normalize(r);
+  MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+  UpdateWorld();
+  return world_;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+  UpdateWorld();
+  return Vector3(world_[3]);
+}
+
+Quaternion Transform::rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+  if (parent_) {
+    SetLocalPosition(Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)));
+  } else {
+    SetLocalPosition(p);
+  }
+}
+
+void Transform::SetRotation(const Quaternion& r) {
+  if (parent_) {
+    SetLocalRotation(glm::inverse(parent_->rotation()) * r);
+  } else {
+    SetLocalRotation(r);
+  }
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  SetRotation(r);
+  SetPosition(p);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+  return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return glm::inverse(rotation()) * d;
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+  return Vector3(localToWorldMatrix() * Vector4(v, 0.0f));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees) {
+  SetLocalRotation(localRotation_ * math::Euler(eulerDegrees));
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+  const Vector3 dir = worldPoint - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  SetRotation(math::LookRotation(dir, up));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->owner_.name() == name) return c;
+  }
+  for (Transform* c : children_) {
+    if (Transform* found = c->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>* list = nullptr;
+  if (parent_) {
+    list = &parent_->children_;
+  } else if (Scene* s = owner_.scene()) {
+    const auto& roots = s->rootObjects();
+    for (size_t i = 0; i < roots.size(); ++i) {
+      if (roots[i] == &owner_) return static_cast<int>(i);
+    }
+    return 0;
+  } else {
+    return 0;
+  }
+  auto it = std::find(list->begin(), list->end(), this);
+  return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto move = [index](auto& list, auto* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + clamped, item);
+  };
+  if (parent_) {
+    move(parent_->children_, this);
+  } else if (Scene* s = owner_.scene()) {
+    move(s->roots_, &owner_);
+  }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::DetachFromParent() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+  } else if (Scene* s = owner_.scene()) {
+    auto& roots = s->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &owner_), roots.end());
+  }
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) {
+    DebugLog::LogError("Transform.SetParent: cannot parent '" + owner_.name() +
+                       "' under its own descendant '" + newParent->owner_.name() + "'");
+    return;
+  }
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+
+  DetachFromParent();
+  parent_ = newParent;
+  Scene* scene = newParent ? newParent->owner_.scene() : owner_.scene();
+  if (newParent) {
+    newParent->children_.push_back(this);
+  } else if (scene) {
+    scene->roots_.push_back(&owner_);
+  }
+  // The subtree follows its new parent's scene.
+  if (newParent) {
+    owner_.VisitDepthFirst(true, [scene](const GameObject& go) {
+      const_cast<GameObject&>(go).scene_ = scene;
+      return true;
+    });
+  }
+
+  if (keepWorld) {
+    if (parent_) {
+      const Quaternion pr = parent_->rotation();
+      localRotation_ = glm::normalize(glm::inverse(pr) * worldRot);
+      localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(worldPos, 1.0f));
+      const Vector3 ps = parent_->lossyScale();
+      localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                            ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    } else {
+      localRotation_ = worldRot;
+      localPosition_ = worldPos;
+      localScale_ = worldScale;
+    }
+  }
+  MarkDirty();
+  owner_.RefreshActive();
+}
+
+}  // namespace platform

@@ -1,0 +1,616 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/debug_log.h"
+
+namespace platform {
+namespace {
+
+World* g_current = nullptr;
+
+std::string SceneNameFromPath(const std::string& path) {
+  return std::filesystem::path(path).stem().string();
+}
+
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      previous_(g_current),
+      random_(options_.seed),
+      prefs_(options_.dataDir),
+      routines_(clock_) {
+  g_current = this;
+  clock_.fixedDeltaTime = options_.fixedDeltaTime > 0.0f ? options_.fixedDeltaTime : 0.02f;
+  input_.SetScreenSize(options_.screenWidth, options_.screenHeight);
+  if (!options_.dataDir.empty()) prefs_.Load();
+  persistentOwner_ = std::make_unique<Scene>("DontDestroyOnLoad", "", -1);
+  persistent_ = persistentOwner_.get();
+}
+
+World::~World() {
+  // Current while tearing down, so OnDisable/OnDestroy code can reach the world.
+  World* const outer = g_current;
+  g_current = this;
+  Shutdown();
+  routines_.StopAll();
+  std::vector<GameObject*> roots;
+  ForEachRoot([&roots](const GameObject& root) { roots.push_back(const_cast<GameObject*>(&root)); });
+  for (GameObject* root : roots) DestroyNow(root);
+  // Anything left (objects made by OnDestroy code) goes without callbacks.
+  routines_.StopAll();
+  objects_.clear();
+  scenes_.clear();
+  systemOrder_.clear();
+  systems_.clear();
+  g_current = outer == this ? previous_ : outer;
+}
+
+World& World::Current() {
+  if (!g_current) {
+    DebugLog::LogError("No world is running");
+    std::terminate();
+  }
+  return *g_current;
+}
+
+World* World::TryCurrent() { return g_current; }
+
+// --- objects -----------------------------------------------------------------------------
+
+Scene* World::TargetScene() {
+  if (building_) return building_;
+  if (!active_) {
+    scenes_.push_back(std::make_unique<Scene>("Untitled", "", -1));
+    active_ = scenes_.back().get();
+  }
+  return active_;
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+  std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
+  GameObject* go = owned.get();
+  go->storeIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go->scene_ = parent->gameObject().scene();
+    parent->children_.push_back(&go->transform_);
+    go->transform_.parent_ = parent;
+    go->transform_.MarkDirty();
+    go->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    if (parent->gameObject().destroyRequested()) go->destroyRequested_ = true;
+  } else {
+    go->scene_ = TargetScene();
+    go->scene_->roots_.push_back(go);
+    go->activeInHierarchy_ = true;
+  }
+  return go;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!prefab.build) {
+    DebugLog::LogError("Instantiate: the template '" + prefab.name + "' has no builder");
+    return nullptr;
+  }
+  ++deferCreation_;
+  GameObject* root = nullptr;
+  try {
+    root = prefab.build(*this);
+  } catch (const std::exception& e) {
+    DebugLog::LogError("Instantiate: building '" + prefab.name + "' failed: " + e.what());
+  }
+  --deferCreation_;
+  if (!root) return nullptr;
+  if (parent) root->transform().SetParent(parent, false);
+  if (deferCreation_ == 0) root->RunCreationSteps();
+  return root;
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
+  if (!prefab.build) {
+    DebugLog::LogError("Instantiate: the template '" + prefab.name + "' has no builder");
+    return nullptr;
+  }
+  ++deferCreation_;
+  GameObject* root = nullptr;
+  try {
+    root = prefab.build(*this);
+  } catch (const std::exception& e) {
+    DebugLog::LogError("Instantiate: building '" + prefab.name + "' failed: " + e.what());
+  }
+  if (root) {
+    if (parent) root->transform().SetParent(parent, false);
+    root->transform().SetPositionAndRotation(position, rotation);
+  }
+  --deferCreation_;
+  if (root && deferCreation_ == 0) root->RunCreationSteps();
+  return root;
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->destroyRequested_) return;
+  if (delaySeconds > 0.0f) {
+    delayedDestroys_.push_back({Ref<GameObject>(object), clock_.time + delaySeconds});
+    return;
+  }
+  object->VisitDepthFirst(true, [](const GameObject& go) {
+    const_cast<GameObject&>(go).destroyRequested_ = true;
+    return true;
+  });
+  destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyRequested_ || component->destroyed_) return;
+  component->destroyRequested_ = true;
+  componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (object) DestroyNow(object);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = &object->transform().root()->gameObject();
+  if (root->scene_ == persistent_) return;
+  if (root->scene_) {
+    auto& roots = root->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+  }
+  persistent_->roots_.push_back(root);
+  Scene* const keep = persistent_;
+  root->VisitDepthFirst(true, [keep](const GameObject& go) {
+    const_cast<GameObject&>(go).scene_ = keep;
+    return true;
+  });
+}
+
+void World::FinalizeComponent(Component* c) {
+  if (c->destroyed_) return;
+  if (c->live_) DisableComponent(c);
+  routines_.StopAllOwnedBy(c);
+  c->destroyed_ = true;
+  if (c->awoken_) c->OnDestroy();
+  routines_.StopAllOwnedBy(c);
+}
+
+void World::DestroyNow(GameObject* object) {
+  if (!object || object->dying_) return;
+  // Gather the subtree; callbacks may add children to it, so sweep until it is stable.
+  std::vector<GameObject*> dying;
+  auto gather = [&dying](GameObject* from) {
+    from->VisitDepthFirst(true, [&dying](const GameObject& go) {
+      auto& g = const_cast<GameObject&>(go);
+      if (!g.dying_) {
+        g.dying_ = true;
+        g.destroyRequested_ = true;
+        dying.push_back(&g);
+      }
+      return true;
+    });
+  };
+  gather(object);
+  size_t finalized = 0;
+  while (finalized < dying.size()) {
+    const size_t end = dying.size();
+    for (size_t i = finalized; i < end; ++i) {
+      GameObject* go = dying[i];
+      for (size_t k = 0; k < go->components_.size(); ++k) FinalizeComponent(go->components_[k].get());
+    }
+    finalized = end;
+    for (size_t i = 0; i < end; ++i) {
+      for (Transform* child : dying[i]->transform_.children()) {
+        if (!child->gameObject().dying_) gather(&child->gameObject());
+      }
+    }
+  }
+  // Unlink from the living world, then free children before parents.
+  for (GameObject* go : dying) {
+    Transform& t = go->transform_;
+    if (t.parent_ && !t.parent_->gameObject().dying_) {
+      t.DetachFromParent();
+    } else if (!t.parent_) {
+      t.DetachFromParent();
+    }
+    t.parent_ = nullptr;
+    t.children_.clear();
+  }
+  for (size_t i = dying.size(); i-- > 0;) RemoveObjectRecord(dying[i]);
+}
+
+void World::DestroyComponentNow(Component* c) {
+  if (!c || c->destroyed_) return;
+  GameObject* go = c->gameObject_;
+  FinalizeComponent(c);
+  auto& list = go->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void World::RemoveObjectRecord(GameObject* object) {
+  const size_t index = object->storeIndex_;
+  if (index >= objects_.size() || objects_[index].get() != object) return;
+  std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+  if (index + 1 != objects_.size()) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->storeIndex_ = index;
+  }
+  objects_.pop_back();
+  doomed.reset();
+}
+
+void World::ProcessDestroys() {
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+      DestroyComponentNow(componentDestroyQueue_[i].get());
+    }
+    componentDestroyQueue_.clear();
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(destroyQueue_[i].get());
+    destroyQueue_.clear();
+  }
+}
+
+GameObject* World::Find(std::string_view name) const {
+  GameObject* found = nullptr;
+  ForEachRoot([&](const GameObject& root) {
+    if (found) return;
+    root.VisitDepthFirst(false, [&](const GameObject& go) {
+      if (go.name() == name && !go.destroyRequested()) found = const_cast<GameObject*>(&go);
+      return found == nullptr;
+    });
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachRoot([&](const GameObject& root) {
+    if (found) return;
+    root.VisitDepthFirst(false, [&](const GameObject& go) {
+      if (go.CompareTag(tag) && !go.destroyRequested()) found = const_cast<GameObject*>(&go);
+      return found == nullptr;
+    });
+  });
+  return found;
+}
+
+int World::componentCount() const {
+  size_t n = 0;
+  for (const auto& go : objects_) n += go->components_.size();
+  return static_cast<int>(n);
+}
+
+// --- component phases --------------------------------------------------------------------
+
+namespace {
+void AddTo(std::vector<Component*>& list, int& slot, Component* c) {
+  if (slot >= 0) return;
+  slot = static_cast<int>(list.size());
+  list.push_back(c);
+}
+}  // namespace
+
+void World::EnableComponent(Component* c) {
+  if (c->live_) return;
+  c->live_ = true;
+  if (c->traits_.update) AddTo(updateList_, c->updateSlot_, c);
+  if (c->traits_.lateUpdate) AddTo(lateList_, c->lateSlot_, c);
+  if (c->traits_.fixedUpdate) AddTo(fixedList_, c->fixedSlot_, c);
+  if (!c->started_) AddTo(startList_, c->startSlot_, c);
+  c->OnEnable();
+}
+
+void World::DisableComponent(Component* c) {
+  if (!c->live_) return;
+  c->live_ = false;
+  auto drop = [this](std::vector<Component*>& list, int& slot) {
+    if (slot < 0) return;
+    list[static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
+    phasesNeedCompaction_ = true;
+  };
+  drop(updateList_, c->updateSlot_);
+  drop(lateList_, c->lateSlot_);
+  drop(fixedList_, c->fixedSlot_);
+  drop(startList_, c->startSlot_);
+  c->OnDisable();
+}
+
+void World::CompactPhases() {
+  if (!phasesNeedCompaction_) return;
+  phasesNeedCompaction_ = false;
+  auto compact = [](std::vector<Component*>& list, int Component::*slot) {
+    size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->*slot = static_cast<int>(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  };
+  compact(updateList_, &Component::updateSlot_);
+  compact(lateList_, &Component::lateSlot_);
+  compact(fixedList_, &Component::fixedSlot_);
+  compact(startList_, &Component::startSlot_);
+}
+
+void World::RunStarts() {
+  if (startList_.empty()) return;
+  // Index loop: Start may enable more components, which start in this same pass.
+  for (size_t i = 0; i < startList_.size(); ++i) {
+    Component* c = startList_[i];
+    if (!c) continue;
+    startList_[i] = nullptr;
+    c->startSlot_ = -1;
+    if (c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startList_.clear();
+}
+
+void World::FixedStep() {
+  const float frameDelta = clock_.deltaTime;
+  clock_.inFixedStep = true;
+  clock_.deltaTime = clock_.fixedDeltaTime;
+  ++clock_.fixedStepCount;
+  clock_.fixedTime += clock_.fixedDeltaTime;
+  for (size_t i = 0; i < fixedList_.size(); ++i) {
+    Component* c = fixedList_[i];
+    if (c && c->started_) c->FixedUpdate();
+  }
+  routines_.RunFixedStep();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
+  clock_.deltaTime = frameDelta;
+  clock_.inFixedStep = false;
+}
+
+void World::RunUpdates() {
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_) c->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  for (size_t i = 0; i < lateList_.size(); ++i) {
+    Component* c = lateList_[i];
+    if (c && c->started_) c->LateUpdate();
+  }
+}
+
+// --- systems -----------------------------------------------------------------------------
+
+WorldSystem* World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+  WorldSystem* raw = system.get();
+  systems_.emplace(type, std::move(system));
+  systemOrder_.push_back(raw);
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+  return raw;
+}
+
+// --- scenes ------------------------------------------------------------------------------
+
+void World::RegisterScene(int buildIndex, std::string path, SceneBuilder builder) {
+  std::string name = SceneNameFromPath(path);
+  for (SceneEntry& e : registry_) {
+    if (e.path == path || (buildIndex >= 0 && e.buildIndex == buildIndex)) {
+      e = SceneEntry{buildIndex, std::move(path), std::move(name), std::move(builder)};
+      return;
+    }
+  }
+  registry_.push_back(SceneEntry{buildIndex, std::move(path), std::move(name), std::move(builder)});
+}
+
+void World::RegisterScene(std::string path, SceneBuilder builder) {
+  RegisterScene(-1, std::move(path), std::move(builder));
+}
+
+const World::SceneEntry* World::FindScene(std::string_view pathOrName) const {
+  for (const SceneEntry& e : registry_) {
+    if (e.path == pathOrName) return &e;
+  }
+  for (const SceneEntry& e : registry_) {
+    if (e.name == pathOrName) return &e;
+  }
+  return nullptr;
+}
+
+const World::SceneEntry* World::FindScene(int buildIndex) const {
+  if (buildIndex < 0) return nullptr;
+  for (const SceneEntry& e : registry_) {
+    if (e.buildIndex == buildIndex) return &e;
+  }
+  return nullptr;
+}
+
+bool World::HasScene(std::string_view pathOrName) const { return FindScene(pathOrName) != nullptr; }
+
+int World::sceneCountInBuildSettings() const {
+  int count = 0;
+  for (const SceneEntry& e : registry_) count = std::max(count, e.buildIndex + 1);
+  return count;
+}
+
+std::unique_ptr<World::PendingLoad> World::PrepareLoad(const std::string& pathOrName,
+                                                       int buildIndex) {
+  const SceneEntry* entry = buildIndex >= 0 ? FindScene(buildIndex) : FindScene(pathOrName);
+  if (entry) {
+    return std::make_unique<PendingLoad>(
+        PendingLoad{entry->path, entry->name, entry->buildIndex, entry->builder});
+  }
+  if (buildIndex < 0 && fileLoader_) {
+    std::string error;
+    SceneBuilder builder = fileLoader_(pathOrName, error);
+    if (builder) {
+      return std::make_unique<PendingLoad>(
+          PendingLoad{pathOrName, SceneNameFromPath(pathOrName), -1, std::move(builder)});
+    }
+    DebugLog::LogError("Scene '" + pathOrName + "' couldn't be loaded: " + error);
+    return nullptr;
+  }
+  const std::string what = buildIndex >= 0 ? "with build index " + std::to_string(buildIndex)
+                                           : "'" + pathOrName + "'";
+  DebugLog::LogError("Scene " + what +
+                     " couldn't be loaded because it has not been added to the build settings");
+  return nullptr;
+}
+
+bool World::LoadScene(int buildIndex) {
+  auto load = PrepareLoad({}, buildIndex);
+  if (!load) return false;
+  pendingLoad_ = std::move(load);
+  return true;
+}
+
+bool World::LoadScene(const std::string& pathOrName) {
+  auto load = PrepareLoad(pathOrName, -1);
+  if (!load) return false;
+  pendingLoad_ = std::move(load);
+  return true;
+}
+
+bool World::LoadSceneImmediate(const std::string& pathOrName) {
+  auto load = PrepareLoad(pathOrName, -1);
+  if (!load) return false;
+  CompleteLoad(std::move(load));
+  return true;
+}
+
+bool World::LoadSceneImmediate(int buildIndex) {
+  auto load = PrepareLoad({}, buildIndex);
+  if (!load) return false;
+  CompleteLoad(std::move(load));
+  return true;
+}
+
+void World::CompleteLoad(std::unique_ptr<PendingLoad> load) {
+  prefs_.SaveIfDirty();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneUnloading();
+
+  // Unload: every object of the loaded scenes goes, the kept-across-loads scene stays.
+  std::vector<GameObject*> roots;
+  for (const auto& scene : scenes_) {
+    for (GameObject* root : scene->roots_) roots.push_back(root);
+  }
+  for (GameObject* root : roots) DestroyNow(root);
+  scenes_.clear();
+  active_ = nullptr;
+  ProcessDestroys();
+
+  scenes_.push_back(std::make_unique<Scene>(load->name, load->path, load->buildIndex));
+  Scene* scene = scenes_.back().get();
+  active_ = scene;
+  building_ = scene;
+  ++deferCreation_;
+  try {
+    load->builder(*this, *scene);
+  } catch (const std::exception& e) {
+    DebugLog::LogError("Scene '" + load->path + "' failed while building: " + e.what());
+  }
+  --deferCreation_;
+  building_ = nullptr;
+  if (deferCreation_ == 0) {
+    const std::vector<GameObject*> built = scene->roots_;
+    for (GameObject* root : built) {
+      if (!root->dying_) root->RunCreationSteps();
+    }
+  }
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneLoaded(*scene);
+  sceneLoaded.Raise(*scene);
+}
+
+// --- frame loop --------------------------------------------------------------------------
+
+void World::Frame(float deltaTime) {
+  World* const outer = g_current;
+  g_current = this;
+  if (!(deltaTime >= 0.0f)) deltaTime = 0.0f;  // also rejects NaN
+  const float unscaled = std::min(deltaTime, clock_.maximumDeltaTime);
+  ++clock_.frameCount;
+  clock_.unscaledDeltaTime = unscaled;
+  clock_.deltaTime = unscaled * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += unscaled;
+
+  // 1. input
+  input_.BeginFrame();
+  if (inputDriver_) inputDriver_->Poll(input_, clock_.frameCount);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameStart();
+
+  // 2. fixed steps (components made since the last frame start before their first one)
+  RunStarts();
+  fixedAccumulator_ += clock_.deltaTime;
+  const double step = clock_.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-7 >= step) {
+    fixedAccumulator_ -= step;
+    FixedStep();
+  }
+  if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+  // 3. starts, 4. updates, routines, tweens
+  RunStarts();
+  RunUpdates();
+  routines_.RunAfterUpdate();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAfterUpdate(clock_.deltaTime);
+
+  // 5. animation
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAnimate(clock_.deltaTime);
+
+  // 6. late update
+  RunLateUpdates();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAfterLateUpdate();
+
+  // 7. rendering
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnRender();
+
+  // 8. end of frame
+  routines_.RunEndOfFrame();
+  if (!delayedDestroys_.empty()) {
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+      if (clock_.time + 1e-9 >= delayedDestroys_[i].at) {
+        if (GameObject* go = delayedDestroys_[i].object.get()) Destroy(go);
+        delayedDestroys_[i] = std::move(delayedDestroys_.back());
+        delayedDestroys_.pop_back();
+      } else {
+        ++i;
+      }
+    }
+  }
+  ProcessDestroys();
+  if (pendingLoad_) CompleteLoad(std::exchange(pendingLoad_, nullptr));
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnEndOfFrame();
+  CompactPhases();
+  g_current = outer ? outer : this;
+}
+
+void World::RunFrames(int frames, float deltaTime) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) Frame(deltaTime);
+}
+
+void World::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  prefs_.SaveIfDirty();
+}
+
+// --- static views of the current world ---------------------------------------------------
+
+Random& Random::Shared() {
+  if (World* w = World::TryCurrent()) return w->random();
+  static Random fallback(1);
+  return fallback;
+}
+
+PreferenceStore& PreferenceStore::Shared() {
+  if (World* w = World::TryCurrent()) return w->prefs();
+  static PreferenceStore fallback;
+  return fallback;
+}
+
+}  // namespace platform
