@@ -96,7 +96,9 @@ struct Routine::Awaiter {
   void await_resume() const noexcept {}
 };
 
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), {}}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+  return Awaiter{std::move(*this), {}};
+}
 
 // Resumes in the next frame, after Update.
 struct NextFrame {

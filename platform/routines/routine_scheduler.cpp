@@ -17,7 +17,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-bool RoutineHandle::IsRunning() const { return scheduler_ && scheduler_->IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+  return scheduler_ && scheduler_->IsRunning(*this);
+}
 
 void RoutineHandle::Stop() {
   if (scheduler_) scheduler_->Stop(*this);
@@ -62,7 +64,9 @@ void detail::QueueCondition(Routine::Handle h, bool (*test)(const void*), const 
   h.promise().scheduler->QueueCondition(h.promise().slot, test, ctx);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
   uint32_t slot;
@@ -128,7 +132,8 @@ void RoutineScheduler::StopAllOwnedBy(Component* owner) {
   while (!owner->routines_.empty()) {
     std::vector<RoutineHandle> handles;
     handles.swap(owner->routines_);
-    for (const RoutineHandle& h : handles) Stop(h);
+    for (const RoutineHandle& h : handles)
+      Stop(h);
   }
 }
 
