@@ -23,6 +23,7 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
+    uint32_t generation = 0;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -172,3 +173,6 @@ struct WaitWhile {
 };
 
 }  // namespace platform
+
+// The scheduler's inline parts (the awaitables call into it).
+#include "platform/routines/routine_scheduler.h"

@@ -38,10 +38,6 @@ bool Routine::Awaiter::await_suspend(Routine::Handle waiting) {
   return true;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->QueueNextFrame(h.promise().slot);
-}
-
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   RoutineScheduler* s = h.promise().scheduler;
   s->QueueSeconds(h.promise().slot, s->clock().time + static_cast<double>(seconds), false);
@@ -76,10 +72,11 @@ uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    owners_.push_back(nullptr);
   }
   Slot& s = slots_[slot];
   s.frame = frame;
-  s.owner = owner;
+  owners_[slot] = owner;
   s.running = 0;
   s.stopRequested = false;
   s.used = true;
@@ -93,6 +90,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   const uint32_t slot = Allocate(frame, owner);
   frame.promise().scheduler = this;
   frame.promise().slot = slot;
+  frame.promise().generation = slots_[slot].generation;
   const RoutineHandle handle(this, slot, slots_[slot].generation);
   if (owner) {
     auto& owned = owner->routines_;
@@ -112,7 +110,7 @@ bool RoutineScheduler::IsRunning(const RoutineHandle& h) const {
 }
 
 Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
-  return slot < slots_.size() ? slots_[slot].owner : nullptr;
+  return slot < owners_.size() ? owners_[slot] : nullptr;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& h) {
@@ -143,16 +141,6 @@ void RoutineScheduler::StopAll() {
   }
 }
 
-void RoutineScheduler::Resume(uint32_t slot) {
-  Routine::Handle frame = slots_[slot].frame;
-  ++slots_[slot].running;
-  frame.resume();
-  // The slot vector may have grown while the routine ran.
-  Slot& s = slots_[slot];
-  --s.running;
-  if (s.running == 0 && (frame.done() || s.stopRequested)) Finish(slot);
-}
-
 void RoutineScheduler::Finish(uint32_t slot) {
   Slot& s = slots_[slot];
   if (!s.used) return;
@@ -160,7 +148,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
   Routine::Handle frame = s.frame;
   s.used = false;
   s.frame = {};
-  s.owner = nullptr;
+  owners_[slot] = nullptr;
   s.stopRequested = false;
   ++s.generation;
   --active_;
@@ -194,10 +182,6 @@ RoutineScheduler::Entry RoutineScheduler::MakeEntry(uint32_t slot, int64_t stamp
   return Entry{slot, slots_[slot].generation, stamp, 0.0, nullptr, nullptr, false};
 }
 
-void RoutineScheduler::QueueNextFrame(uint32_t slot) {
-  nextFrame_.push_back(MakeEntry(slot, clock_.frameCount));
-}
-
 void RoutineScheduler::QueueSeconds(uint32_t slot, double wakeTime, bool realtime) {
   Entry e = MakeEntry(slot, clock_.frameCount);
   e.wakeTime = wakeTime;
@@ -206,12 +190,13 @@ void RoutineScheduler::QueueSeconds(uint32_t slot, double wakeTime, bool realtim
 }
 
 void RoutineScheduler::QueueFixed(uint32_t slot) {
-  fixed_.push_back(MakeEntry(slot, clock_.fixedStepCount));
+  fixed_.push_back(Wait{slot, slots_[slot].generation, clock_.fixedStepCount});
 }
 
 void RoutineScheduler::QueueEndOfFrame(uint32_t slot) {
   // Queued during the end-of-frame pass itself: wait for the next frame's end.
-  endOfFrame_.push_back(MakeEntry(slot, inEndOfFrame_ ? clock_.frameCount : clock_.frameCount - 1));
+  endOfFrame_.push_back(Wait{slot, slots_[slot].generation,
+                             inEndOfFrame_ ? clock_.frameCount : clock_.frameCount - 1});
 }
 
 void RoutineScheduler::QueueCondition(uint32_t slot, bool (*test)(const void*), const void* ctx) {
@@ -226,34 +211,34 @@ void RoutineScheduler::QueueJoin(uint32_t waitingSlot, const RoutineHandle& targ
       Join{waitingSlot, slots_[waitingSlot].generation, target.slot_, target.generation_});
 }
 
-void RoutineScheduler::RunFixedStep() {
-  if (fixed_.empty()) return;
-  scratch_.clear();
-  scratch_.swap(fixed_);
-  for (const Entry& e : scratch_) {
+void RoutineScheduler::RunWaits(std::vector<Wait>& queue, std::vector<Wait>& running, int64_t now) {
+  if (queue.empty()) return;
+  running.clear();
+  running.swap(queue);
+  const size_t n = running.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The slots and frames of the routines a few entries ahead are fetched meanwhile.
+    if (i + 8 < n) __builtin_prefetch(&slots_[running[i + 8].slot]);
+    if (i + 4 < n) {
+      if (void* ahead = slots_[running[i + 4].slot].frame.address()) __builtin_prefetch(ahead);
+    }
+    const Wait& e = running[i];
     if (!Current(e)) continue;
-    if (e.stamp >= clock_.fixedStepCount) {
-      fixed_.push_back(e);  // queued during this very step
+    if (e.stamp >= now) {
+      queue.push_back(e);  // queued during this very pass: its turn comes next time
       continue;
     }
     Resume(e.slot);
   }
 }
 
+void RoutineScheduler::RunFixedStep() {
+  RunWaits(fixed_, waitScratch_, clock_.fixedStepCount);
+}
+
 void RoutineScheduler::RunAfterUpdate() {
   const int64_t frame = clock_.frameCount;
-  if (!nextFrame_.empty()) {
-    scratch_.clear();
-    scratch_.swap(nextFrame_);
-    for (const Entry& e : scratch_) {
-      if (!Current(e)) continue;
-      if (e.stamp >= frame) {
-        nextFrame_.push_back(e);
-        continue;
-      }
-      Resume(e.slot);
-    }
-  }
+  RunWaits(nextFrame_, waitScratch_, frame);
   if (!seconds_.empty()) {
     scratch_.clear();
     scratch_.swap(seconds_);
@@ -283,18 +268,7 @@ void RoutineScheduler::RunAfterUpdate() {
 
 void RoutineScheduler::RunEndOfFrame() {
   inEndOfFrame_ = true;
-  if (!endOfFrame_.empty()) {
-    scratch_.clear();
-    scratch_.swap(endOfFrame_);
-    for (const Entry& e : scratch_) {
-      if (!Current(e)) continue;
-      if (e.stamp >= clock_.frameCount) {
-        endOfFrame_.push_back(e);
-        continue;
-      }
-      Resume(e.slot);
-    }
-  }
+  RunWaits(endOfFrame_, waitScratch_, clock_.frameCount);
   inEndOfFrame_ = false;
 }
 

@@ -305,11 +305,19 @@ void AddTo(std::vector<Component*>& list, int& slot, Component* c) {
 void World::EnableComponent(Component* c) {
   if (c->live_) return;
   c->live_ = true;
+  // Components join the per-frame lists once started, so those loops check nothing.
+  if (c->started_) {
+    JoinPhases(c);
+  } else {
+    AddTo(startList_, c->startSlot_, c);
+  }
+  c->OnEnable();
+}
+
+void World::JoinPhases(Component* c) {
   if (c->traits_.update) AddTo(updateList_, c->updateSlot_, c);
   if (c->traits_.lateUpdate) AddTo(lateList_, c->lateSlot_, c);
   if (c->traits_.fixedUpdate) AddTo(fixedList_, c->fixedSlot_, c);
-  if (!c->started_) AddTo(startList_, c->startSlot_, c);
-  c->OnEnable();
 }
 
 void World::DisableComponent(Component* c) {
@@ -357,6 +365,7 @@ void World::RunStarts() {
     if (c->started_ || !c->live_) continue;
     c->started_ = true;
     c->Start();
+    if (c->live_) JoinPhases(c);
   }
   startList_.clear();
 }
@@ -369,7 +378,7 @@ void World::FixedStep() {
   clock_.fixedTime += clock_.fixedDeltaTime;
   for (size_t i = 0; i < fixedList_.size(); ++i) {
     Component* c = fixedList_[i];
-    if (c && c->started_) c->FixedUpdate();
+    if (c) c->FixedUpdate();
   }
   routines_.RunFixedStep();
   for (size_t i = 0; i < systemOrder_.size(); ++i)
@@ -381,14 +390,14 @@ void World::FixedStep() {
 void World::RunUpdates() {
   for (size_t i = 0; i < updateList_.size(); ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_) c->Update();
+    if (c) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   for (size_t i = 0; i < lateList_.size(); ++i) {
     Component* c = lateList_[i];
-    if (c && c->started_) c->LateUpdate();
+    if (c) c->LateUpdate();
   }
 }
 

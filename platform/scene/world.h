@@ -166,6 +166,7 @@ class World {
   void FinalizeComponent(Component* c);
   void DestroyComponentNow(Component* component);
   void EnableComponent(Component* c);
+  void JoinPhases(Component* c);
   void DisableComponent(Component* c);
   void CompactPhases();
   void RemoveObjectRecord(GameObject* object);
