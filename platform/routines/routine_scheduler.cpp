@@ -219,9 +219,6 @@ void RoutineScheduler::RunWaits(std::vector<Wait>& queue, std::vector<Wait>& run
   for (size_t i = 0; i < n; ++i) {
     // The slots and frames of the routines a few entries ahead are fetched meanwhile.
     if (i + 8 < n) __builtin_prefetch(&slots_[running[i + 8].slot]);
-    if (i + 4 < n) {
-      if (void* ahead = slots_[running[i + 4].slot].frame.address()) __builtin_prefetch(ahead);
-    }
     const Wait& e = running[i];
     if (!Current(e)) continue;
     if (e.stamp >= now) {

@@ -370,6 +370,14 @@ void World::RunStarts() {
   startList_.clear();
 }
 
+namespace {
+// Components live all over the heap; fetching a few ahead hides most of that.
+constexpr size_t kPrefetchAhead = 8;
+inline void PrefetchAhead(const std::vector<Component*>& list, size_t i) {
+  if (i + kPrefetchAhead < list.size()) __builtin_prefetch(list[i + kPrefetchAhead]);
+}
+}  // namespace
+
 void World::FixedStep() {
   const float frameDelta = clock_.deltaTime;
   clock_.inFixedStep = true;
@@ -377,8 +385,8 @@ void World::FixedStep() {
   ++clock_.fixedStepCount;
   clock_.fixedTime += clock_.fixedDeltaTime;
   for (size_t i = 0; i < fixedList_.size(); ++i) {
-    Component* c = fixedList_[i];
-    if (c) c->FixedUpdate();
+    PrefetchAhead(fixedList_, i);
+    if (Component* c = fixedList_[i]) c->FixedUpdate();
   }
   routines_.RunFixedStep();
   for (size_t i = 0; i < systemOrder_.size(); ++i)
@@ -388,16 +396,17 @@ void World::FixedStep() {
 }
 
 void World::RunUpdates() {
+  // Index loops: callbacks may enable components, which appends to the list.
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
-    if (c) c->Update();
+    PrefetchAhead(updateList_, i);
+    if (Component* c = updateList_[i]) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   for (size_t i = 0; i < lateList_.size(); ++i) {
-    Component* c = lateList_[i];
-    if (c) c->LateUpdate();
+    PrefetchAhead(lateList_, i);
+    if (Component* c = lateList_[i]) c->LateUpdate();
   }
 }
 
