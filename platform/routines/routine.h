@@ -18,12 +18,19 @@ namespace platform {
 class RoutineScheduler;
 class Component;
 
+// What a suspended routine is waiting for (so stopping it can take it off that queue).
+enum class RoutineWait : uint8_t { None, NextFrame, Fixed, EndOfFrame, Seconds, Condition, Join };
+
 class Routine {
  public:
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
-    uint32_t generation = 0;
+    RoutineWait waiting = RoutineWait::None;
+    // On the stack right now (a coroutine cannot be resumed while it runs).
+    bool running = false;
+    // Stopped while on the stack: ends when it next suspends.
+    bool stopRequested = false;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

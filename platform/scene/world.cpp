@@ -370,14 +370,6 @@ void World::RunStarts() {
   startList_.clear();
 }
 
-namespace {
-// Components live all over the heap; fetching a few ahead hides most of that.
-constexpr size_t kPrefetchAhead = 8;
-inline void PrefetchAhead(const std::vector<Component*>& list, size_t i) {
-  if (i + kPrefetchAhead < list.size()) __builtin_prefetch(list[i + kPrefetchAhead]);
-}
-}  // namespace
-
 void World::FixedStep() {
   const float frameDelta = clock_.deltaTime;
   clock_.inFixedStep = true;
@@ -385,7 +377,6 @@ void World::FixedStep() {
   ++clock_.fixedStepCount;
   clock_.fixedTime += clock_.fixedDeltaTime;
   for (size_t i = 0; i < fixedList_.size(); ++i) {
-    PrefetchAhead(fixedList_, i);
     if (Component* c = fixedList_[i]) c->FixedUpdate();
   }
   routines_.RunFixedStep();
@@ -398,14 +389,12 @@ void World::FixedStep() {
 void World::RunUpdates() {
   // Index loops: callbacks may enable components, which appends to the list.
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    PrefetchAhead(updateList_, i);
     if (Component* c = updateList_[i]) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   for (size_t i = 0; i < lateList_.size(); ++i) {
-    PrefetchAhead(lateList_, i);
     if (Component* c = lateList_[i]) c->LateUpdate();
   }
 }
@@ -568,6 +557,7 @@ void World::Frame(float deltaTime) {
   if (!(deltaTime >= 0.0f)) deltaTime = 0.0f;  // also rejects NaN
   const float unscaled = std::min(deltaTime, clock_.maximumDeltaTime);
   ++clock_.frameCount;
+  routines_.BeginFrame();
   clock_.unscaledDeltaTime = unscaled;
   clock_.deltaTime = unscaled * clock_.timeScale;
   clock_.time += clock_.deltaTime;
