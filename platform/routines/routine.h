@@ -26,10 +26,10 @@ class Routine {
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
+    // None while the routine runs (it is on the stack); set by every wait.
     RoutineWait waiting = RoutineWait::None;
-    // On the stack right now (a coroutine cannot be resumed while it runs).
-    bool running = false;
-    // Stopped while on the stack: ends when it next suspends.
+    // Ends when it next suspends: stopped while on the stack, or its body has finished
+    // (set on the way out, so one flag tells the scheduler to free the frame).
     bool stopRequested = false;
 
     Routine get_return_object() {
@@ -37,7 +37,7 @@ class Routine {
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() noexcept {}
+    void return_void() noexcept { stopRequested = true; }
     void unhandled_exception() noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;

@@ -8,6 +8,7 @@
 namespace platform {
 
 void Routine::promise_type::unhandled_exception() noexcept {
+  stopRequested = true;
   try {
     throw;
   } catch (const std::exception& e) {
@@ -112,7 +113,7 @@ Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
 void RoutineScheduler::Stop(const RoutineHandle& h) {
   if (!IsRunning(h)) return;
   Routine::promise_type& p = slots_[h.slot_].frame.promise();
-  if (p.running) {
+  if (OnStack(p)) {
     // Its frame is on the stack: end it once it next suspends.
     p.stopRequested = true;
     return;
@@ -133,7 +134,7 @@ void RoutineScheduler::StopAllOwnedBy(Component* owner) {
     for (const RoutineHandle& h : handles) {
       if (h.scheduler_ != this || h.slot_ >= slots_.size()) continue;
       const Slot& s = slots_[h.slot_];
-      if (s.used && s.generation == h.generation_ && !s.frame.promise().running) Finish(h.slot_);
+      if (s.used && s.generation == h.generation_ && !OnStack(s.frame.promise())) Finish(h.slot_);
     }
   }
 }
@@ -153,8 +154,7 @@ void RoutineScheduler::StopAll() {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     if (!slots_[i].used) continue;
     Routine::promise_type& p = slots_[i].frame.promise();
-    p.waiting = RoutineWait::None;
-    if (p.running) {
+    if (OnStack(p)) {
       p.stopRequested = true;
     } else {
       Finish(i);
@@ -235,7 +235,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
   // Wakes in place; a routine finished meanwhile has its entry cleared by Unqueue.
   for (size_t i = first; i < joinScratch_.size(); ++i) {
     const Routine::Handle waiting = joinScratch_[i].waiting;
-    if (!waiting || waiting.promise().stopRequested || waiting.promise().running) continue;
+    if (!waiting || waiting.promise().stopRequested || OnStack(waiting.promise())) continue;
     joinScratch_[i].waiting = {};
     Resume(waiting);
   }

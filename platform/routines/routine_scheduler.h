@@ -82,12 +82,12 @@ class RoutineScheduler {
   void Resume(Routine::Handle frame) {
     Routine::promise_type& p = frame.promise();
     p.waiting = RoutineWait::None;
-    p.running = true;
     frame.resume();
-    p.running = false;
-    if (p.stopRequested || frame.done()) Finish(p.slot);
+    if (p.stopRequested) Finish(p.slot);
   }
   void Finish(uint32_t slot);
+  // A started routine that waits for nothing is the one running (on the stack).
+  static bool OnStack(const Routine::promise_type& p) { return p.waiting == RoutineWait::None; }
   // Takes a suspended routine off the queue it waits in.
   void Unqueue(Routine::Handle frame);
   void RunWaits(std::vector<Routine::Handle>& due);

@@ -2,8 +2,9 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
@@ -85,6 +86,10 @@ class Runner : public Component {
   Routine Joiner(RoutineHandle other) {
     co_await other;
     Note("joined");
+  }
+  Routine Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("bad wave data");
   }
   Routine StopsItself() {
     Note("before");
@@ -285,4 +290,16 @@ TEST_F(RoutineTest, DeactivationDoesNotWakeRoutinesWaitingOnTheirOwnSiblings) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "joined@0"), 1);
   world.RunFrames(10);
   EXPECT_EQ(world.activeRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineWithALogLine) {
+  Runner* r = Make();
+  LogCapture log;
+  RoutineHandle bad = r->StartRoutine(r->Throws());
+  RoutineHandle good = r->StartRoutine(r->Forever());
+  world.RunFrames(2);
+  EXPECT_FALSE(bad.IsRunning());
+  EXPECT_TRUE(good.IsRunning());
+  EXPECT_TRUE(log.Contains("bad wave data"));
+  EXPECT_EQ(world.activeRoutineCount(), 1);
 }
