@@ -51,10 +51,13 @@ uint32_t TweenManager::Allocate() {
     slot = slots_++;
   }
   Core& c = core(slot);
-  const uint32_t generation = c.generation;
   c = Core{};
-  c.generation = generation;
   c.flags = kUsed;
+  Extra& x = extra(slot);
+  x.loops = 1;
+  x.lastLoop = -1;
+  x.delay = 0.0f;
+  x.loopType = LoopType::Restart;
   return slot;
 }
 
@@ -68,7 +71,7 @@ void TweenManager::Release(uint32_t slot) {
   c.life = nullptr;
   c.target = nullptr;
   c.flags = 0;
-  ++c.generation;
+  ++x.generation;
   x.onComplete = nullptr;
   x.onStart = nullptr;
   x.onUpdate = nullptr;
@@ -83,13 +86,13 @@ void TweenManager::Release(uint32_t slot) {
 TweenManager::Core* TweenManager::Resolve(uint32_t slot, uint32_t generation) {
   if (slot >= slots_) return nullptr;
   Core& c = core(slot);
-  return (c.flags & kUsed) && c.generation == generation ? &c : nullptr;
+  return (c.flags & kUsed) && extra(slot).generation == generation ? &c : nullptr;
 }
 
 const TweenManager::Core* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
   if (slot >= slots_) return nullptr;
   const Core& c = core(slot);
-  return (c.flags & kUsed) && c.generation == generation ? &c : nullptr;
+  return (c.flags & kUsed) && extra(slot).generation == generation ? &c : nullptr;
 }
 
 Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, const Vector4& end,
@@ -114,7 +117,7 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   x.targetObject = owner;
   if (kind == TweenKind::Sequence || kind == TweenKind::Callback) c.flags |= kSlow;
   active_.push_back(slot);
-  return Tween(this, slot, c.generation);
+  return Tween(this, slot, x.generation);
 }
 
 Tween TweenManager::CreateSetter(float from, float to, float duration,
@@ -139,9 +142,10 @@ Sequence TweenManager::CreateSequence() {
   return Sequence(this, t.slot_, t.generation_);
 }
 
-float TweenManager::TotalLength(const Core& c) const {
-  if (c.loops < 0) return -1.0f;
-  return c.delay + c.duration * static_cast<float>(c.loops);
+float TweenManager::TotalLength(uint32_t slot) const {
+  const Extra& x = extra(slot);
+  if (x.loops < 0) return -1.0f;
+  return x.delay + core(slot).duration * static_cast<float>(x.loops);
 }
 
 void TweenManager::Begin(uint32_t slot) {
@@ -252,7 +256,7 @@ void TweenManager::Apply(Core& c, uint32_t slot, float e) {
 }
 
 void TweenManager::Queue(uint32_t slot, Call call) {
-  pending_.push_back({slot, core(slot).generation, call});
+  pending_.push_back({slot, extra(slot).generation, call});
 }
 
 void TweenManager::GoTo(uint32_t slot, float position) {
@@ -262,44 +266,46 @@ void TweenManager::GoTo(uint32_t slot, float position) {
     c.flags |= kKilled;  // its target is gone: no callbacks, nothing applied
     return;
   }
-  if (position < c.delay) {
+  Extra& x = extra(slot);
+  if (position < x.delay) {
     if (!(c.flags & kStarted)) return;
-    position = c.delay;
+    position = x.delay;
   }
   if (!(c.flags & kStarted)) {
     Begin(slot);
     if (extra(slot).onStart) Queue(slot, Call::Start);
   }
-  const float local = position - c.delay;
+  const float local = position - x.delay;
+  c.position = local;
   const float dur = c.duration;
   int loop = 0;
   float within = 0.0f;
   bool done = false;
   if (dur <= 0.0f) {
-    loop = c.loops > 0 ? c.loops - 1 : 0;
-    done = c.loops >= 0;
-  } else if (c.loops < 0) {
+    loop = x.loops > 0 ? x.loops - 1 : 0;
+    done = x.loops >= 0;
+  } else if (x.loops < 0) {
     loop = static_cast<int>(std::floor(local / dur));
     within = local - static_cast<float>(loop) * dur;
-  } else if (local >= dur * static_cast<float>(c.loops) - kTimeEpsilon) {
+  } else if (local >= dur * static_cast<float>(x.loops) - kTimeEpsilon) {
     done = true;
-    loop = c.loops - 1;
+    loop = x.loops - 1;
     within = dur;
   } else {
     loop = static_cast<int>(std::floor(local / dur));
     within = local - static_cast<float>(loop) * dur;
   }
-  const bool backwards = c.loopType == LoopType::Yoyo && (loop & 1) != 0;
+  const bool backwards = x.loopType == LoopType::Yoyo && (loop & 1) != 0;
   float ratio = dur > 0.0f ? within * c.invDuration : 1.0f;
   if (ratio > 1.0f) ratio = 1.0f;
   if (backwards) ratio = 1.0f - ratio;
 
   if (c.kind == TweenKind::Sequence) {
-    const bool restarted = c.lastLoop >= 0 && loop != c.lastLoop && !backwards;
-    c.lastLoop = loop;
+    const bool restarted = x.lastLoop >= 0 && loop != x.lastLoop && !backwards;
+    x.lastLoop = loop;
     SequenceGoTo(slot, ratio * dur, restarted, backwards);
   } else if (c.kind != TweenKind::Callback) {
-    c.lastLoop = loop;
+    x.lastLoop = loop;
     float eased;
     if (c.ease == Ease::Custom) {
       const AnimationCurve* curve = extra(slot).curve.get();
@@ -350,7 +356,7 @@ void TweenManager::Rewind(uint32_t slot) {
     Apply(c, slot, 0.0f);
   }
   c.flags &= static_cast<uint16_t>(~kComplete);
-  c.lastLoop = -1;
+  extra(slot).lastLoop = -1;
 }
 
 void TweenManager::DrainCallbacks() {
@@ -393,10 +399,11 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
   Core& c = core(slot);
   if (c.flags & (kKilled | kInSequence)) return;
   if (complete && !(c.flags & kComplete)) {
-    if (c.loops < 0) {
+    Extra& x = extra(slot);
+    if (x.loops < 0) {
       // Infinite loops complete at the end of the loop they are in.
-      const float local = std::max(c.position - c.delay, 0.0f);
-      c.loops = c.duration > 0.0f ? static_cast<int>(std::floor(local / c.duration)) + 1 : 1;
+      const float local = std::max(c.position, 0.0f);
+      x.loops = c.duration > 0.0f ? static_cast<int>(std::floor(local / c.duration)) + 1 : 1;
     }
     GoTo(slot, std::numeric_limits<float>::max());
   }
@@ -418,14 +425,19 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
       continue;
     }
     c.position += (c.flags & kUnscaled) ? unscaled : scaled;
-    if (c.position < c.delay) continue;
-    const float local = c.position - c.delay;
+    const float local = c.position;
+    if (local < 0.0f) continue;
     if ((c.flags & (kSlow | kStarted)) == kStarted && local < c.duration - kTimeEpsilon) {
       // Common case: a started plain tween inside its first loop.
-      Apply(c, slot, EaseValue(c.ease, local * c.invDuration));
+      const float e = EaseValue(c.ease, local * c.invDuration);
+      if (c.kind == TweenKind::FloatPointer) {
+        *static_cast<float*>(c.target) = c.start.x + (c.end.x - c.start.x) * e;
+      } else {
+        Apply(c, slot, e);
+      }
       continue;
     }
-    GoTo(slot, c.position);
+    GoTo(slot, local + extra(slot).delay);
   }
   DrainCallbacks();
   size_t out = 0;
@@ -485,16 +497,16 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, bo
     DebugLog::LogWarning("Sequence: a tween that already runs, is nested or ended can't be added");
     return false;
   }
-  if (c.loops < 0) {
+  if (extra(child).loops < 0) {
     DebugLog::LogWarning("Sequence: a nested tween can't loop forever; it plays once");
-    c.loops = 1;
+    extra(child).loops = 1;
   }
   c.flags |= kInSequence;
   Extra& x = extra(sequence);
   x.children.push_back({child, at});
   x.lastInsertAt = at;
   (void)append;
-  const float end = at + TotalLength(c);
+  const float end = at + TotalLength(child);
   if (end > s.duration) {
     s.duration = end;
     s.invDuration = end > 0.0f ? 1.0f / end : 0.0f;
@@ -545,7 +557,11 @@ Tween& Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
 
 Tween& Tween::SetDelay(float seconds) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (!(c->flags & TweenManager::kStarted)) c->delay = seconds > 0.0f ? seconds : 0.0f;
+    if (!(c->flags & TweenManager::kStarted)) {
+      const float delay = seconds > 0.0f ? seconds : 0.0f;
+      manager_->extra(slot_).delay = delay;
+      c->position = -delay;
+    }
   }
   return *this;
 }
@@ -556,8 +572,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
       DebugLog::LogWarning("Tween: loops must be set before adding to a sequence");
       return *this;
     }
-    c->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-    c->loopType = type;
+    manager_->extra(slot_).loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    manager_->extra(slot_).loopType = type;
   }
   return *this;
 }
@@ -636,12 +652,13 @@ float Tween::Duration(bool includeLoops) const {
   const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
   if (!c) return 0.0f;
   if (!includeLoops) return c->duration;
-  return c->loops < 0 ? -1.0f : c->duration * static_cast<float>(c->loops);
+  const int loops = manager_->extra(slot_).loops;
+  return loops < 0 ? -1.0f : c->duration * static_cast<float>(loops);
 }
 
 float Tween::Elapsed() const {
   const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  return c ? std::max(c->position - c->delay, 0.0f) : 0.0f;
+  return c ? std::max(c->position, 0.0f) : 0.0f;
 }
 
 Sequence& Sequence::Append(Tween tween) {

@@ -76,30 +76,30 @@ class TweenManager : public WorldSystem {
     kInSequence = 1 << 8,
     kBeyond360 = 1 << 9,
   };
-  // Hot part of a tween, read every frame.
-  struct Core {
+  // Hot part of a tween, read every frame: one cache line.
+  struct alignas(64) Core {
     Vector4 start{0.0f};
     Vector4 end{0.0f};
     void* target = nullptr;
     LifeBlock* life = nullptr;
+    float position = 0.0f;  // seconds since the delay ended (negative while it waits)
     float duration = 0.0f;
     float invDuration = 0.0f;
-    float position = 0.0f;  // seconds since it began, delay included
-    float delay = 0.0f;
-    int32_t loops = 1;
-    int32_t lastLoop = -1;
-    uint32_t generation = 1;
     uint16_t flags = 0;
     TweenKind kind = TweenKind::FloatPointer;
     Ease ease = Ease::OutQuad;
-    LoopType loopType = LoopType::Restart;
   };
   struct Child {
     uint32_t slot;
     float at;
   };
-  // Cold part: callbacks, curve, sequence children.
+  // Cold part: identity, timing details, callbacks, curve, sequence children.
   struct Extra {
+    uint32_t generation = 1;
+    int32_t loops = 1;
+    int32_t lastLoop = -1;
+    float delay = 0.0f;
+    LoopType loopType = LoopType::Restart;
     std::function<void()> onComplete;
     std::function<void()> onStart;
     std::function<void()> onUpdate;
@@ -135,7 +135,7 @@ class TweenManager : public WorldSystem {
   Core* Resolve(uint32_t slot, uint32_t generation);
   const Core* Resolve(uint32_t slot, uint32_t generation) const;
   // Total length with delay and loops (-1 for infinite loops).
-  float TotalLength(const Core& c) const;
+  float TotalLength(uint32_t slot) const;
 
   void Begin(uint32_t slot);
   void GoTo(uint32_t slot, float position);
