@@ -101,7 +101,8 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   Core& c = core(slot);
   c.kind = kind;
   c.target = target;
-  c.end = end;
+  c.to = end.x;
+  extra(slot).end = end;
   if (!(duration >= 0.0f)) {
     DebugLog::LogWarning("Tween: negative or invalid duration, using 0");
     duration = 0.0f;
@@ -123,8 +124,7 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
 Tween TweenManager::CreateSetter(float from, float to, float duration,
                                  std::function<void(float)> setter) {
   Tween t = Create(TweenKind::FloatSetter, nullptr, nullptr, Vector4(to, 0, 0, 0), duration);
-  Core& c = core(t.slot_);
-  c.start = Vector4(from, 0, 0, 0);
+  extra(t.slot_).start = Vector4(from, 0, 0, 0);
   extra(t.slot_).setter = std::move(setter);
   return t;
 }
@@ -156,61 +156,66 @@ void TweenManager::Begin(uint32_t slot) {
   auto* t = static_cast<Transform*>(c.target);
   switch (c.kind) {
     case TweenKind::FloatPointer:
-      c.start.x = *static_cast<float*>(c.target);
-      break;
+      c.from = *static_cast<float*>(c.target);
+      if (relative) c.to = c.from + x.goal.x;
+      return;
     case TweenKind::FloatSetter:
     case TweenKind::Sequence:
     case TweenKind::Callback:
       break;
     case TweenKind::Position:
-      c.start = Vector4(t->position(), 0.0f);
+      x.start = Vector4(t->position(), 0.0f);
       break;
     case TweenKind::LocalPosition:
-      c.start = Vector4(t->localPosition(), 0.0f);
+      x.start = Vector4(t->localPosition(), 0.0f);
       break;
     case TweenKind::Scale:
-      c.start = Vector4(t->localScale(), 0.0f);
+      x.start = Vector4(t->localScale(), 0.0f);
       break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
       const Quaternion from = c.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
       if (c.flags & kBeyond360) {
-        c.start = Vector4(math::ToEuler(from), 0.0f);
-        c.end = relative ? c.start + x.goal : x.goal;
+        x.start = Vector4(math::ToEuler(from), 0.0f);
+        x.end = relative ? x.start + x.goal : x.goal;
       } else {
         const Quaternion to =
             relative ? from * math::Euler(Vector3(x.goal)) : math::Euler(Vector3(x.goal));
-        c.start = FromQuat(from);
-        c.end = FromQuat(to);
+        x.start = FromQuat(from);
+        x.end = FromQuat(to);
       }
       return;
     }
     case TweenKind::GraphicColor:
-      c.start = static_cast<Graphic*>(c.target)->color.ToVector();
+      x.start = static_cast<Graphic*>(c.target)->color.ToVector();
       break;
     case TweenKind::GraphicAlpha:
-      c.start.x = static_cast<Graphic*>(c.target)->color.a;
+      x.start.x = static_cast<Graphic*>(c.target)->color.a;
       break;
     case TweenKind::GroupAlpha:
-      c.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
+      x.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
       break;
     case TweenKind::AnchorPosition: {
       const Vector2 p = static_cast<RectTransform*>(c.target)->anchoredPosition;
-      c.start = Vector4(p, 0.0f, 0.0f);
+      x.start = Vector4(p, 0.0f, 0.0f);
       break;
     }
   }
-  if (relative) c.end = c.start + x.goal;
+  if (relative) x.end = x.start + x.goal;
 }
 
 void TweenManager::Apply(Core& c, uint32_t slot, float e) {
-  const Vector4 v = c.start + (c.end - c.start) * e;
+  if (c.kind == TweenKind::FloatPointer) {
+    *static_cast<float*>(c.target) = c.from + (c.to - c.from) * e;
+    return;
+  }
+  const Extra& x = extra(slot);
+  const Vector4 v = x.start + (x.end - x.start) * e;
   switch (c.kind) {
     case TweenKind::FloatPointer:
-      *static_cast<float*>(c.target) = v.x;
       break;
     case TweenKind::FloatSetter:
-      if (extra(slot).setter) extra(slot).setter(v.x);
+      if (x.setter) x.setter(v.x);
       break;
     case TweenKind::Position:
       static_cast<Transform*>(c.target)->SetPosition(Vector3(v));
@@ -227,7 +232,7 @@ void TweenManager::Apply(Core& c, uint32_t slot, float e) {
       if (c.flags & kBeyond360) {
         q = math::Euler(Vector3(v));
       } else {
-        q = math::SlerpUnclamped(ToQuat(c.start), ToQuat(c.end), e);
+        q = math::SlerpUnclamped(ToQuat(x.start), ToQuat(x.end), e);
       }
       auto* t = static_cast<Transform*>(c.target);
       if (c.kind == TweenKind::Rotation) {
@@ -264,6 +269,7 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (c.flags & kKilled) return;
   if (c.life && !c.life->target) {
     c.flags |= kKilled;  // its target is gone: no callbacks, nothing applied
+    compact_ = true;
     return;
   }
   Extra& x = extra(slot);
@@ -318,6 +324,7 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (extra(slot).onUpdate) Queue(slot, Call::Update);
   if (done && !(c.flags & kComplete)) {
     c.flags |= kComplete;
+    compact_ = true;
     if (extra(slot).onComplete) Queue(slot, Call::Complete);
   }
 }
@@ -408,6 +415,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
     GoTo(slot, std::numeric_limits<float>::max());
   }
   c.flags |= kKilled;
+  compact_ = true;
   if (!updating_) DrainCallbacks();
 }
 
@@ -416,30 +424,51 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
   const float scaled = deltaTime;
   const float unscaled = world_.clock().unscaledDeltaTime;
   const size_t n = active_.size();
+  constexpr uint16_t kFastMask =
+      kStarted | kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled;
+  // Plain locals: stores through tween targets can't make the compiler reload these.
+  const std::unique_ptr<Core[]>* const chunks = coreChunks_.data();
   for (size_t k = 0; k < n; ++k) {
     const uint32_t slot = active_[k];
-    Core& c = core(slot);
+    Core& c = chunks[slot >> kChunkBits][slot & (kChunk - 1)];
+    if ((c.flags & kFastMask) == kStarted && !c.life) {
+      // Common case: a started plain tween without an owner inside its first loop.
+      const float local = c.position + scaled;
+      c.position = local;
+      if (local >= 0.0f && local < c.duration - kTimeEpsilon) {
+        const float e = EaseValue(c.ease, local * c.invDuration);
+        if (c.kind == TweenKind::FloatPointer) {
+          *static_cast<float*>(c.target) = c.from + (c.to - c.from) * e;
+        } else {
+          Apply(c, slot, e);
+        }
+      } else if (local >= 0.0f) {
+        GoTo(slot, local + extra(slot).delay);
+      }
+      continue;
+    }
     if (c.flags & (kKilled | kInSequence | kComplete | kPaused)) continue;
     if (c.life && !c.life->target) {
       c.flags |= kKilled;
+      compact_ = true;
       continue;
     }
     c.position += (c.flags & kUnscaled) ? unscaled : scaled;
     const float local = c.position;
     if (local < 0.0f) continue;
     if ((c.flags & (kSlow | kStarted)) == kStarted && local < c.duration - kTimeEpsilon) {
-      // Common case: a started plain tween inside its first loop.
-      const float e = EaseValue(c.ease, local * c.invDuration);
-      if (c.kind == TweenKind::FloatPointer) {
-        *static_cast<float*>(c.target) = c.start.x + (c.end.x - c.start.x) * e;
-      } else {
-        Apply(c, slot, e);
-      }
+      Apply(c, slot, EaseValue(c.ease, local * c.invDuration));
       continue;
     }
     GoTo(slot, local + extra(slot).delay);
   }
   DrainCallbacks();
+  if (compact_) Compact();
+  updating_ = false;
+}
+
+void TweenManager::Compact() {
+  compact_ = false;
   size_t out = 0;
   for (size_t k = 0; k < active_.size(); ++k) {
     const uint32_t slot = active_[k];
@@ -453,7 +482,6 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
     active_[out++] = slot;
   }
   active_.resize(out);
-  updating_ = false;
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
@@ -502,6 +530,7 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, bo
     extra(child).loops = 1;
   }
   c.flags |= kInSequence;
+  compact_ = true;
   Extra& x = extra(sequence);
   x.children.push_back({child, at});
   x.lastInsertAt = at;

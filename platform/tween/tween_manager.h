@@ -76,15 +76,15 @@ class TweenManager : public WorldSystem {
     kInSequence = 1 << 8,
     kBeyond360 = 1 << 9,
   };
-  // Hot part of a tween, read every frame: one cache line.
-  struct alignas(64) Core {
-    Vector4 start{0.0f};
-    Vector4 end{0.0f};
+  // Hot part of a tween, read every frame; small so ten thousand of them stay in cache.
+  struct Core {
     void* target = nullptr;
     LifeBlock* life = nullptr;
     float position = 0.0f;  // seconds since the delay ended (negative while it waits)
     float duration = 0.0f;
     float invDuration = 0.0f;
+    float from = 0.0f;  // float tweens keep their ends here, the others in Extra
+    float to = 0.0f;
     uint16_t flags = 0;
     TweenKind kind = TweenKind::FloatPointer;
     Ease ease = Ease::OutQuad;
@@ -100,6 +100,8 @@ class TweenManager : public WorldSystem {
     int32_t lastLoop = -1;
     float delay = 0.0f;
     LoopType loopType = LoopType::Restart;
+    Vector4 start{0.0f};
+    Vector4 end{0.0f};
     std::function<void()> onComplete;
     std::function<void()> onStart;
     std::function<void()> onUpdate;
@@ -145,6 +147,8 @@ class TweenManager : public WorldSystem {
   void Rewind(uint32_t slot);
   void Queue(uint32_t slot, Call call);
   void DrainCallbacks();
+  // Drops ended and nested tweens from the active list and frees the ended ones.
+  void Compact();
   void KillSlot(uint32_t slot, bool complete);
 
   // Handle plumbing.
@@ -159,6 +163,8 @@ class TweenManager : public WorldSystem {
   std::vector<Pending> pending_;
   bool updating_ = false;
   bool draining_ = false;
+  // Some listed tween ended or moved into a sequence since the list was last compacted.
+  bool compact_ = false;
 };
 
 }  // namespace platform
