@@ -117,7 +117,7 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   x.goal = end;
   x.targetObject = owner;
   if (kind == TweenKind::Sequence || kind == TweenKind::Callback) c.flags |= kSlow;
-  active_.push_back(slot);
+  List(slot);
   return Tween(this, slot, x.generation);
 }
 
@@ -403,6 +403,7 @@ void TweenManager::DrainCallbacks() {
 }
 
 void TweenManager::KillSlot(uint32_t slot, bool complete) {
+  LeaveLane(slot);
   Core& c = core(slot);
   if (c.flags & (kKilled | kInSequence)) return;
   if (complete && !(c.flags & kComplete)) {
@@ -419,13 +420,87 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
   if (!updating_) DrainCallbacks();
 }
 
+void TweenManager::List(uint32_t slot) {
+  Core& c = core(slot);
+  if (c.flags & kListed) return;
+  c.flags |= kListed;
+  active_.push_back(slot);
+}
+
+void TweenManager::TryEnterLane(uint32_t slot) {
+  Core& c = core(slot);
+  constexpr uint16_t kNotPlain =
+      kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;
+  if (c.kind != TweenKind::FloatPointer || c.life || (c.flags & kNotPlain) ||
+      !(c.flags & kStarted) || c.position < 0.0f || c.position >= c.duration - kTimeEpsilon) {
+    return;
+  }
+  c.lane = static_cast<int32_t>(lane_.size());
+  c.flags |= kInLane;
+  lane_.target.push_back(static_cast<float*>(c.target));
+  lane_.from.push_back(c.from);
+  lane_.to.push_back(c.to);
+  lane_.position.push_back(c.position);
+  lane_.end.push_back(c.duration - kTimeEpsilon);
+  lane_.invDuration.push_back(c.invDuration);
+  lane_.ease.push_back(c.ease);
+  lane_.slot.push_back(slot);
+  compact_ = true;  // its entry in the active list goes
+}
+
+void TweenManager::LeaveLane(uint32_t slot) {
+  Core& c = core(slot);
+  if (!(c.flags & kInLane)) return;
+  const size_t i = static_cast<size_t>(c.lane);
+  c.position = lane_.position[i];
+  c.ease = lane_.ease[i];
+  c.flags &= static_cast<uint16_t>(~kInLane);
+  c.lane = -1;
+  const size_t last = lane_.size() - 1;
+  if (i != last) {
+    lane_.target[i] = lane_.target[last];
+    lane_.from[i] = lane_.from[last];
+    lane_.to[i] = lane_.to[last];
+    lane_.position[i] = lane_.position[last];
+    lane_.end[i] = lane_.end[last];
+    lane_.invDuration[i] = lane_.invDuration[last];
+    lane_.ease[i] = lane_.ease[last];
+    lane_.slot[i] = lane_.slot[last];
+    core(lane_.slot[i]).lane = static_cast<int32_t>(i);
+  }
+  lane_.target.pop_back();
+  lane_.from.pop_back();
+  lane_.to.pop_back();
+  lane_.position.pop_back();
+  lane_.end.pop_back();
+  lane_.invDuration.pop_back();
+  lane_.ease.pop_back();
+  lane_.slot.pop_back();
+  List(slot);
+}
+
 void TweenManager::OnAfterUpdate(float deltaTime) {
   updating_ = true;
   const float scaled = deltaTime;
   const float unscaled = world_.clock().unscaledDeltaTime;
+  // Tweens leaving the lane below join the list already advanced for this frame.
   const size_t n = active_.size();
+  // The float lane first: what finishes its loop there leaves it for the general path.
+  for (size_t i = 0; i < lane_.size();) {
+    const float p = lane_.position[i] + scaled;
+    lane_.position[i] = p;
+    if (p < lane_.end[i]) {
+      const float e = EaseValue(lane_.ease[i], p * lane_.invDuration[i]);
+      *lane_.target[i] = lane_.from[i] + (lane_.to[i] - lane_.from[i]) * e;
+      ++i;
+    } else {
+      const uint32_t slot = lane_.slot[i];
+      LeaveLane(slot);  // the last entry moves into place i
+      GoTo(slot, p + extra(slot).delay);
+    }
+  }
   constexpr uint16_t kFastMask =
-      kStarted | kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled;
+      kStarted | kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;
   // Plain locals: stores through tween targets can't make the compiler reload these.
   const std::unique_ptr<Core[]>* const chunks = coreChunks_.data();
   for (size_t k = 0; k < n; ++k) {
@@ -447,7 +522,7 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
       }
       continue;
     }
-    if (c.flags & (kKilled | kInSequence | kComplete | kPaused)) continue;
+    if (c.flags & (kKilled | kInSequence | kComplete | kPaused | kInLane)) continue;
     if (c.life && !c.life->target) {
       c.flags |= kKilled;
       compact_ = true;
@@ -461,6 +536,7 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
       continue;
     }
     GoTo(slot, local + extra(slot).delay);
+    TryEnterLane(slot);
   }
   DrainCallbacks();
   if (compact_) Compact();
@@ -474,7 +550,10 @@ void TweenManager::Compact() {
     const uint32_t slot = active_[k];
     const Core& c = core(slot);
     if (!(c.flags & kUsed)) continue;
-    if (c.flags & kInSequence) continue;
+    if (c.flags & (kInSequence | kInLane)) {
+      core(slot).flags &= static_cast<uint16_t>(~kListed);
+      continue;
+    }
     if (c.flags & (kKilled | kComplete)) {
       Release(slot);
       continue;
@@ -499,6 +578,8 @@ int TweenManager::KillTarget(const Object* target, bool complete) {
 }
 
 int TweenManager::KillAll(bool complete) {
+  while (lane_.size() > 0)
+    LeaveLane(lane_.slot.back());
   int killed = 0;
   for (size_t k = 0; k < active_.size(); ++k) {
     const uint32_t slot = active_[k];
@@ -510,9 +591,9 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::activeCount() const {
-  int count = 0;
+  int count = static_cast<int>(lane_.size());
   for (uint32_t slot : active_) {
-    if (!(core(slot).flags & (kKilled | kInSequence | kComplete))) ++count;
+    if (!(core(slot).flags & (kKilled | kInSequence | kComplete | kInLane))) ++count;
   }
   return count;
 }
@@ -565,6 +646,7 @@ bool Tween::IsComplete() const {
 
 Tween& Tween::SetEase(Ease ease) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     c->ease = ease;
     if (ease == Ease::Custom) c->flags |= TweenManager::kSlow;
   }
@@ -577,6 +659,7 @@ Tween& Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
       DebugLog::LogWarning("Tween: null easing curve, keeping the easing it had");
       return *this;
     }
+    manager_->LeaveLane(slot_);
     c->ease = Ease::Custom;
     c->flags |= TweenManager::kSlow;
     manager_->extra(slot_).curve = std::move(curve);
@@ -620,6 +703,7 @@ Tween& Tween::SetRelative(bool relative) {
 
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     if (ignoreTimeScale) {
       c->flags |= TweenManager::kUnscaled;
     } else {
@@ -631,6 +715,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 
 Tween& Tween::SetLink(const Object* owner) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     if (c->life) c->life->Release();
     c->life = owner ? owner->life() : nullptr;
     if (c->life) c->life->Retain();
@@ -655,6 +740,7 @@ Tween& Tween::OnStart(std::function<void()> callback) {
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     c->flags |= TweenManager::kSlow;
     manager_->extra(slot_).onUpdate = std::move(callback);
   }
@@ -663,6 +749,7 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 
 void Tween::Pause() {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     c->flags |= TweenManager::kPaused;
   }
 }
@@ -687,7 +774,10 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::Elapsed() const {
   const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  return c ? std::max(c->position, 0.0f) : 0.0f;
+  if (!c) return 0.0f;
+  const float p =
+      c->lane >= 0 ? manager_->lane_.position[static_cast<size_t>(c->lane)] : c->position;
+  return std::max(p, 0.0f);
 }
 
 Sequence& Sequence::Append(Tween tween) {

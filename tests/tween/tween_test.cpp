@@ -129,6 +129,39 @@ TEST_F(TweenTest, LoopsRestartYoyoAndInfinite) {
   EXPECT_FALSE(inf.IsActive());
 }
 
+// Plain float tweens run on a fast path; every control must still reach them there.
+TEST_F(TweenTest, RunningFloatTweensStayUnderControl) {
+  auto& manager = world.GetSystem<TweenManager>();
+  float v[4] = {};
+  int done = 0;
+  Tween a = Tweens::Float(&v[0], 1.0f, 1.0f).SetEase(Ease::Linear);
+  Tween b = Tweens::Float(&v[1], 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  Tween c = Tweens::Float(&v[2], 1.0f, 1.0f).SetEase(Ease::Linear);
+  Tween d = Tweens::Float(&v[3], 1.0f, 1.0f).SetEase(Ease::Linear);
+  Run(6);
+  EXPECT_EQ(manager.activeCount(), 4);
+  EXPECT_NEAR(a.Elapsed(), 0.1f, 1e-4f);
+  a.Pause();
+  b.Kill(true);
+  c.SetEase(Ease::InQuad);
+  Run(24);  // 0.5 s
+  EXPECT_NEAR(v[0], 0.1f, 1e-4f) << "paused";
+  EXPECT_FLOAT_EQ(v[1], 1.0f);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(v[2], 0.25f, 1e-3f) << "new easing from then on";
+  EXPECT_NEAR(v[3], 0.5f, 1e-3f);
+  EXPECT_EQ(manager.activeCount(), 3);
+  a.Play();
+  Run(6);
+  EXPECT_NEAR(v[0], 0.2f, 1e-3f);
+  EXPECT_EQ(Tweens::KillAll(true), 3);
+  EXPECT_FLOAT_EQ(v[0], 1.0f);
+  EXPECT_FLOAT_EQ(v[3], 1.0f);
+  Run(1);
+  EXPECT_EQ(manager.activeCount(), 0);
+  EXPECT_FALSE(d.IsActive());
+}
+
 TEST_F(TweenTest, KillWithOrWithoutCompletion) {
   float a = 0.0f;
   float b = 0.0f;
