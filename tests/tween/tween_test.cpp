@@ -58,6 +58,30 @@ TEST_F(TweenTest, SequenceAppendJoinLandsOnTimeAndCompletesOnce) {
   EXPECT_EQ(firstDone, 1);
 }
 
+// Sees the value before and after each frame's tween step.
+class Watcher : public Component {
+ public:
+  const float* value = nullptr;
+  std::vector<float> inUpdate, inLateUpdate;
+
+ protected:
+  void Update() override { inUpdate.push_back(*value); }
+  void LateUpdate() override { inLateUpdate.push_back(*value); }
+};
+
+TEST_F(TweenTest, TweensAdvanceOncePerFrameAfterUpdate) {
+  float v = 0.0f;
+  auto* w = box->AddComponent<Watcher>();
+  w->value = &v;
+  Tweens::Float(&v, 1.0f, 0.5f).SetEase(Ease::Linear);
+  Run(2);
+  ASSERT_EQ(w->inUpdate.size(), 2u);
+  EXPECT_FLOAT_EQ(w->inUpdate[0], 0.0f);
+  EXPECT_NEAR(w->inLateUpdate[0], 1.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(w->inUpdate[1], 1.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(w->inLateUpdate[1], 2.0f / 30.0f, 1e-5f);
+}
+
 TEST_F(TweenTest, InsertIntervalsAndCallbacksKeepTheirPlaces) {
   float a = 0.0f;
   float b = 0.0f;
