@@ -6,6 +6,7 @@
 
 #include "platform/animation/animation_curve.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -316,6 +317,22 @@ TEST_F(TweenTest, InterfaceFadesAndColours) {
   Run(16);
   EXPECT_FLOAT_EQ(group->alpha, 0.0f);
   EXPECT_EQ(label->color, Color(1, 0, 0, 1));
+}
+
+TEST_F(TweenTest, InterfaceElementFliesToAnother) {
+  GameObject* canvasObject = world.CreateGameObject("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  GameObject* coin = world.CreateGameObject("Coin", &canvasObject->transform());
+  auto* coinRect = coin->AddComponent<RectTransform>();
+  coinRect->anchoredPosition = Vector2(-300, -500);
+  GameObject* counter = world.CreateGameObject("Counter", &canvasObject->transform());
+  auto* counterRect = counter->AddComponent<RectTransform>();
+  counterRect->SetAnchor(Vector2(1, 1));
+  counterRect->anchoredPosition = Vector2(-100, -80);
+  Tweens::MoveOnCanvas(*coinRect, counterRect->canvasPivot(), 0.6f);
+  Run(37);
+  EXPECT_NEAR(coinRect->canvasPivot().x, 980.0f, 1e-2f);
+  EXPECT_NEAR(coinRect->canvasPivot().y, 1840.0f, 1e-2f);
 }
 
 TEST_F(TweenTest, RelativeUnscaledPausedAndBadInput) {
