@@ -51,10 +51,13 @@ uint32_t TweenManager::Allocate() {
     slot = slots_++;
   }
   Core& c = core(slot);
-  const uint32_t generation = c.generation;
   c = Core{};
-  c.generation = generation;
   c.flags = kUsed;
+  Extra& x = extra(slot);
+  x.loops = 1;
+  x.lastLoop = -1;
+  x.delay = 0.0f;
+  x.loopType = LoopType::Restart;
   return slot;
 }
 
@@ -68,7 +71,7 @@ void TweenManager::Release(uint32_t slot) {
   c.life = nullptr;
   c.target = nullptr;
   c.flags = 0;
-  ++c.generation;
+  ++x.generation;
   x.onComplete = nullptr;
   x.onStart = nullptr;
   x.onUpdate = nullptr;
@@ -83,13 +86,13 @@ void TweenManager::Release(uint32_t slot) {
 TweenManager::Core* TweenManager::Resolve(uint32_t slot, uint32_t generation) {
   if (slot >= slots_) return nullptr;
   Core& c = core(slot);
-  return (c.flags & kUsed) && c.generation == generation ? &c : nullptr;
+  return (c.flags & kUsed) && extra(slot).generation == generation ? &c : nullptr;
 }
 
 const TweenManager::Core* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
   if (slot >= slots_) return nullptr;
   const Core& c = core(slot);
-  return (c.flags & kUsed) && c.generation == generation ? &c : nullptr;
+  return (c.flags & kUsed) && extra(slot).generation == generation ? &c : nullptr;
 }
 
 Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, const Vector4& end,
@@ -98,7 +101,8 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   Core& c = core(slot);
   c.kind = kind;
   c.target = target;
-  c.end = end;
+  c.to = end.x;
+  extra(slot).end = end;
   if (!(duration >= 0.0f)) {
     DebugLog::LogWarning("Tween: negative or invalid duration, using 0");
     duration = 0.0f;
@@ -113,15 +117,14 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   x.goal = end;
   x.targetObject = owner;
   if (kind == TweenKind::Sequence || kind == TweenKind::Callback) c.flags |= kSlow;
-  active_.push_back(slot);
-  return Tween(this, slot, c.generation);
+  List(slot);
+  return Tween(this, slot, x.generation);
 }
 
 Tween TweenManager::CreateSetter(float from, float to, float duration,
                                  std::function<void(float)> setter) {
   Tween t = Create(TweenKind::FloatSetter, nullptr, nullptr, Vector4(to, 0, 0, 0), duration);
-  Core& c = core(t.slot_);
-  c.start = Vector4(from, 0, 0, 0);
+  extra(t.slot_).start = Vector4(from, 0, 0, 0);
   extra(t.slot_).setter = std::move(setter);
   return t;
 }
@@ -139,9 +142,10 @@ Sequence TweenManager::CreateSequence() {
   return Sequence(this, t.slot_, t.generation_);
 }
 
-float TweenManager::TotalLength(const Core& c) const {
-  if (c.loops < 0) return -1.0f;
-  return c.delay + c.duration * static_cast<float>(c.loops);
+float TweenManager::TotalLength(uint32_t slot) const {
+  const Extra& x = extra(slot);
+  if (x.loops < 0) return -1.0f;
+  return x.delay + core(slot).duration * static_cast<float>(x.loops);
 }
 
 void TweenManager::Begin(uint32_t slot) {
@@ -152,61 +156,66 @@ void TweenManager::Begin(uint32_t slot) {
   auto* t = static_cast<Transform*>(c.target);
   switch (c.kind) {
     case TweenKind::FloatPointer:
-      c.start.x = *static_cast<float*>(c.target);
-      break;
+      c.from = *static_cast<float*>(c.target);
+      if (relative) c.to = c.from + x.goal.x;
+      return;
     case TweenKind::FloatSetter:
     case TweenKind::Sequence:
     case TweenKind::Callback:
       break;
     case TweenKind::Position:
-      c.start = Vector4(t->position(), 0.0f);
+      x.start = Vector4(t->position(), 0.0f);
       break;
     case TweenKind::LocalPosition:
-      c.start = Vector4(t->localPosition(), 0.0f);
+      x.start = Vector4(t->localPosition(), 0.0f);
       break;
     case TweenKind::Scale:
-      c.start = Vector4(t->localScale(), 0.0f);
+      x.start = Vector4(t->localScale(), 0.0f);
       break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
       const Quaternion from = c.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
       if (c.flags & kBeyond360) {
-        c.start = Vector4(math::ToEuler(from), 0.0f);
-        c.end = relative ? c.start + x.goal : x.goal;
+        x.start = Vector4(math::ToEuler(from), 0.0f);
+        x.end = relative ? x.start + x.goal : x.goal;
       } else {
         const Quaternion to =
             relative ? from * math::Euler(Vector3(x.goal)) : math::Euler(Vector3(x.goal));
-        c.start = FromQuat(from);
-        c.end = FromQuat(to);
+        x.start = FromQuat(from);
+        x.end = FromQuat(to);
       }
       return;
     }
     case TweenKind::GraphicColor:
-      c.start = static_cast<Graphic*>(c.target)->color.ToVector();
+      x.start = static_cast<Graphic*>(c.target)->color.ToVector();
       break;
     case TweenKind::GraphicAlpha:
-      c.start.x = static_cast<Graphic*>(c.target)->color.a;
+      x.start.x = static_cast<Graphic*>(c.target)->color.a;
       break;
     case TweenKind::GroupAlpha:
-      c.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
+      x.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
       break;
     case TweenKind::AnchorPosition: {
       const Vector2 p = static_cast<RectTransform*>(c.target)->anchoredPosition;
-      c.start = Vector4(p, 0.0f, 0.0f);
+      x.start = Vector4(p, 0.0f, 0.0f);
       break;
     }
   }
-  if (relative) c.end = c.start + x.goal;
+  if (relative) x.end = x.start + x.goal;
 }
 
 void TweenManager::Apply(Core& c, uint32_t slot, float e) {
-  const Vector4 v = c.start + (c.end - c.start) * e;
+  if (c.kind == TweenKind::FloatPointer) {
+    *static_cast<float*>(c.target) = c.from + (c.to - c.from) * e;
+    return;
+  }
+  const Extra& x = extra(slot);
+  const Vector4 v = x.start + (x.end - x.start) * e;
   switch (c.kind) {
     case TweenKind::FloatPointer:
-      *static_cast<float*>(c.target) = v.x;
       break;
     case TweenKind::FloatSetter:
-      if (extra(slot).setter) extra(slot).setter(v.x);
+      if (x.setter) x.setter(v.x);
       break;
     case TweenKind::Position:
       static_cast<Transform*>(c.target)->SetPosition(Vector3(v));
@@ -223,7 +232,7 @@ void TweenManager::Apply(Core& c, uint32_t slot, float e) {
       if (c.flags & kBeyond360) {
         q = math::Euler(Vector3(v));
       } else {
-        q = math::SlerpUnclamped(ToQuat(c.start), ToQuat(c.end), e);
+        q = math::SlerpUnclamped(ToQuat(x.start), ToQuat(x.end), e);
       }
       auto* t = static_cast<Transform*>(c.target);
       if (c.kind == TweenKind::Rotation) {
@@ -252,7 +261,7 @@ void TweenManager::Apply(Core& c, uint32_t slot, float e) {
 }
 
 void TweenManager::Queue(uint32_t slot, Call call) {
-  pending_.push_back({slot, core(slot).generation, call});
+  pending_.push_back({slot, extra(slot).generation, call});
 }
 
 void TweenManager::GoTo(uint32_t slot, float position) {
@@ -260,46 +269,49 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (c.flags & kKilled) return;
   if (c.life && !c.life->target) {
     c.flags |= kKilled;  // its target is gone: no callbacks, nothing applied
+    compact_ = true;
     return;
   }
-  if (position < c.delay) {
+  Extra& x = extra(slot);
+  if (position < x.delay) {
     if (!(c.flags & kStarted)) return;
-    position = c.delay;
+    position = x.delay;
   }
   if (!(c.flags & kStarted)) {
     Begin(slot);
     if (extra(slot).onStart) Queue(slot, Call::Start);
   }
-  const float local = position - c.delay;
+  const float local = position - x.delay;
+  c.position = local;
   const float dur = c.duration;
   int loop = 0;
   float within = 0.0f;
   bool done = false;
   if (dur <= 0.0f) {
-    loop = c.loops > 0 ? c.loops - 1 : 0;
-    done = c.loops >= 0;
-  } else if (c.loops < 0) {
+    loop = x.loops > 0 ? x.loops - 1 : 0;
+    done = x.loops >= 0;
+  } else if (x.loops < 0) {
     loop = static_cast<int>(std::floor(local / dur));
     within = local - static_cast<float>(loop) * dur;
-  } else if (local >= dur * static_cast<float>(c.loops) - kTimeEpsilon) {
+  } else if (local >= dur * static_cast<float>(x.loops) - kTimeEpsilon) {
     done = true;
-    loop = c.loops - 1;
+    loop = x.loops - 1;
     within = dur;
   } else {
     loop = static_cast<int>(std::floor(local / dur));
     within = local - static_cast<float>(loop) * dur;
   }
-  const bool backwards = c.loopType == LoopType::Yoyo && (loop & 1) != 0;
+  const bool backwards = x.loopType == LoopType::Yoyo && (loop & 1) != 0;
   float ratio = dur > 0.0f ? within * c.invDuration : 1.0f;
   if (ratio > 1.0f) ratio = 1.0f;
   if (backwards) ratio = 1.0f - ratio;
 
   if (c.kind == TweenKind::Sequence) {
-    const bool restarted = c.lastLoop >= 0 && loop != c.lastLoop && !backwards;
-    c.lastLoop = loop;
+    const bool restarted = x.lastLoop >= 0 && loop != x.lastLoop && !backwards;
+    x.lastLoop = loop;
     SequenceGoTo(slot, ratio * dur, restarted, backwards);
   } else if (c.kind != TweenKind::Callback) {
-    c.lastLoop = loop;
+    x.lastLoop = loop;
     float eased;
     if (c.ease == Ease::Custom) {
       const AnimationCurve* curve = extra(slot).curve.get();
@@ -312,6 +324,7 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (extra(slot).onUpdate) Queue(slot, Call::Update);
   if (done && !(c.flags & kComplete)) {
     c.flags |= kComplete;
+    compact_ = true;
     if (extra(slot).onComplete) Queue(slot, Call::Complete);
   }
 }
@@ -350,7 +363,7 @@ void TweenManager::Rewind(uint32_t slot) {
     Apply(c, slot, 0.0f);
   }
   c.flags &= static_cast<uint16_t>(~kComplete);
-  c.lastLoop = -1;
+  extra(slot).lastLoop = -1;
 }
 
 void TweenManager::DrainCallbacks() {
@@ -390,50 +403,157 @@ void TweenManager::DrainCallbacks() {
 }
 
 void TweenManager::KillSlot(uint32_t slot, bool complete) {
+  LeaveLane(slot);
   Core& c = core(slot);
   if (c.flags & (kKilled | kInSequence)) return;
   if (complete && !(c.flags & kComplete)) {
-    if (c.loops < 0) {
+    Extra& x = extra(slot);
+    if (x.loops < 0) {
       // Infinite loops complete at the end of the loop they are in.
-      const float local = std::max(c.position - c.delay, 0.0f);
-      c.loops = c.duration > 0.0f ? static_cast<int>(std::floor(local / c.duration)) + 1 : 1;
+      const float local = std::max(c.position, 0.0f);
+      x.loops = c.duration > 0.0f ? static_cast<int>(std::floor(local / c.duration)) + 1 : 1;
     }
     GoTo(slot, std::numeric_limits<float>::max());
   }
   c.flags |= kKilled;
+  compact_ = true;
   if (!updating_) DrainCallbacks();
+}
+
+void TweenManager::List(uint32_t slot) {
+  Core& c = core(slot);
+  if (c.flags & kListed) return;
+  c.flags |= kListed;
+  active_.push_back(slot);
+}
+
+void TweenManager::TryEnterLane(uint32_t slot) {
+  Core& c = core(slot);
+  constexpr uint16_t kNotPlain =
+      kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;
+  if (c.kind != TweenKind::FloatPointer || c.life || (c.flags & kNotPlain) ||
+      !(c.flags & kStarted) || c.position < 0.0f || c.position >= c.duration - kTimeEpsilon) {
+    return;
+  }
+  c.lane = static_cast<int32_t>(lane_.size());
+  c.flags |= kInLane;
+  lane_.target.push_back(static_cast<float*>(c.target));
+  lane_.from.push_back(c.from);
+  lane_.to.push_back(c.to);
+  lane_.position.push_back(c.position);
+  lane_.end.push_back(c.duration - kTimeEpsilon);
+  lane_.invDuration.push_back(c.invDuration);
+  lane_.ease.push_back(c.ease);
+  lane_.slot.push_back(slot);
+  compact_ = true;  // its entry in the active list goes
+}
+
+void TweenManager::LeaveLane(uint32_t slot) {
+  Core& c = core(slot);
+  if (!(c.flags & kInLane)) return;
+  const size_t i = static_cast<size_t>(c.lane);
+  c.position = lane_.position[i];
+  c.ease = lane_.ease[i];
+  c.flags &= static_cast<uint16_t>(~kInLane);
+  c.lane = -1;
+  const size_t last = lane_.size() - 1;
+  if (i != last) {
+    lane_.target[i] = lane_.target[last];
+    lane_.from[i] = lane_.from[last];
+    lane_.to[i] = lane_.to[last];
+    lane_.position[i] = lane_.position[last];
+    lane_.end[i] = lane_.end[last];
+    lane_.invDuration[i] = lane_.invDuration[last];
+    lane_.ease[i] = lane_.ease[last];
+    lane_.slot[i] = lane_.slot[last];
+    core(lane_.slot[i]).lane = static_cast<int32_t>(i);
+  }
+  lane_.target.pop_back();
+  lane_.from.pop_back();
+  lane_.to.pop_back();
+  lane_.position.pop_back();
+  lane_.end.pop_back();
+  lane_.invDuration.pop_back();
+  lane_.ease.pop_back();
+  lane_.slot.pop_back();
+  List(slot);
 }
 
 void TweenManager::OnAfterUpdate(float deltaTime) {
   updating_ = true;
   const float scaled = deltaTime;
   const float unscaled = world_.clock().unscaledDeltaTime;
+  // Tweens leaving the lane below join the list already advanced for this frame.
   const size_t n = active_.size();
+  // The float lane first: what finishes its loop there leaves it for the general path.
+  for (size_t i = 0; i < lane_.size();) {
+    const float p = lane_.position[i] + scaled;
+    lane_.position[i] = p;
+    if (p < lane_.end[i]) {
+      const float e = EaseValue(lane_.ease[i], p * lane_.invDuration[i]);
+      *lane_.target[i] = lane_.from[i] + (lane_.to[i] - lane_.from[i]) * e;
+      ++i;
+    } else {
+      const uint32_t slot = lane_.slot[i];
+      LeaveLane(slot);  // the last entry moves into place i
+      GoTo(slot, p + extra(slot).delay);
+    }
+  }
+  constexpr uint16_t kFastMask =
+      kStarted | kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;
+  // Plain locals: stores through tween targets can't make the compiler reload these.
+  const std::unique_ptr<Core[]>* const chunks = coreChunks_.data();
   for (size_t k = 0; k < n; ++k) {
     const uint32_t slot = active_[k];
-    Core& c = core(slot);
-    if (c.flags & (kKilled | kInSequence | kComplete | kPaused)) continue;
+    Core& c = chunks[slot >> kChunkBits][slot & (kChunk - 1)];
+    if ((c.flags & kFastMask) == kStarted && !c.life) {
+      // Common case: a started plain tween without an owner inside its first loop.
+      const float local = c.position + scaled;
+      c.position = local;
+      if (local >= 0.0f && local < c.duration - kTimeEpsilon) {
+        const float e = EaseValue(c.ease, local * c.invDuration);
+        if (c.kind == TweenKind::FloatPointer) {
+          *static_cast<float*>(c.target) = c.from + (c.to - c.from) * e;
+        } else {
+          Apply(c, slot, e);
+        }
+      } else if (local >= 0.0f) {
+        GoTo(slot, local + extra(slot).delay);
+      }
+      continue;
+    }
+    if (c.flags & (kKilled | kInSequence | kComplete | kPaused | kInLane)) continue;
     if (c.life && !c.life->target) {
       c.flags |= kKilled;
+      compact_ = true;
       continue;
     }
     c.position += (c.flags & kUnscaled) ? unscaled : scaled;
-    if (c.position < c.delay) continue;
-    const float local = c.position - c.delay;
+    const float local = c.position;
+    if (local < 0.0f) continue;
     if ((c.flags & (kSlow | kStarted)) == kStarted && local < c.duration - kTimeEpsilon) {
-      // Common case: a started plain tween inside its first loop.
       Apply(c, slot, EaseValue(c.ease, local * c.invDuration));
       continue;
     }
-    GoTo(slot, c.position);
+    GoTo(slot, local + extra(slot).delay);
+    TryEnterLane(slot);
   }
   DrainCallbacks();
+  if (compact_) Compact();
+  updating_ = false;
+}
+
+void TweenManager::Compact() {
+  compact_ = false;
   size_t out = 0;
   for (size_t k = 0; k < active_.size(); ++k) {
     const uint32_t slot = active_[k];
     const Core& c = core(slot);
     if (!(c.flags & kUsed)) continue;
-    if (c.flags & kInSequence) continue;
+    if (c.flags & (kInSequence | kInLane)) {
+      core(slot).flags &= static_cast<uint16_t>(~kListed);
+      continue;
+    }
     if (c.flags & (kKilled | kComplete)) {
       Release(slot);
       continue;
@@ -441,7 +561,6 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
     active_[out++] = slot;
   }
   active_.resize(out);
-  updating_ = false;
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
@@ -459,6 +578,8 @@ int TweenManager::KillTarget(const Object* target, bool complete) {
 }
 
 int TweenManager::KillAll(bool complete) {
+  while (lane_.size() > 0)
+    LeaveLane(lane_.slot.back());
   int killed = 0;
   for (size_t k = 0; k < active_.size(); ++k) {
     const uint32_t slot = active_[k];
@@ -470,14 +591,14 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::activeCount() const {
-  int count = 0;
+  int count = static_cast<int>(lane_.size());
   for (uint32_t slot : active_) {
-    if (!(core(slot).flags & (kKilled | kInSequence | kComplete))) ++count;
+    if (!(core(slot).flags & (kKilled | kInSequence | kComplete | kInLane))) ++count;
   }
   return count;
 }
 
-bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, bool append) {
+bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at) {
   Core& s = core(sequence);
   Core& c = core(child);
   if (sequence == child || (c.flags & (kInSequence | kStarted | kKilled | kComplete)) ||
@@ -485,226 +606,21 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, bo
     DebugLog::LogWarning("Sequence: a tween that already runs, is nested or ended can't be added");
     return false;
   }
-  if (c.loops < 0) {
+  if (extra(child).loops < 0) {
     DebugLog::LogWarning("Sequence: a nested tween can't loop forever; it plays once");
-    c.loops = 1;
+    extra(child).loops = 1;
   }
   c.flags |= kInSequence;
+  compact_ = true;
   Extra& x = extra(sequence);
   x.children.push_back({child, at});
   x.lastInsertAt = at;
-  (void)append;
-  const float end = at + TotalLength(c);
+  const float end = at + TotalLength(child);
   if (end > s.duration) {
     s.duration = end;
     s.invDuration = end > 0.0f ? 1.0f / end : 0.0f;
   }
   return true;
-}
-
-// --- handles -----------------------------------------------------------------------------
-
-bool Tween::IsActive() const {
-  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (c && c->life && !c->life->target) return false;
-  return c && !(c->flags & (TweenManager::kKilled | TweenManager::kComplete));
-}
-
-bool Tween::IsPlaying() const {
-  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (c && c->life && !c->life->target) return false;
-  return c &&
-         !(c->flags & (TweenManager::kKilled | TweenManager::kComplete | TweenManager::kPaused));
-}
-
-bool Tween::IsComplete() const {
-  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  return c && (c->flags & TweenManager::kComplete);
-}
-
-Tween& Tween::SetEase(Ease ease) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    c->ease = ease;
-    if (ease == Ease::Custom) c->flags |= TweenManager::kSlow;
-  }
-  return *this;
-}
-
-Tween& Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (!curve) {
-      DebugLog::LogWarning("Tween: null easing curve, keeping the easing it had");
-      return *this;
-    }
-    c->ease = Ease::Custom;
-    c->flags |= TweenManager::kSlow;
-    manager_->extra(slot_).curve = std::move(curve);
-  }
-  return *this;
-}
-
-Tween& Tween::SetDelay(float seconds) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (!(c->flags & TweenManager::kStarted)) c->delay = seconds > 0.0f ? seconds : 0.0f;
-  }
-  return *this;
-}
-
-Tween& Tween::SetLoops(int loops, LoopType type) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (c->flags & TweenManager::kInSequence) {
-      DebugLog::LogWarning("Tween: loops must be set before adding to a sequence");
-      return *this;
-    }
-    c->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-    c->loopType = type;
-  }
-  return *this;
-}
-
-Tween& Tween::SetRelative(bool relative) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (relative) {
-      c->flags |= TweenManager::kRelative;
-    } else {
-      c->flags &= static_cast<uint16_t>(~TweenManager::kRelative);
-    }
-  }
-  return *this;
-}
-
-Tween& Tween::SetUpdate(bool ignoreTimeScale) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (ignoreTimeScale) {
-      c->flags |= TweenManager::kUnscaled;
-    } else {
-      c->flags &= static_cast<uint16_t>(~TweenManager::kUnscaled);
-    }
-  }
-  return *this;
-}
-
-Tween& Tween::SetLink(const Object* owner) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (c->life) c->life->Release();
-    c->life = owner ? owner->life() : nullptr;
-    if (c->life) c->life->Retain();
-    if (!manager_->extra(slot_).targetObject) manager_->extra(slot_).targetObject = owner;
-  }
-  return *this;
-}
-
-Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (manager_ && manager_->Resolve(slot_, generation_)) {
-    manager_->extra(slot_).onComplete = std::move(callback);
-  }
-  return *this;
-}
-
-Tween& Tween::OnStart(std::function<void()> callback) {
-  if (manager_ && manager_->Resolve(slot_, generation_)) {
-    manager_->extra(slot_).onStart = std::move(callback);
-  }
-  return *this;
-}
-
-Tween& Tween::OnUpdate(std::function<void()> callback) {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    c->flags |= TweenManager::kSlow;
-    manager_->extra(slot_).onUpdate = std::move(callback);
-  }
-  return *this;
-}
-
-void Tween::Pause() {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    c->flags |= TweenManager::kPaused;
-  }
-}
-
-void Tween::Play() {
-  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    c->flags &= static_cast<uint16_t>(~TweenManager::kPaused);
-  }
-}
-
-void Tween::Kill(bool complete) {
-  if (manager_ && manager_->Resolve(slot_, generation_)) manager_->KillSlot(slot_, complete);
-}
-
-float Tween::Duration(bool includeLoops) const {
-  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (!c) return 0.0f;
-  if (!includeLoops) return c->duration;
-  return c->loops < 0 ? -1.0f : c->duration * static_cast<float>(c->loops);
-}
-
-float Tween::Elapsed() const {
-  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  return c ? std::max(c->position - c->delay, 0.0f) : 0.0f;
-}
-
-Sequence& Sequence::Append(Tween tween) {
-  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (s && tween.manager_ == manager_ && manager_->Resolve(tween.slot_, tween.generation_)) {
-    manager_->AddToSequence(slot_, tween.slot_, s->duration, true);
-  }
-  return *this;
-}
-
-Sequence& Sequence::Join(Tween tween) {
-  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (s && tween.manager_ == manager_ && manager_->Resolve(tween.slot_, tween.generation_)) {
-    manager_->AddToSequence(slot_, tween.slot_, manager_->extra(slot_).lastInsertAt, false);
-  }
-  return *this;
-}
-
-Sequence& Sequence::Insert(float atPosition, Tween tween) {
-  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (s && tween.manager_ == manager_ && manager_->Resolve(tween.slot_, tween.generation_)) {
-    manager_->AddToSequence(slot_, tween.slot_, std::max(atPosition, 0.0f), false);
-  }
-  return *this;
-}
-
-Sequence& Sequence::AppendInterval(float seconds) {
-  if (auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (seconds > 0.0f && !(s->flags & TweenManager::kStarted)) {
-      s->duration += seconds;
-      s->invDuration = 1.0f / s->duration;
-    }
-  }
-  return *this;
-}
-
-Sequence& Sequence::PrependInterval(float seconds) {
-  if (auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
-    if (seconds > 0.0f && !(s->flags & TweenManager::kStarted)) {
-      for (TweenManager::Child& child : manager_->extra(slot_).children)
-        child.at += seconds;
-      manager_->extra(slot_).lastInsertAt += seconds;
-      s->duration += seconds;
-      s->invDuration = 1.0f / s->duration;
-    }
-  }
-  return *this;
-}
-
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  if (!s) return *this;
-  return InsertCallback(s->duration, std::move(callback));
-}
-
-Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
-  if (!manager_ || !manager_->Resolve(slot_, generation_)) return *this;
-  Tween t = manager_->Create(TweenKind::Callback, nullptr, nullptr, Vector4(0.0f), 0.0f);
-  t.OnComplete(std::move(callback));
-  const float keep = manager_->extra(slot_).lastInsertAt;
-  manager_->AddToSequence(slot_, t.slot_, std::max(atPosition, 0.0f), false);
-  manager_->extra(slot_).lastInsertAt = keep;  // callbacks don't move the join point
-  return *this;
 }
 
 }  // namespace platform

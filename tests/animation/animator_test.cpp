@@ -310,6 +310,8 @@ TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
   EXPECT_TRUE(a->IsInState("A"));
 
   a->SetTrigger("Typo");
+  a->SetTrigger("Typo");
+  EXPECT_EQ(log.Count("unknown parameter (hash"), 1);
   a->SetBool("Go", true);  // wrong type
   a->Play("Missing");
   world.RunFrames(5, kFrame);
