@@ -307,6 +307,12 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (backwards) ratio = 1.0f - ratio;
 
   if (c.kind == TweenKind::Sequence) {
+    if (x.lastLoop >= 0 && loop != x.lastLoop) {
+      // Finish the loop that was running, so what sits at its end (callbacks included)
+      // happens before the next loop starts.
+      const bool wasBackwards = x.loopType == LoopType::Yoyo && (x.lastLoop & 1) != 0;
+      SequenceGoTo(slot, wasBackwards ? 0.0f : dur, false, wasBackwards);
+    }
     const bool restarted = x.lastLoop >= 0 && loop != x.lastLoop && !backwards;
     x.lastLoop = loop;
     SequenceGoTo(slot, ratio * dur, restarted, backwards);
