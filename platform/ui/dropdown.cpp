@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -92,8 +93,12 @@ void Dropdown::Show() {
   blocker->AddComponent<DropdownBlocker>()->owner = self;
   blocker_ = blocker;
 
-  RectTransform& own = *GetComponent<RectTransform>();
-  const Rect r = own.canvasRect();
+  const RectTransform* own = GetComponent<RectTransform>();
+  if (!own) {
+    DebugLog::LogWarning("Dropdown '" + gameObject().name() + "' has no RectTransform; can't open");
+    return;
+  }
+  const Rect r = own->canvasRect();
   const float rowHeight = itemHeight > 0.0f ? itemHeight : r.height;
   GameObject* list = w.CreateGameObject("Dropdown List", root);
   auto* lrt = list->AddComponent<RectTransform>();
