@@ -82,6 +82,11 @@ void Dropdown::Show() {
   if (open_ || options_.empty()) return;
   Canvas* c = gameObject().GetComponentInParent<Canvas>();
   if (!c) return;
+  const RectTransform* own = GetComponent<RectTransform>();
+  if (!own) {
+    DebugLog::LogWarning("Dropdown '" + gameObject().name() + "' has no RectTransform; can't open");
+    return;
+  }
   Transform* root = &c->transform();
   Ref<Dropdown> self(this);
   World& w = world();
@@ -93,11 +98,6 @@ void Dropdown::Show() {
   blocker->AddComponent<DropdownBlocker>()->owner = self;
   blocker_ = blocker;
 
-  const RectTransform* own = GetComponent<RectTransform>();
-  if (!own) {
-    DebugLog::LogWarning("Dropdown '" + gameObject().name() + "' has no RectTransform; can't open");
-    return;
-  }
   const Rect r = own->canvasRect();
   const float rowHeight = itemHeight > 0.0f ? itemHeight : r.height;
   GameObject* list = w.CreateGameObject("Dropdown List", root);
