@@ -1,0 +1,18 @@
+#include "game/core/extensions.h"
+
+namespace Vantorel::Utils {
+
+float Extensions::GetPathRemainingDistance(const NavigationPathView& agent) {
+  if (agent.pathPending || agent.invalid || agent.corners.empty()) return -1.0f;
+  float distance = 0.0f;
+  for (size_t i = 1; i < agent.corners.size(); ++i)
+    distance += glm::distance(agent.corners[i - 1], agent.corners[i]);
+  return distance;
+}
+
+float Extensions::GetPathRemainingDistance(const platform::Vector3& agentPosition,
+                                           const platform::Vector3& targetPoint) {
+  return glm::distance(agentPosition, targetPoint);
+}
+
+}  // namespace Vantorel::Utils
