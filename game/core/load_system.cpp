@@ -8,6 +8,15 @@
 using Vantorel::Scripts::MyAnalytics::MyAnalyticsManager;
 
 void LoadSystem::Awake() {
+  // One per run: a start-up scene loaded a second time must not start a second flow.
+  for (LoadSystem* other : world().FindObjectsOfType<LoadSystem>(true)) {
+    if (other != this && other->gameObject().scene() == &world().persistentScene()) {
+      platform::DebugLog::LogWarning("LoadSystem: one is already running; the new one is removed");
+      duplicate = true;
+      world().Destroy(&gameObject());
+      return;
+    }
+  }
   world().DontDestroyOnLoad(&gameObject());
   sceneLoadedToken = world().sceneLoaded.Subscribe(
       this, [this](platform::Scene& scene) { HandleSceneLoaded(scene); });
@@ -21,7 +30,7 @@ void LoadSystem::Awake() {
 }
 
 void LoadSystem::OnDestroy() {
-  world().sceneLoaded.Unsubscribe(sceneLoadedToken);
+  if (!duplicate) world().sceneLoaded.Unsubscribe(sceneLoadedToken);
 }
 
 int LoadSystem::FirstIndex() const {

@@ -66,4 +66,5 @@ class LoadSystem : public Singleton<LoadSystem> {
   // The level scene whose load is under way, so OnSceneLoaded is raised once per load.
   std::string pendingScene;
   platform::EventToken sceneLoadedToken = 0;
+  bool duplicate = false;
 };

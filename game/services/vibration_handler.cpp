@@ -9,6 +9,16 @@ struct HandlerState {
 };
 }  // namespace
 
+// Runs the handler's play step once per frame, after all of the frame's late updates.
+class VibrationFlush final : public platform::WorldSystem {
+ public:
+  explicit VibrationFlush(platform::World& /*world*/) {}
+  void OnAfterLateUpdate() override {
+    if (VibrationHandler* handler = RunState<HandlerState>()._instance.get())
+      handler->TryPlayVibration();
+  }
+};
+
 VibrationHandler* VibrationHandler::Instance() {
   platform::World* world = platform::World::TryCurrent();
   if (!world) return nullptr;
@@ -22,6 +32,7 @@ VibrationHandler* VibrationHandler::Instance() {
       handler = go->AddComponent<VibrationHandler>();
     }
     state._instance = handler;
+    world->GetSystem<VibrationFlush>();
   }
   return handler;
 }
@@ -29,10 +40,6 @@ VibrationHandler* VibrationHandler::Instance() {
 void VibrationHandler::AddVibration(MyHapticTypes hapticTypes) {
   _addedVibrationPerFrame.push_back(hapticTypes);
   _isCanPlayVibro = true;
-}
-
-void VibrationHandler::LateUpdate() {
-  TryPlayVibration();
 }
 
 void VibrationHandler::TryPlayVibration() {

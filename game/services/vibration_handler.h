@@ -1,7 +1,9 @@
 #pragma once
 // Gathers the haptic requests of a frame and, after the frame's updates, plays only the
 // strongest of them through the platform's haptics. One handler per run, kept across
-// scene loads.
+// scene loads. The play step runs after every LateUpdate of the frame (a world hook, not
+// the handler's own LateUpdate), so requests made anywhere in the frame's updates, even by
+// the call that made the handler, play in that same frame.
 
 #include <array>
 #include <map>
@@ -26,10 +28,8 @@ class VibrationHandler : public platform::Component {
   MyHapticTypes CalculateVibrationTypeByOrder() const;
   const std::vector<MyHapticTypes>& pending() const { return _addedVibrationPerFrame; }
 
- protected:
-  void LateUpdate() override;
-
  private:
+  friend class VibrationFlush;
   void TryPlayVibration();
   void PlayVibration(MyHapticTypes hapticType);
 

@@ -1,0 +1,172 @@
+// The level list and the level files: every shipped file loads, and damaged files are
+// rejected with the file, the JSON pointer and what was expected, without a crash and
+// without leaving a half-built level behind.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/level_file.h"
+#include "game/core/level_container.h"
+#include "platform/core/debug_log.h"
+#include "tests/game/game_run.h"
+
+using game_test::ContentDir;
+using game_test::TempDir;
+using testing::HasSubstr;
+
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+const char* kGoodLevel = R"({
+  "format": 1, "name": "Test Yard",
+  "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [10, 1, 10]}],
+  "archer": {"position": [1, 0, 2], "yaw": 90},
+  "singletons": ["GameLoop"], "waves": []
+})";
+
+}  // namespace
+
+TEST(LevelFiles, EveryShippedLevelLoads) {
+  std::string error;
+  auto container = LevelContainer::Load(ContentDir() / "levels/levels.json",
+                                        "content/levels/levels.json", error);
+  ASSERT_NE(container, nullptr) << error;
+  ASSERT_GE(container->LevelDatas().size(), 15u);
+  int bonus = 0;
+  for (const LevelData& data : container->LevelDatas()) {
+    auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
+    ASSERT_TRUE(level.has_value()) << error;
+    EXPECT_FALSE(level->name.empty());
+    EXPECT_FALSE(level->ground.empty());
+    bonus += data.IsBonusLevel() ? 1 : 0;
+  }
+  EXPECT_GT(bonus, 0);
+}
+
+TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
+  TempDir content;
+  Write(content.path() / "levels/yard.json", kGoodLevel);
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
+  EXPECT_EQ(world.activeScene()->name(), "yard");
+  EXPECT_NE(world.Find("Box 0"), nullptr);
+  EXPECT_NE(world.FindObjectOfType<GameLoop>(), nullptr);
+  platform::GameObject* archer = world.FindWithTag("Player");
+  ASSERT_NE(archer, nullptr);
+  EXPECT_FLOAT_EQ(archer->transform().position().x, 1.0f);
+  EXPECT_FLOAT_EQ(archer->transform().position().z, 2.0f);
+  EXPECT_NEAR(archer->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"([1, 2])", "/: expected an object"},
+      {R"({"format": 1, "ground": [], "archer": {}, "singletons": []})",
+       "/name: expected a value (it is missing)"},
+      {R"({"name": "X", "ground": [], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground: expected at least one ground piece"},
+      {R"({"name": "X", "ground": [{"kind": "cone", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/kind: expected \"box\" or \"ramp\""},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,"a",0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/position/1: expected a number"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,0,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/size/1: expected a size greater than 0"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
+          "walkable": false}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground: expected at least one walkable ground piece"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
+          "color": [1, 2, 0]}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/color/1: expected a number from 0 to 1"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0]}, "singletons": ["GameLoop"]})",
+       "/archer/position: expected an array of 3 numbers"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop", "Dragon"]})",
+       "/singletons/1: expected one of \"GameLoop\""},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": []})",
+       "/singletons: expected a list that includes \"GameLoop\""},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"], "wavez": []})",
+       "/wavez: expected one of the keys"},
+      {R"({"format": 2, "name": "X"})", "/format: expected format 1"},
+      {"{\n  \"name\": \"X\",\n  \"ground\": [\n}", "parse error at line 4, column 1"},
+  };
+  for (const Case& c : cases) {
+    TempDir content;
+    Write(content.path() / "levels/bad.json", c.text);
+    std::string error;
+    auto level = content::LevelFile::Load(content.path() / "levels/bad.json",
+                                          "content/levels/bad.json", error);
+    EXPECT_FALSE(level.has_value()) << c.text;
+    EXPECT_THAT(error, HasSubstr("content/levels/bad.json: ")) << c.text;
+    EXPECT_THAT(error, HasSubstr(c.message)) << c.text;
+  }
+}
+
+TEST(LevelFiles, ABadLevelFileLeavesPlayWhereItIs) {
+  TempDir content;
+  Write(content.path() / "levels/yard.json", kGoodLevel);
+  Write(content.path() / "levels/broken.json", R"({"name": 7})");
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
+  const int objects = world.objectCount();
+
+  platform::LogCapture log;
+  EXPECT_FALSE(world.LoadScene("levels/broken.json"));
+  EXPECT_FALSE(world.LoadScene("levels/missing.json"));
+  world.RunFrames(2);
+  EXPECT_EQ(world.activeScene()->name(), "yard");
+  EXPECT_EQ(world.objectCount(), objects);
+  EXPECT_TRUE(log.Contains("content/levels/broken.json: /name: expected a non-empty string"));
+  EXPECT_TRUE(log.Contains("content/levels/missing.json: the file could not be opened"));
+}
+
+TEST(LevelFiles, ADamagedLevelListIsRejectedAndTheGameKeepsRunning) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"levels": []})", "/levels: expected at least one level"},
+      {R"({"levels": [{"scene": ""}]})", "/levels/0/scene: expected a non-empty string"},
+      {R"({"levels": [{"scene": "a.json", "isBonusLevel": 1}]})",
+       "/levels/0/isBonusLevel: expected true or false"},
+      {R"({"levels": [{"scene": "a.json", "bonus": true}]})", "/levels/0/bonus: expected one of"},
+      {R"({"list": []})", "/list: expected one of the keys \"levels\""},
+      {R"({"levels": [{"scene": "a.json"},]})", "parse error at line 1"},
+  };
+  for (const Case& c : cases) {
+    TempDir content;
+    Write(content.path() / "levels/levels.json", c.text);
+    platform::LogCapture log;
+    platform::World world;
+    content::RegisterGameScenes(world, content.path());
+    ASSERT_TRUE(world.LoadSceneImmediate(0));
+    world.RunFrames(5);
+    EXPECT_TRUE(log.Contains(std::string("content/levels/levels.json: ") + c.message)) << c.text;
+    EXPECT_TRUE(log.Contains("the level list is empty")) << c.text;
+    ASSERT_NE(world.activeScene(), nullptr);
+    EXPECT_EQ(world.activeScene()->name(), "Startup");
+    // The level system refuses to go on rather than index an empty list.
+    LoadSystem::Instance()->CalculateNextLevel();
+    LoadSystem::Instance()->ForceReloadScene();
+    world.RunFrames(2);
+    EXPECT_EQ(world.activeScene()->name(), "Startup");
+  }
+}
