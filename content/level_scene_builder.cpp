@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "content/ground_body.h"
 #include "content/prefabs/archer_prefab.h"
 #include "game/core/game_loop.h"
 #include "platform/math/math.h"
@@ -33,6 +34,7 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
     go->AddComponent<platform::MeshRenderer>(
         platform::PrimitiveShape::Box, piece.size,
         platform::Material::Create(piece.walkable ? "Walkable" : "Scenery", piece.color));
+    AddGroundBody(*go, piece.size, piece.walkable);
   }
 
   for (const std::string& name : level.singletons) {

@@ -1,6 +1,7 @@
 #pragma once
-// Builds a level scene from a checked level file: the ground, the level's managers and
-// the archer at its start.
+// Builds a level scene from a checked level file: the ground (drawn, solid, and walkable
+// or blocking for the navigation mesh built when the scene has loaded), the level's
+// managers and the archer at its start.
 
 #include "content/level_file.h"
 #include "platform/scene/world.h"

@@ -8,8 +8,12 @@
 #include <fstream>
 
 #include "content/level_file.h"
+#include "game/core/extensions.h"
 #include "game/core/level_container.h"
 #include "platform/core/debug_log.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/box_collider.h"
 #include "tests/game/game_run.h"
 
 using game_test::ContentDir;
@@ -39,12 +43,31 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
   ASSERT_NE(container, nullptr) << error;
   ASSERT_GE(container->LevelDatas().size(), 15u);
   int bonus = 0;
+  platform::World world;
+  content::RegisterGameScenes(world, ContentDir());
   for (const LevelData& data : container->LevelDatas()) {
     auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
     ASSERT_TRUE(level.has_value()) << error;
     EXPECT_FALSE(level->name.empty());
-    EXPECT_FALSE(level->ground.empty());
     bonus += data.IsBonusLevel() ? 1 : 0;
+    // Built for real: the archer stands on a navigation mesh that reaches the far end.
+    ASSERT_TRUE(world.LoadSceneImmediate(data.Scene()));
+    ASSERT_TRUE(world.GetSystem<platform::NavigationSystem>().isBuilt()) << data.Scene().path();
+    platform::GameObject* archer = world.FindWithTag("Player");
+    ASSERT_NE(archer, nullptr);
+    auto* agent = archer->AddComponent<platform::NavMeshAgent>();
+    // The top of the highest walkable box (the raised platform) is reachable.
+    platform::Vector3 top(0.0f, -1e9f, 0.0f);
+    for (const content::GroundPiece& piece : level->ground) {
+      if (!piece.walkable || piece.kind != content::GroundPiece::Kind::Box) continue;
+      const platform::Vector3 surface = piece.position + platform::Vector3(0, piece.size.y / 2, 0);
+      if (surface.y > top.y) top = surface;
+    }
+    EXPECT_GT(top.y, 0.5f) << data.Scene().path();
+    EXPECT_TRUE(agent->SetDestination(top)) << data.Scene().path();
+    EXPECT_TRUE(agent->isOnNavMesh()) << data.Scene().path();
+    EXPECT_EQ(agent->pathStatus(), platform::NavMeshPathStatus::PathComplete)
+        << data.Scene().path();
   }
   EXPECT_GT(bonus, 0);
 }
@@ -169,4 +192,37 @@ TEST(LevelFiles, ADamagedLevelListIsRejectedAndTheGameKeepsRunning) {
     world.RunFrames(2);
     EXPECT_EQ(world.activeScene()->name(), "Startup");
   }
+}
+
+TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
+  TempDir content;
+  Write(content.path() / "levels/yard.json", R"({
+    "name": "Yard",
+    "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [20, 1, 20]},
+               {"kind": "box", "position": [0, 1, 0], "size": [12, 2, 1], "walkable": false}],
+    "archer": {"position": [0, 0, -6]},
+    "singletons": ["GameLoop"]
+  })");
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
+  auto& nav = world.GetSystem<platform::NavigationSystem>();
+  ASSERT_TRUE(nav.isBuilt());
+  EXPECT_GT(nav.polygonCount(), 0);
+  EXPECT_EQ(world.FindObjectsOfType<platform::BoxCollider>().size(), 2u);
+
+  platform::GameObject* walker = world.CreateGameObject("Walker");
+  walker->transform().SetPosition(platform::Vector3(0, 0, -6));
+  auto* agent = walker->AddComponent<platform::NavMeshAgent>();
+  EXPECT_FLOAT_EQ(Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent), -1.0f)
+      << "no path yet";
+  ASSERT_TRUE(agent->SetDestination(platform::Vector3(0, 0, 6)));
+  const float length = Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent);
+  // Around the wall: longer than the straight 12 units, shorter than a wide detour.
+  EXPECT_GT(length, 12.5f);
+  EXPECT_LT(length, 30.0f);
+  EXPECT_NEAR(length, agent->remainingDistance(), 1e-3f);
+  EXPECT_FLOAT_EQ(
+      Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent, platform::Vector3(0, 0, 0)),
+      6.0f);
 }
