@@ -1,9 +1,12 @@
 #pragma once
-// Counts heap allocations made by the whole program (the benchmark binary replaces the
-// global operator new) so benchmarks can report allocations per iteration.
+// Counts heap allocations made through operator new in the benchmark program, so a
+// benchmark can report allocations per operation.
 
-#include <cstddef>
+#include <cstdint>
 
 namespace bench {
-size_t AllocationCount();
+
+// Allocations made so far by this process.
+uint64_t AllocationCount();
+
 }  // namespace bench

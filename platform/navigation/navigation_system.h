@@ -68,6 +68,8 @@ class NavigationSystem : public WorldSystem {
 
   // Half size of the box searched around a point to find the mesh under it.
   Vector3 searchExtents() const;
+  // The Detour mesh itself, for tools and comparisons (null when not built).
+  const dtNavMesh* detourMesh() const { return navMesh_; }
 
  private:
   friend class NavMeshSource;

@@ -107,15 +107,14 @@ struct PhysicsWorld::ContactRecord {
   bool trigger = false;
 };
 
-// A pair that was touching after the previous step.
-struct PhysicsWorld::PairState {
-  uint64_t keyA = 0;
-  uint64_t keyB = 0;
+// A contact or trigger callback waiting to be delivered.
+struct PhysicsWorld::PendingEvent {
   Ref<Collider> a;
   Ref<Collider> b;
   Vector3 point{0.0f};
   Vector3 normalOnB{0.0f, 1.0f, 0.0f};
   bool trigger = false;
+  bool begin = false;
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
@@ -176,6 +175,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   c->registryIndex_ = -1;
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
+  ForgetPairs(c);
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
@@ -962,44 +962,32 @@ void Deliver(Collider* self, Collider* other, const Vector3& point, const Vector
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-  // Diff against the previous step: both lists are sorted by key.
-  struct Event {
-    Ref<Collider> a, b;
-    Vector3 point, normalOnB;
-    bool trigger;
-    bool begin;
+  // Diff against the previous step; both lists are sorted by key. Pairs whose collider
+  // has left the simulation were already dropped from `previous_` (see Unregister).
+  events_.clear();
+  auto less = [](const ContactRecord& x, const ContactRecord& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
   };
-  std::vector<Event> events;
-  scratch_.clear();
   size_t i = 0, k = 0;
-  auto less = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
-    return a1 != a2 ? a1 < a2 : b1 < b2;
-  };
   while (i < current_.size() || k < previous_.size()) {
-    if (k == previous_.size() ||
-        (i < current_.size() &&
-         less(current_[i].keyA, current_[i].keyB, previous_[k].keyA, previous_[k].keyB))) {
+    if (k == previous_.size() || (i < current_.size() && less(current_[i], previous_[k]))) {
       const ContactRecord& r = current_[i++];
-      events.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, true});
-      scratch_.push_back({r.keyA, r.keyB, r.a, r.b, r.point, r.normalOnB, r.trigger});
-    } else if (i == current_.size() ||
-               less(previous_[k].keyA, previous_[k].keyB, current_[i].keyA, current_[i].keyB)) {
-      PairState& p = previous_[k++];
-      Collider* a = p.a.get();
-      Collider* b = p.b.get();
-      // A pair that lost a collider to removal ends silently.
-      if (a && b && a->physics_ == this && b->physics_ == this) {
-        events.push_back({p.a, p.b, p.point, p.normalOnB, p.trigger, false});
-      }
+      events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, true});
+    } else if (i == current_.size() || less(previous_[k], current_[i])) {
+      const ContactRecord& r = previous_[k++];
+      events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, false});
     } else {
-      const ContactRecord& r = current_[i++];
+      ++i;
       ++k;
-      scratch_.push_back({r.keyA, r.keyB, r.a, r.b, r.point, r.normalOnB, r.trigger});
     }
   }
-  previous_.swap(scratch_);
+  previous_.swap(current_);
   current_.clear();
-  for (const Event& e : events) {
+  if (events_.empty()) return;
+  // Callbacks may change the scene; a copy keeps this loop safe.
+  std::vector<PendingEvent> events;
+  events.swap(events_);
+  for (const PendingEvent& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
@@ -1009,6 +997,14 @@ void PhysicsWorld::DispatchContacts() {
     if (!a || !b) continue;
     Deliver(b, a, e.point, -e.normalOnB, e.trigger, e.begin);
   }
+  events.clear();
+  if (events_.empty()) events_.swap(events);
+}
+
+void PhysicsWorld::ForgetPairs(const Collider* c) {
+  auto involves = [c](const ContactRecord& r) { return r.a == c || r.b == c; };
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(), involves), previous_.end());
+  current_.erase(std::remove_if(current_.begin(), current_.end(), involves), current_.end());
 }
 
 // --- queries -----------------------------------------------------------------------------

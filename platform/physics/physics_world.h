@@ -71,7 +71,7 @@ class PhysicsWorld : public WorldSystem {
   friend class Joint;
   struct LayerFilter;
   struct ContactRecord;
-  struct PairState;
+  struct PendingEvent;
 
   void Register(Collider* c);
   void Unregister(Collider* c);
@@ -101,6 +101,7 @@ class PhysicsWorld : public WorldSystem {
   void WriteBack();
   void GatherContacts();
   void DispatchContacts();
+  void ForgetPairs(const Collider* c);
   void SyncPosesForQueries();
 
   World& world_;
@@ -128,8 +129,8 @@ class PhysicsWorld : public WorldSystem {
   int64_t querySyncFrame_ = -1;
 
   std::vector<ContactRecord> current_;
-  std::vector<PairState> previous_;
-  std::vector<PairState> scratch_;
+  std::vector<ContactRecord> previous_;
+  std::vector<PendingEvent> events_;
 };
 
 }  // namespace platform

@@ -377,8 +377,7 @@ void World::FixedStep() {
   ++clock_.fixedStepCount;
   clock_.fixedTime += clock_.fixedDeltaTime;
   for (size_t i = 0; i < fixedList_.size(); ++i) {
-    Component* c = fixedList_[i];
-    if (c) c->FixedUpdate();
+    if (Component* c = fixedList_[i]) c->FixedUpdate();
   }
   routines_.RunFixedStep();
   for (size_t i = 0; i < systemOrder_.size(); ++i)
@@ -388,16 +387,15 @@ void World::FixedStep() {
 }
 
 void World::RunUpdates() {
+  // Index loops: callbacks may enable components, which appends to the list.
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
-    if (c) c->Update();
+    if (Component* c = updateList_[i]) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   for (size_t i = 0; i < lateList_.size(); ++i) {
-    Component* c = lateList_[i];
-    if (c) c->LateUpdate();
+    if (Component* c = lateList_[i]) c->LateUpdate();
   }
 }
 
@@ -559,6 +557,7 @@ void World::Frame(float deltaTime) {
   if (!(deltaTime >= 0.0f)) deltaTime = 0.0f;  // also rejects NaN
   const float unscaled = std::min(deltaTime, clock_.maximumDeltaTime);
   ++clock_.frameCount;
+  routines_.BeginFrame();
   clock_.unscaledDeltaTime = unscaled;
   clock_.deltaTime = unscaled * clock_.timeScale;
   clock_.time += clock_.deltaTime;

@@ -17,7 +17,7 @@ TEST(AnimationCurve, EvaluatesHermiteBetweenKeysAndHoldsOutside) {
     float expected;
   };
   const Case cases[] = {
-      {&line, 0.25f, 0.5f}, {&line, 0.5f, 1.0f}, {&line, -1.0f, 0.0f}, {&line, 3.0f, 2.0f},
+      {&line, 0.25f, 0.5f}, {&line, 0.5f, 1.0f},   {&line, -1.0f, 0.0f},  {&line, 3.0f, 2.0f},
       {&ease, 0.5f, 0.5f},  {&ease, 0.1f, 0.028f}, {&ease, 0.9f, 0.972f}, {&ease, 1.0f, 1.0f},
   };
   for (const Case& c : cases) {

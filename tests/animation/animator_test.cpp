@@ -65,7 +65,8 @@ class AnimatorTest : public ::testing::Test {
   EventRecorder* recorder = body->AddComponent<EventRecorder>();
 
   Animator* Make(AnimatorController controller) {
-    return body->AddComponent<Animator>(std::make_shared<AnimatorController>(std::move(controller)));
+    return body->AddComponent<Animator>(
+        std::make_shared<AnimatorController>(std::move(controller)));
   }
 };
 
@@ -87,7 +88,8 @@ TEST_F(AnimatorTest, TriggerIsConsumedByOneTransitionOnly) {
 
   // A trigger no transition can use yet stays set until one can.
   AnimatorController gated;
-  gated.Trigger("Go").Bool("Ready")
+  gated.Trigger("Go")
+      .Bool("Ready")
       .State("Wait", Clip(1.0f, true))
       .State("Run", Clip(1.0f, true))
       .Transition(On("Wait", "Run", {{"Go"}, {"Ready"}}));
@@ -107,7 +109,9 @@ TEST_F(AnimatorTest, TriggerIsConsumedByOneTransitionOnly) {
 
 TEST_F(AnimatorTest, ParametersByNameAndHashDriveBoolIntFloatTransitions) {
   AnimatorController c;
-  c.Bool("Walk").Int("Pose").Float("Movement")
+  c.Bool("Walk")
+      .Int("Pose")
+      .Float("Movement")
       .State("Idle", Clip(1.0f, true))
       .State("Walk", Clip(1.0f, true))
       .State("Crouch", Clip(1.0f, true))
@@ -198,12 +202,12 @@ TEST_F(AnimatorTest, ClipEventFiresOncePerLoopEvenAcrossLargeSteps) {
     int expected;
   };
   const Case cases[] = {
-      {1.0f, true, 0.5f, kFrame, 60, 1},     // one loop at frame rate
-      {0.1f, true, 0.5f, 0.3f, 1, 3},        // three loops in one step
-      {0.1f, true, 0.0f, 0.25f, 1, 3},       // start event: entry, 1.0, 2.0
-      {0.1f, true, 1.0f, 0.25f, 1, 2},       // end event: 1.0, 2.0
-      {0.2f, false, 0.9f, 0.3f, 3, 1},       // one-shot clip: once, never again
-      {0.2f, false, 0.0f, kFrame, 30, 1},    // event at the very start of a one-shot
+      {1.0f, true, 0.5f, kFrame, 60, 1},   // one loop at frame rate
+      {0.1f, true, 0.5f, 0.3f, 1, 3},      // three loops in one step
+      {0.1f, true, 0.0f, 0.25f, 1, 3},     // start event: entry, 1.0, 2.0
+      {0.1f, true, 1.0f, 0.25f, 1, 2},     // end event: 1.0, 2.0
+      {0.2f, false, 0.9f, 0.3f, 3, 1},     // one-shot clip: once, never again
+      {0.2f, false, 0.0f, kFrame, 30, 1},  // event at the very start of a one-shot
   };
   int index = 0;
   for (const Case& k : cases) {
@@ -213,7 +217,8 @@ TEST_F(AnimatorTest, ClipEventFiresOncePerLoopEvenAcrossLargeSteps) {
     AnimatorController c;
     c.State("Play", Clip(k.length, k.loop, {{k.eventAt, "Hit"}}));
     auto* a = go->AddComponent<Animator>(std::make_shared<AnimatorController>(c));
-    for (int i = 0; i < k.steps; ++i) a->Advance(k.step);
+    for (int i = 0; i < k.steps; ++i)
+      a->Advance(k.step);
     EXPECT_EQ(rec->counts["Hit"], k.expected);
   }
 }
@@ -305,6 +310,8 @@ TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
   EXPECT_TRUE(a->IsInState("A"));
 
   a->SetTrigger("Typo");
+  a->SetTrigger("Typo");
+  EXPECT_EQ(log.Count("unknown parameter (hash"), 1);
   a->SetBool("Go", true);  // wrong type
   a->Play("Missing");
   world.RunFrames(5, kFrame);
@@ -317,6 +324,38 @@ TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
   empty->SetTrigger("Go");
   world.Frame(kFrame);
   EXPECT_EQ(empty->currentStateName(), "");
+}
+
+TEST_F(AnimatorTest, PlayCrossFadeAndRebind) {
+  AnimatorController c;
+  c.Bool("Aim", true)
+      .State("Idle", Clip(1.0f, true))
+      .State("Walk", Clip(0.8f, true, {{0.25f, "Step"}}))
+      .State("Run", Clip(0.5f, true));
+  Animator* a = Make(c);
+  EXPECT_TRUE(a->GetBool("Aim")) << "defaults come from the controller";
+  a->Play("Walk", 0.5f);
+  EXPECT_TRUE(a->IsInState("Walk"));
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().loop);
+  world.RunFrames(12, kFrame);  // to 0.75: the step at 0.25 lies behind the start
+  EXPECT_EQ(recorder->counts["Step"], 0);
+  world.RunFrames(30, kFrame);  // to 1.375: the next loop's step
+  EXPECT_EQ(recorder->counts["Step"], 1);
+
+  a->CrossFade("Run", 0.2f);
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInTransition());
+  EXPECT_TRUE(a->IsInState("Walk"));
+  world.RunFrames(12, kFrame);
+  EXPECT_TRUE(a->IsInState("Run"));
+  EXPECT_FALSE(a->IsInTransition());
+
+  a->SetBool("Aim", false);
+  a->Rebind();
+  EXPECT_TRUE(a->GetBool("Aim"));
+  EXPECT_TRUE(a->IsInState("Idle"));
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f);
 }
 
 TEST_F(AnimatorTest, EventHandlerMayDisableTheAnimator) {

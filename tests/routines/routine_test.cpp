@@ -1,7 +1,10 @@
 // Timed routines: when each kind of wait resumes, stopping, and ownership.
 
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
@@ -83,6 +86,10 @@ class Runner : public Component {
   Routine Joiner(RoutineHandle other) {
     co_await other;
     Note("joined");
+  }
+  Routine Throws() {
+    co_await NextFrame();
+    throw std::runtime_error("bad wave data");
   }
   Routine StopsItself() {
     Note("before");
@@ -242,4 +249,57 @@ TEST_F(RoutineTest, HandlesOfFinishedRoutinesStayStaleAfterTheirSlotIsReused) {
   EXPECT_FALSE(first.IsRunning());
   first.Stop();  // must not stop the routine now living in the same slot
   EXPECT_TRUE(second.IsRunning());
+}
+
+TEST_F(RoutineTest, StoppedWaitsOfEveryKindNeverResume) {
+  Runner* r = Make();
+  std::vector<RoutineHandle> handles;
+  handles.push_back(r->StartRoutine(r->Frames(3)));
+  handles.push_back(r->StartRoutine(r->Seconds(0.1f)));
+  handles.push_back(r->StartRoutine(r->Fixed()));
+  handles.push_back(r->StartRoutine(r->EndOfFrame()));
+  handles.push_back(r->StartRoutine(r->Until()));
+  handles.push_back(r->StartRoutine(r->Joiner(handles[0])));
+  j.clear();
+  // Latest first: stopping the joiner's target first would rightly wake the joiner.
+  for (auto it = handles.rbegin(); it != handles.rend(); ++it) {
+    EXPECT_TRUE(it->IsRunning());
+    it->Stop();
+  }
+  EXPECT_EQ(world.activeRoutineCount(), 0);
+  r->flag = true;
+  // New routines reuse the freed slots (and often the freed frames' memory).
+  r->StartRoutine(r->Forever());
+  world.RunFrames(30);
+  EXPECT_TRUE(std::none_of(j.begin(), j.end(), [](const std::string& s) {
+    return s.rfind("end", 0) == 0 || s.rfind("eof", 0) == 0 || s == "in-fixed" ||
+           s.rfind("until", 0) == 0 || s.rfind("joined", 0) == 0;
+  }));
+  EXPECT_EQ(r->counter, 31);
+}
+
+TEST_F(RoutineTest, DeactivationDoesNotWakeRoutinesWaitingOnTheirOwnSiblings) {
+  Runner* r = Make();
+  RoutineHandle child = r->StartRoutine(r->Frames(5));
+  r->StartRoutine(r->Joiner(child));
+  Runner* other = world.CreateGameObject("other")->AddComponent<Runner>(&j);
+  other->StartRoutine(other->Joiner(child));
+  j.clear();
+  r->gameObject().SetActive(false);
+  // The other object's routine saw its target end; the owner's own joiner did not run.
+  EXPECT_EQ(std::count(j.begin(), j.end(), "joined@0"), 1);
+  world.RunFrames(10);
+  EXPECT_EQ(world.activeRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineWithALogLine) {
+  Runner* r = Make();
+  LogCapture log;
+  RoutineHandle bad = r->StartRoutine(r->Throws());
+  RoutineHandle good = r->StartRoutine(r->Forever());
+  world.RunFrames(2);
+  EXPECT_FALSE(bad.IsRunning());
+  EXPECT_TRUE(good.IsRunning());
+  EXPECT_TRUE(log.Contains("bad wave data"));
+  EXPECT_EQ(world.activeRoutineCount(), 1);
 }
