@@ -102,6 +102,7 @@ class PhysicsWorld : public WorldSystem {
   void GatherContacts();
   void DispatchContacts();
   void ForgetPairs(const Collider* c);
+  bool Resolve(ContactRecord& r) const;
   void SyncPosesForQueries();
 
   World& world_;
