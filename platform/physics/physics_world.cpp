@@ -229,7 +229,10 @@ void PhysicsWorld::Unregister(RigidBody* b) {
     }
   }
   b->colliders_.clear();
-  if (b->body_) dynamics_->removeRigidBody(b->body_.get());
+  if (b->body_) {
+    WakeAround(*b->body_);
+    dynamics_->removeRigidBody(b->body_.get());
+  }
   b->body_.reset();
   b->compound_.reset();
   b->emptyShape_.reset();
@@ -299,8 +302,30 @@ void PhysicsWorld::DetachCollider(Collider* c) {
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
   if (!c->object_) return;
+  // Whatever rested on it must notice that it is gone.
+  if (!c->attached_ && !c->isTrigger_) WakeAround(*c->object_);
   dynamics_->removeCollisionObject(c->object_.get());
   c->object_.reset();
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other == self) return true;
+      if (btRigidBody* rb = btRigidBody::upcast(other); rb && !rb->isStaticOrKinematicObject()) {
+        if (!rb->isActive()) rb->activate(true);
+      }
+      return true;
+    }
+  } waker;
+  waker.self = &obj;
+  if (!obj.getBroadphaseHandle()) return;
+  btVector3 lo, hi;
+  obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motion,
@@ -682,9 +707,11 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
+    WakeAround(*c->object_);
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));
     dynamics_->updateSingleAabb(c->object_.get());
+    WakeAround(*c->object_);
   }
   for (RigidBody* b : bodies_) {
     btRigidBody* body = b->body_.get();

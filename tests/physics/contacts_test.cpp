@@ -112,8 +112,10 @@ TEST_F(ContactsTest, DisablingDeactivatingOrDestroyingSceneryRemovesIt) {
     World w;
     GameObject* ground = MakeGround(w);
     GameObject* ball = MakeSphere(w, "Ball", {0, 0.6f, 0}, 0.5f, true);
-    w.RunFrames(60);
+    w.RunFrames(240);
     ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    // Resting long enough to have gone to sleep; removing the ground still wakes it.
+    ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());
     auto& physics = w.GetSystem<PhysicsWorld>();
     const int before = physics.colliderCount();
     c.remove(w, ground);
