@@ -98,14 +98,35 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
 
 // A touching pair found after a step; `a` has the lower instance id.
 struct PhysicsWorld::ContactRecord {
-  uint64_t keyA = 0;
-  uint64_t keyB = 0;
+  // Both colliders' instance ids, the lower one in the high half.
+  uint64_t key = 0;
+  // Filled when the pair begins (or carried over from the previous step).
   Collider* a = nullptr;
   Collider* b = nullptr;
   Vector3 point{0.0f};
   Vector3 normalOnB{0.0f, 1.0f, 0.0f};  // points from b toward a
   bool trigger = false;
+  bool resolved = false;
+  // Where a new pair's details come from.
+  const btPersistentManifold* manifold = nullptr;
+  int pointIndex = 0;
 };
+
+namespace {
+
+uint32_t ColliderKey(const btCollisionObject* obj, int childIndex) {
+  if (IsCompound(obj->getUserIndex2())) {
+    const Collider* c = ColliderOf(obj, childIndex);
+    return c ? static_cast<uint32_t>(c->instanceId()) : 0u;
+  }
+  return static_cast<uint32_t>(obj->getUserIndex3());
+}
+
+uint64_t PairKey(uint32_t x, uint32_t y) {
+  return x < y ? (static_cast<uint64_t>(x) << 32) | y : (static_cast<uint64_t>(y) << 32) | x;
+}
+
+}  // namespace
 
 // A contact or trigger callback waiting to be delivered.
 struct PhysicsWorld::PendingEvent {
@@ -208,7 +229,10 @@ void PhysicsWorld::Unregister(RigidBody* b) {
     }
   }
   b->colliders_.clear();
-  if (b->body_) dynamics_->removeRigidBody(b->body_.get());
+  if (b->body_) {
+    WakeAround(*b->body_);
+    dynamics_->removeRigidBody(b->body_.get());
+  }
   b->body_.reset();
   b->compound_.reset();
   b->emptyShape_.reset();
@@ -278,8 +302,30 @@ void PhysicsWorld::DetachCollider(Collider* c) {
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
   if (!c->object_) return;
+  // Whatever rested on it must notice that it is gone.
+  if (!c->attached_ && !c->isTrigger_) WakeAround(*c->object_);
   dynamics_->removeCollisionObject(c->object_.get());
   c->object_.reset();
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other == self) return true;
+      if (btRigidBody* rb = btRigidBody::upcast(other); rb && !rb->isStaticOrKinematicObject()) {
+        if (!rb->isActive()) rb->activate(true);
+      }
+      return true;
+    }
+  } waker;
+  waker.self = &obj;
+  if (!obj.getBroadphaseHandle()) return;
+  btVector3 lo, hi;
+  obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motion,
@@ -300,6 +346,7 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
   obj->setWorldTransform(ToBt(t.position() + t.rotation() * offset, t.rotation()));
   obj->setUserPointer(c);
   obj->setUserIndex(kOwnerCollider);
+  obj->setUserIndex3(static_cast<int>(static_cast<uint32_t>(c->instanceId())));
   int motion = kMotionStatic;
   int flags = obj->getCollisionFlags();
   if (c->attached_) {
@@ -440,6 +487,10 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     b->body_->setMassProps(mass, inertia);
     b->body_->updateInertiaTensor();
   }
+  // Contacts are keyed by collider; a body of one collider answers for it directly.
+  b->body_->setUserIndex3(solids.size() == 1 && !b->compound_
+                              ? static_cast<int>(static_cast<uint32_t>(solids[0]->instanceId()))
+                              : 0);
   const btTransform pose = ToBt(pos + rot * b->comOffset_, rot);
   b->body_->setWorldTransform(pose);
   b->body_->setInterpolationWorldTransform(pose);
@@ -656,9 +707,11 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
+    WakeAround(*c->object_);
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));
     dynamics_->updateSingleAabb(c->object_.get());
+    WakeAround(*c->object_);
   }
   for (RigidBody* b : bodies_) {
     btRigidBody* body = b->body_.get();
@@ -830,11 +883,13 @@ void PhysicsWorld::SweepContinuousBodies() {
     if (into < 0.0f) body->setLinearVelocity(v - normal * into);
     dynamics_->updateSingleAabb(body);
     ContactRecord rec;
-    const bool mineFirst = mine->instanceId() < theirs->instanceId();
+    const uint32_t mineKey = static_cast<uint32_t>(mine->instanceId());
+    const uint32_t theirKey = static_cast<uint32_t>(theirs->instanceId());
+    const bool mineFirst = mineKey < theirKey;
+    rec.key = PairKey(mineKey, theirKey);
     rec.a = mineFirst ? mine : theirs;
     rec.b = mineFirst ? theirs : mine;
-    rec.keyA = rec.a->instanceId();
-    rec.keyB = rec.b->instanceId();
+    rec.resolved = true;
     rec.point = FromBt(point);
     // The hit normal points from the other collider toward the body.
     rec.normalOnB = mineFirst ? FromBt(normal) : -FromBt(normal);
@@ -869,7 +924,7 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::GatherContacts() {
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     int best = -1;
     float bestDistance = kTouchDistance;
@@ -881,44 +936,55 @@ void PhysicsWorld::GatherContacts() {
       }
     }
     if (best < 0) continue;
-    const btManifoldPoint& cp = m->getContactPoint(best);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const int i0 = o0->getUserIndex2();
     const int i1 = o1->getUserIndex2();
-    Collider* c0 = ColliderOf(o0, IsCompound(i0) ? cp.m_index0 : -1);
-    Collider* c1 = ColliderOf(o1, IsCompound(i1) ? cp.m_index1 : -1);
-    if (!c0 || !c1 || c0 == c1) continue;
     const bool trigger = IsTrigger(i0) || IsTrigger(i1);
     if (!trigger && MotionOf(i0) != kMotionDynamic && MotionOf(i1) != kMotionDynamic) continue;
+    const btManifoldPoint& cp = m->getContactPoint(best);
+    const uint32_t k0 = ColliderKey(o0, cp.m_index0);
+    const uint32_t k1 = ColliderKey(o1, cp.m_index1);
+    if (k0 == 0 || k1 == 0 || k0 == k1) continue;
     ContactRecord rec;
-    const Vector3 point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-    // Bullet's normal sits on body1 and points toward body0.
-    const Vector3 normalOn1 = FromBt(cp.m_normalWorldOnB);
-    if (c0->instanceId() < c1->instanceId()) {
-      rec.a = c0;
-      rec.b = c1;
-      rec.normalOnB = normalOn1;
-    } else {
-      rec.a = c1;
-      rec.b = c0;
-      rec.normalOnB = -normalOn1;
-    }
-    rec.keyA = rec.a->instanceId();
-    rec.keyB = rec.b->instanceId();
-    rec.point = point;
+    rec.key = PairKey(k0, k1);
     rec.trigger = trigger;
+    rec.manifold = m;
+    rec.pointIndex = best;
     current_.push_back(rec);
   }
-  std::sort(current_.begin(), current_.end(), [](const ContactRecord& x, const ContactRecord& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-  });
+  std::sort(current_.begin(), current_.end(),
+            [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
   // Compound bodies can touch through several manifolds; keep one record per pair.
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const ContactRecord& x, const ContactRecord& y) {
-                               return x.keyA == y.keyA && x.keyB == y.keyB;
-                             }),
-                 current_.end());
+  current_.erase(
+      std::unique(current_.begin(), current_.end(),
+                  [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
+      current_.end());
+}
+
+bool PhysicsWorld::Resolve(ContactRecord& r) const {
+  if (r.resolved) return r.a && r.b;
+  r.resolved = true;
+  const btPersistentManifold* m = r.manifold;
+  const btManifoldPoint& cp = m->getContactPoint(r.pointIndex);
+  const btCollisionObject* o0 = m->getBody0();
+  const btCollisionObject* o1 = m->getBody1();
+  Collider* c0 = ColliderOf(o0, IsCompound(o0->getUserIndex2()) ? cp.m_index0 : -1);
+  Collider* c1 = ColliderOf(o1, IsCompound(o1->getUserIndex2()) ? cp.m_index1 : -1);
+  if (!c0 || !c1) return false;
+  r.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+  // Bullet's normal sits on body1 and points toward body0.
+  const Vector3 normalOn1 = FromBt(cp.m_normalWorldOnB);
+  if (static_cast<uint32_t>(c0->instanceId()) < static_cast<uint32_t>(c1->instanceId())) {
+    r.a = c0;
+    r.b = c1;
+    r.normalOnB = normalOn1;
+  } else {
+    r.a = c1;
+    r.b = c0;
+    r.normalOnB = -normalOn1;
+  }
+  return true;
 }
 
 namespace {
@@ -965,22 +1031,29 @@ void PhysicsWorld::DispatchContacts() {
   // Diff against the previous step; both lists are sorted by key. Pairs whose collider
   // has left the simulation were already dropped from `previous_` (see Unregister).
   events_.clear();
-  auto less = [](const ContactRecord& x, const ContactRecord& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-  };
   size_t i = 0, k = 0;
   while (i < current_.size() || k < previous_.size()) {
-    if (k == previous_.size() || (i < current_.size() && less(current_[i], previous_[k]))) {
-      const ContactRecord& r = current_[i++];
-      events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, true});
-    } else if (i == current_.size() || less(previous_[k], current_[i])) {
+    if (k == previous_.size() || (i < current_.size() && current_[i].key < previous_[k].key)) {
+      ContactRecord& r = current_[i++];
+      if (Resolve(r)) events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, true});
+    } else if (i == current_.size() || previous_[k].key < current_[i].key) {
       const ContactRecord& r = previous_[k++];
       events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, false});
     } else {
-      ++i;
-      ++k;
+      // Still touching: keep what was known about the pair.
+      ContactRecord& r = current_[i++];
+      const ContactRecord& before = previous_[k++];
+      r.a = before.a;
+      r.b = before.b;
+      r.point = before.point;
+      r.normalOnB = before.normalOnB;
+      r.resolved = true;
     }
   }
+  // Pairs that could not be resolved are not kept.
+  current_.erase(std::remove_if(current_.begin(), current_.end(),
+                                [](const ContactRecord& r) { return !r.a || !r.b; }),
+                 current_.end());
   previous_.swap(current_);
   current_.clear();
   if (events_.empty()) return;

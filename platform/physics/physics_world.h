@@ -86,6 +86,8 @@ class PhysicsWorld : public WorldSystem {
   RigidBody* FindBody(const Collider& c) const;
   void ResolveCollider(Collider* c);
   void RemoveOwnObject(Collider* c);
+  // Wakes sleeping bodies near `obj` (it moved or is about to go).
+  void WakeAround(const btCollisionObject& obj);
   void BuildOwnObject(Collider* c);
   void DetachCollider(Collider* c);
   void RebuildBody(RigidBody* b);
@@ -102,6 +104,7 @@ class PhysicsWorld : public WorldSystem {
   void GatherContacts();
   void DispatchContacts();
   void ForgetPairs(const Collider* c);
+  bool Resolve(ContactRecord& r) const;
   void SyncPosesForQueries();
 
   World& world_;
