@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "content/level_check.h"
 #include "content/level_file.h"
 #include "game/core/extensions.h"
 #include "game/core/level_container.h"
@@ -225,4 +226,19 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
   EXPECT_FLOAT_EQ(
       Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent, platform::Vector3(0, 0, 0)),
       6.0f);
+}
+
+TEST(LevelFiles, TheLevelCheckReportsEveryBadFileOfTheList) {
+  EXPECT_TRUE(content::CheckLevels(ContentDir()).empty());
+
+  TempDir content;
+  Write(content.path() / "levels/levels.json",
+        R"({"levels": [{"scene": "levels/a.json"}, {"scene": "levels/b.json"},
+                       {"scene": "levels/c.json"}]})");
+  Write(content.path() / "levels/a.json", kGoodLevel);
+  Write(content.path() / "levels/b.json", R"({"name": "B"})");
+  EXPECT_THAT(
+      content::CheckLevels(content.path()),
+      testing::ElementsAre("content/levels/b.json: /ground: expected a value (it is missing)",
+                           "content/levels/c.json: the file could not be opened"));
 }
