@@ -4,6 +4,7 @@
 #include <map>
 
 #include "content/ground_body.h"
+#include "content/level_info.h"
 #include "content/prefabs/archer_prefab.h"
 #include "game/core/game_loop.h"
 #include "platform/math/math.h"
@@ -24,6 +25,7 @@ const std::map<std::string, SingletonMaker>& SingletonMakers() {
 }  // namespace
 
 void BuildLevelScene(platform::World& world, const LevelFile& level) {
+  world.CreateGameObject("Level")->AddComponent<LevelInfo>(level.name);
   platform::GameObject* groundRoot = world.CreateGameObject("Ground");
   for (size_t i = 0; i < level.ground.size(); ++i) {
     const GroundPiece& piece = level.ground[i];

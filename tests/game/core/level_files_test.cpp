@@ -9,6 +9,7 @@
 
 #include "content/level_check.h"
 #include "content/level_file.h"
+#include "content/level_info.h"
 #include "game/core/extensions.h"
 #include "game/core/level_container.h"
 #include "platform/core/debug_log.h"
@@ -80,6 +81,8 @@ TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
   content::RegisterGameScenes(world, content.path());
   ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
   EXPECT_EQ(world.activeScene()->name(), "yard");
+  ASSERT_NE(world.FindObjectOfType<content::LevelInfo>(), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<content::LevelInfo>()->displayName(), "Test Yard");
   EXPECT_NE(world.Find("Box 0"), nullptr);
   EXPECT_NE(world.FindObjectOfType<GameLoop>(), nullptr);
   platform::GameObject* archer = world.FindWithTag("Player");
