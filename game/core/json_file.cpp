@@ -11,7 +11,7 @@ std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path,
                                              const std::string& shownName, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = shownName + ": the file could not be opened";
+    error = shownName + ": the file could not be opened (looked for " + path.string() + ")";
     return std::nullopt;
   }
   std::stringstream text;

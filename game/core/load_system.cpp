@@ -25,6 +25,7 @@ void LoadSystem::Awake() {
   MyAnalyticsManager::SetLevelsRandomizer(true);
   // The pool spans the first twelve levels, or all of them when the list is shorter.
   _randomNoRepeate.Init(std::min(kRandomPoolSize, std::max(levelCount, 0)));
+  if (levelCount == 0) return;  // already reported; nothing to load
   OnSceneStartLoad.Raise();
   LoadRegularLevel();
 }

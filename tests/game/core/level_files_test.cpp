@@ -242,6 +242,7 @@ TEST(LevelFiles, TheLevelCheckReportsEveryBadFileOfTheList) {
   Write(content.path() / "levels/b.json", R"({"name": "B"})");
   EXPECT_THAT(
       content::CheckLevels(content.path()),
-      testing::ElementsAre("content/levels/b.json: /ground: expected a value (it is missing)",
-                           "content/levels/c.json: the file could not be opened"));
+      testing::ElementsAre(
+          "content/levels/b.json: /ground: expected a value (it is missing)",
+          testing::StartsWith("content/levels/c.json: the file could not be opened (looked for ")));
 }
