@@ -63,29 +63,41 @@ TEST_F(GameLoopFixture, AWinHidesTheBowPlaysWinAndRaisesWinBeforeEnd) {
   world.Frame(1.0f / 60.0f);
   journal.clear();
   loop->WinGame();
+  EXPECT_TRUE(player->Animator()->IsTriggerSet("Win"));
   loop->WinGame();
   loop->LoseGame();
+  EXPECT_FALSE(player->Animator()->IsTriggerSet("Lose"));
   world.Frame(1.0f / 60.0f);
   EXPECT_THAT(journal, ElementsAre("win", "end"));
   EXPECT_TRUE(loop->IsWinGame());
   EXPECT_FALSE(loop->IsActivePlay());
   EXPECT_FALSE(player->PlayerShoot()->Bow()->activeSelf());
-  EXPECT_TRUE(player->Animator()->IsInState("Win") || player->Animator()->IsInTransition());
+  EXPECT_TRUE(player->Animator()->GetNextAnimatorStateInfo().IsName("Win"));
   EXPECT_THAT(haptics(), ElementsAre(HapticPattern::Vibration)) << "a win is a selection haptic";
 }
 
 TEST_F(GameLoopFixture, ALossEndsPlayBeforeRaisingLose) {
   world.Frame(1.0f / 60.0f);
   journal.clear();
+  // What each step finds already done: the bow is away at the end, the trigger set at the
+  // loss.
+  loop->OnEndGame.Subscribe([this] {
+    journal.push_back(player->PlayerShoot()->Bow()->activeSelf() ? "bow out" : "bow away");
+    journal.push_back(player->Animator()->IsTriggerSet("Lose") ? "lose set" : "lose unset");
+  });
+  loop->OnLoseGame.Subscribe([this] {
+    journal.push_back(player->Animator()->IsTriggerSet("Lose") ? "lose set" : "lose unset");
+  });
   loop->LoseGame();
+  EXPECT_TRUE(player->Animator()->IsTriggerSet("Lose"));
   loop->LoseGame();
   loop->WinGame();
+  EXPECT_FALSE(player->Animator()->IsTriggerSet("Win"));
   world.Frame(1.0f / 60.0f);
-  EXPECT_THAT(journal, ElementsAre("end", "lose"));
+  EXPECT_THAT(journal, ElementsAre("end", "bow away", "lose unset", "lose", "lose set"));
   EXPECT_FALSE(loop->IsWinGame());
   EXPECT_FALSE(player->PlayerShoot()->Bow()->activeSelf());
-  EXPECT_TRUE(player->Animator()->IsTriggerSet("Lose") || player->Animator()->IsInState("Lose") ||
-              player->Animator()->IsInTransition());
+  EXPECT_TRUE(player->Animator()->GetNextAnimatorStateInfo().IsName("Lose"));
   EXPECT_THAT(haptics(), ElementsAre(HapticPattern::Failure));
 }
 
