@@ -21,8 +21,9 @@ using physics_detail::ToBt;
 namespace {
 
 // What a Bullet collision object stands for (getUserIndex()).
-constexpr int kOwnerCollider = 1;
-constexpr int kOwnerBody = 2;
+constexpr int kOwnerCollider = 1;      // pointer: the collider (scenery or trigger)
+constexpr int kOwnerBody = 2;          // pointer: the rigid body (a compound of colliders)
+constexpr int kOwnerBodyCollider = 3;  // pointer: the lone collider of a rigid body
 
 // Packed into getUserIndex2(): layer, motion type and flags, read by the filters.
 constexpr int kMotionStatic = 0;
@@ -30,6 +31,8 @@ constexpr int kMotionKinematic = 1;
 constexpr int kMotionDynamic = 2;
 constexpr int kTriggerBit = 1 << 10;
 constexpr int kCompoundBit = 1 << 11;
+// Always set, so that the info never reads as an empty filter group.
+constexpr int kOursBit = 1 << 12;
 
 int LayerOf(int info) {
   return info & 31;
@@ -51,8 +54,11 @@ constexpr float kLongestRay = 100000.0f;
 
 Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
   if (!obj) return nullptr;
-  if (obj->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(obj->getUserPointer());
-  if (obj->getUserIndex() == kOwnerBody) {
+  const int owner = obj->getUserIndex();
+  if (owner == kOwnerCollider || owner == kOwnerBodyCollider) {
+    return static_cast<Collider*>(obj->getUserPointer());
+  }
+  if (owner == kOwnerBody) {
     const auto& solids = static_cast<RigidBody*>(obj->getUserPointer())->colliders();
     if (solids.empty()) return nullptr;
     if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
@@ -64,7 +70,7 @@ Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
 RigidBody* BodyOf(const btCollisionObject* obj) {
   if (!obj) return nullptr;
   if (obj->getUserIndex() == kOwnerBody) return static_cast<RigidBody*>(obj->getUserPointer());
-  if (obj->getUserIndex() == kOwnerCollider) {
+  if (obj->getUserIndex() == kOwnerCollider || obj->getUserIndex() == kOwnerBodyCollider) {
     return static_cast<Collider*>(obj->getUserPointer())->attachedRigidbody();
   }
   return nullptr;
@@ -333,7 +339,11 @@ void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motio
   int info = (layer & 31) | (motion << 8);
   if (trigger) info |= kTriggerBit;
   if (obj.getCollisionShape() && obj.getCollisionShape()->isCompound()) info |= kCompoundBit;
+  info |= kOursBit;
   obj.setUserIndex2(info);
+  // The broadphase proxy carries the same bits as its filter group, so that queries can
+  // filter candidates without touching the objects. (Pairs are decided by LayerFilter.)
+  if (btBroadphaseProxy* proxy = obj.getBroadphaseHandle()) proxy->m_collisionFilterGroup = info;
 }
 
 void PhysicsWorld::BuildOwnObject(Collider* c) {
@@ -362,7 +372,7 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
   c->syncedLayer_ = t.gameObject().layer();
   c->syncedVersion_ = t.version();
   c->object_ = std::move(obj);
-  dynamics_->addCollisionObject(c->object_.get());
+  dynamics_->addCollisionObject(c->object_.get(), c->object_->getUserIndex2(), -1);
 }
 
 void PhysicsWorld::ResolveCollider(Collider* c) {
@@ -480,12 +490,17 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
   if (!b->body_) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     b->body_ = std::make_unique<btRigidBody>(info);
-    b->body_->setUserPointer(b);
-    b->body_->setUserIndex(kOwnerBody);
   } else {
     b->body_->setCollisionShape(shape);
     b->body_->setMassProps(mass, inertia);
     b->body_->updateInertiaTensor();
+  }
+  if (b->compound_) {
+    b->body_->setUserPointer(b);
+    b->body_->setUserIndex(kOwnerBody);
+  } else {
+    b->body_->setUserPointer(solids[0]);
+    b->body_->setUserIndex(kOwnerBodyCollider);
   }
   // Contacts are keyed by collider; a body of one collider answers for it directly.
   b->body_->setUserIndex3(solids.size() == 1 && !b->compound_
@@ -533,7 +548,7 @@ void PhysicsWorld::ApplyMotionType(RigidBody* b) {
   const int motion = b->isKinematic_ ? kMotionKinematic : kMotionDynamic;
   UpdateObjectInfo(*body, b->gameObject().layer(), motion, false);
   b->syncedLayer_ = b->gameObject().layer();
-  dynamics_->addRigidBody(body);
+  dynamics_->addRigidBody(body, body->getUserIndex2(), -1);
   if (b->isKinematic_) {
     body->forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -1107,9 +1122,8 @@ struct QueryRayCallback : btCollisionWorld::RayResultCallback {
     return layer != Physics::kIgnoreRaycastLayer && ((mask >> layer) & 1u);
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() == 0) return false;
-    const int info = obj->getUserIndex2();
+    const int info = proxy->m_collisionFilterGroup;
+    if (!(info & kOursBit)) return false;
     if (IsTrigger(info) && !triggers) return false;
     // Children of a compound body are checked one by one in addSingleResult.
     return IsCompound(info) || LayerOk(mask, LayerOf(info));
@@ -1140,9 +1154,8 @@ struct QueryContactCallback : btCollisionWorld::ContactResultCallback {
   QueryContactCallback(uint32_t m, bool t, const btCollisionObject* q)
       : mask(m), triggers(t), query(q) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj == query || obj->getUserIndex() == 0) return false;
-    const int info = obj->getUserIndex2();
+    const int info = proxy->m_collisionFilterGroup;
+    if (!(info & kOursBit) || proxy->m_clientObject == query) return false;
     if (IsTrigger(info) && !triggers) return false;
     return IsCompound(info) || ((mask >> LayerOf(info)) & 1u);
   }
@@ -1152,8 +1165,9 @@ struct QueryContactCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
     const btCollisionObject* obj = other->getCollisionObject();
     const int info = obj->getUserIndex2();
-    Collider* c = ColliderOf(obj, IsCompound(info) ? other->m_index : -1);
-    if (!c || !((mask >> c->layer()) & 1u)) return 0;
+    const bool compound = IsCompound(info);
+    Collider* c = ColliderOf(obj, compound ? other->m_index : -1);
+    if (!c || !((mask >> (compound ? c->layer() : LayerOf(info))) & 1u)) return 0;
     found.push_back(c);
     return 0;
   }
