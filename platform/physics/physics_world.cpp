@@ -8,74 +8,20 @@
 
 #include "platform/core/debug_log.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_objects.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_tracker.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
-using physics_detail::FromBt;
-using physics_detail::ToBt;
+using namespace physics_detail;
 
 namespace {
-
-// What a Bullet collision object stands for (getUserIndex()).
-constexpr int kOwnerCollider = 1;      // pointer: the collider (scenery or trigger)
-constexpr int kOwnerBody = 2;          // pointer: the rigid body (a compound of colliders)
-constexpr int kOwnerBodyCollider = 3;  // pointer: the lone collider of a rigid body
-
-// Packed into getUserIndex2(): layer, motion type and flags, read by the filters.
-constexpr int kMotionStatic = 0;
-constexpr int kMotionKinematic = 1;
-constexpr int kMotionDynamic = 2;
-constexpr int kTriggerBit = 1 << 10;
-constexpr int kCompoundBit = 1 << 11;
-// Always set, so that the info never reads as an empty filter group.
-constexpr int kOursBit = 1 << 12;
-
-int LayerOf(int info) {
-  return info & 31;
-}
-int MotionOf(int info) {
-  return (info >> 8) & 3;
-}
-bool IsTrigger(int info) {
-  return (info & kTriggerBit) != 0;
-}
-bool IsCompound(int info) {
-  return (info & kCompoundBit) != 0;
-}
-
-// A pair of points closer than this counts as touching.
-constexpr float kTouchDistance = 0.01f;
 // Ray casts with no limit still need an end point.
 constexpr float kLongestRay = 100000.0f;
-
-Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
-  if (!obj) return nullptr;
-  const int owner = obj->getUserIndex();
-  if (owner == kOwnerCollider || owner == kOwnerBodyCollider) {
-    return static_cast<Collider*>(obj->getUserPointer());
-  }
-  if (owner == kOwnerBody) {
-    const auto& solids = static_cast<RigidBody*>(obj->getUserPointer())->colliders();
-    if (solids.empty()) return nullptr;
-    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
-    return solids[0];
-  }
-  return nullptr;
-}
-
-RigidBody* BodyOf(const btCollisionObject* obj) {
-  if (!obj) return nullptr;
-  if (obj->getUserIndex() == kOwnerBody) return static_cast<RigidBody*>(obj->getUserPointer());
-  if (obj->getUserIndex() == kOwnerCollider || obj->getUserIndex() == kOwnerBodyCollider) {
-    return static_cast<Collider*>(obj->getUserPointer())->attachedRigidbody();
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 // Decides which new broadphase pairs go to the narrow phase: the layer matrix, never two
@@ -102,48 +48,6 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
-// A touching pair found after a step; `a` has the lower instance id.
-struct PhysicsWorld::ContactRecord {
-  // Both colliders' instance ids, the lower one in the high half.
-  uint64_t key = 0;
-  // Filled when the pair begins (or carried over from the previous step).
-  Collider* a = nullptr;
-  Collider* b = nullptr;
-  Vector3 point{0.0f};
-  Vector3 normalOnB{0.0f, 1.0f, 0.0f};  // points from b toward a
-  bool trigger = false;
-  bool resolved = false;
-  // Where a new pair's details come from.
-  const btPersistentManifold* manifold = nullptr;
-  int pointIndex = 0;
-};
-
-namespace {
-
-uint32_t ColliderKey(const btCollisionObject* obj, int childIndex) {
-  if (IsCompound(obj->getUserIndex2())) {
-    const Collider* c = ColliderOf(obj, childIndex);
-    return c ? static_cast<uint32_t>(c->instanceId()) : 0u;
-  }
-  return static_cast<uint32_t>(obj->getUserIndex3());
-}
-
-uint64_t PairKey(uint32_t x, uint32_t y) {
-  return x < y ? (static_cast<uint64_t>(x) << 32) | y : (static_cast<uint64_t>(y) << 32) | x;
-}
-
-}  // namespace
-
-// A contact or trigger callback waiting to be delivered.
-struct PhysicsWorld::PendingEvent {
-  Ref<Collider> a;
-  Ref<Collider> b;
-  Vector3 point{0.0f};
-  Vector3 normalOnB{0.0f, 1.0f, 0.0f};
-  bool trigger = false;
-  bool begin = false;
-};
-
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   layerMatrix_.fill(0xFFFFFFFFu);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -154,6 +58,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
                                                         solver_.get(), config_.get());
   dynamics_->setGravity(ToBt(gravity_));
   filter_ = std::make_unique<LayerFilter>(*this);
+  contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
 
@@ -202,7 +107,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   c->registryIndex_ = -1;
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
-  ForgetPairs(c);
+  contacts_->Forget(c);
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
@@ -701,8 +606,8 @@ void PhysicsWorld::Step(float dt) {
   dynamics_->stepSimulation(dt, 0, dt);
   SweepContinuousBodies();
   WriteBack();
-  GatherContacts();
-  DispatchContacts();
+  contacts_->Gather(*dispatcher_);
+  contacts_->Dispatch();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
@@ -897,19 +802,8 @@ void PhysicsWorld::SweepContinuousBodies() {
     const float into = v.dot(normal);
     if (into < 0.0f) body->setLinearVelocity(v - normal * into);
     dynamics_->updateSingleAabb(body);
-    ContactRecord rec;
-    const uint32_t mineKey = static_cast<uint32_t>(mine->instanceId());
-    const uint32_t theirKey = static_cast<uint32_t>(theirs->instanceId());
-    const bool mineFirst = mineKey < theirKey;
-    rec.key = PairKey(mineKey, theirKey);
-    rec.a = mineFirst ? mine : theirs;
-    rec.b = mineFirst ? theirs : mine;
-    rec.resolved = true;
-    rec.point = FromBt(point);
     // The hit normal points from the other collider toward the body.
-    rec.normalOnB = mineFirst ? FromBt(normal) : -FromBt(normal);
-    rec.trigger = false;
-    current_.push_back(rec);
+    contacts_->AddSweepContact(mine, theirs, FromBt(point), FromBt(normal));
   }
 }
 
@@ -934,165 +828,6 @@ void PhysicsWorld::WriteBack() {
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));
     dynamics_->updateSingleAabb(c->object_.get());
   }
-}
-
-void PhysicsWorld::GatherContacts() {
-  const int count = dispatcher_->getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    int best = -1;
-    float bestDistance = kTouchDistance;
-    for (int p = 0; p < points; ++p) {
-      const float d = m->getContactPoint(p).getDistance();
-      if (d <= bestDistance) {
-        bestDistance = d;
-        best = p;
-      }
-    }
-    if (best < 0) continue;
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    const int i0 = o0->getUserIndex2();
-    const int i1 = o1->getUserIndex2();
-    const bool trigger = IsTrigger(i0) || IsTrigger(i1);
-    if (!trigger && MotionOf(i0) != kMotionDynamic && MotionOf(i1) != kMotionDynamic) continue;
-    const btManifoldPoint& cp = m->getContactPoint(best);
-    const uint32_t k0 = ColliderKey(o0, cp.m_index0);
-    const uint32_t k1 = ColliderKey(o1, cp.m_index1);
-    if (k0 == 0 || k1 == 0 || k0 == k1) continue;
-    ContactRecord rec;
-    rec.key = PairKey(k0, k1);
-    rec.trigger = trigger;
-    rec.manifold = m;
-    rec.pointIndex = best;
-    current_.push_back(rec);
-  }
-  std::sort(current_.begin(), current_.end(),
-            [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
-  // Compound bodies can touch through several manifolds; keep one record per pair.
-  current_.erase(
-      std::unique(current_.begin(), current_.end(),
-                  [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
-      current_.end());
-}
-
-bool PhysicsWorld::Resolve(ContactRecord& r) const {
-  if (r.resolved) return r.a && r.b;
-  r.resolved = true;
-  const btPersistentManifold* m = r.manifold;
-  const btManifoldPoint& cp = m->getContactPoint(r.pointIndex);
-  const btCollisionObject* o0 = m->getBody0();
-  const btCollisionObject* o1 = m->getBody1();
-  Collider* c0 = ColliderOf(o0, IsCompound(o0->getUserIndex2()) ? cp.m_index0 : -1);
-  Collider* c1 = ColliderOf(o1, IsCompound(o1->getUserIndex2()) ? cp.m_index1 : -1);
-  if (!c0 || !c1) return false;
-  r.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-  // Bullet's normal sits on body1 and points toward body0.
-  const Vector3 normalOn1 = FromBt(cp.m_normalWorldOnB);
-  if (static_cast<uint32_t>(c0->instanceId()) < static_cast<uint32_t>(c1->instanceId())) {
-    r.a = c0;
-    r.b = c1;
-    r.normalOnB = normalOn1;
-  } else {
-    r.a = c1;
-    r.b = c0;
-    r.normalOnB = -normalOn1;
-  }
-  return true;
-}
-
-namespace {
-
-Vector3 VelocityOf(const Collider* c) {
-  const RigidBody* b = c ? c->attachedRigidbody() : nullptr;
-  return b ? b->velocity() : Vector3(0.0f);
-}
-
-void Deliver(Collider* self, Collider* other, const Vector3& point, const Vector3& normal,
-             bool trigger, bool begin) {
-  Contact contact;
-  contact.thisCollider = self;
-  contact.otherCollider = other;
-  contact.otherObject = &other->gameObject();
-  contact.point = point;
-  contact.normal = normal;
-  contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
-  // The collider's object, and the body's object when the body sits on a parent.
-  std::vector<Ref<Component>> targets;
-  for (const auto& comp : self->gameObject().components())
-    targets.emplace_back(comp.get());
-  if (RigidBody* body = self->attachedRigidbody();
-      body && &body->gameObject() != &self->gameObject()) {
-    for (const auto& comp : body->gameObject().components())
-      targets.emplace_back(comp.get());
-  }
-  const Ref<Collider> selfRef(self);
-  const Ref<Collider> otherRef(other);
-  for (const Ref<Component>& target : targets) {
-    Component* comp = target.get();
-    if (!comp || !selfRef || !otherRef) continue;
-    if (trigger) {
-      begin ? comp->OnTriggerEnter(contact) : comp->OnTriggerExit(contact);
-    } else {
-      begin ? comp->OnContactBegin(contact) : comp->OnContactEnd(contact);
-    }
-  }
-}
-
-}  // namespace
-
-void PhysicsWorld::DispatchContacts() {
-  // Diff against the previous step; both lists are sorted by key. Pairs whose collider
-  // has left the simulation were already dropped from `previous_` (see Unregister).
-  events_.clear();
-  size_t i = 0, k = 0;
-  while (i < current_.size() || k < previous_.size()) {
-    if (k == previous_.size() || (i < current_.size() && current_[i].key < previous_[k].key)) {
-      ContactRecord& r = current_[i++];
-      if (Resolve(r)) events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, true});
-    } else if (i == current_.size() || previous_[k].key < current_[i].key) {
-      const ContactRecord& r = previous_[k++];
-      events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, false});
-    } else {
-      // Still touching: keep what was known about the pair.
-      ContactRecord& r = current_[i++];
-      const ContactRecord& before = previous_[k++];
-      r.a = before.a;
-      r.b = before.b;
-      r.point = before.point;
-      r.normalOnB = before.normalOnB;
-      r.resolved = true;
-    }
-  }
-  // Pairs that could not be resolved are not kept.
-  current_.erase(std::remove_if(current_.begin(), current_.end(),
-                                [](const ContactRecord& r) { return !r.a || !r.b; }),
-                 current_.end());
-  previous_.swap(current_);
-  current_.clear();
-  if (events_.empty()) return;
-  // Callbacks may change the scene; a copy keeps this loop safe.
-  std::vector<PendingEvent> events;
-  events.swap(events_);
-  for (const PendingEvent& e : events) {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) continue;
-    Deliver(a, b, e.point, e.normalOnB, e.trigger, e.begin);
-    a = e.a.get();
-    b = e.b.get();
-    if (!a || !b) continue;
-    Deliver(b, a, e.point, -e.normalOnB, e.trigger, e.begin);
-  }
-  events.clear();
-  if (events_.empty()) events_.swap(events);
-}
-
-void PhysicsWorld::ForgetPairs(const Collider* c) {
-  auto involves = [c](const ContactRecord& r) { return r.a == c || r.b == c; };
-  previous_.erase(std::remove_if(previous_.begin(), previous_.end(), involves), previous_.end());
-  current_.erase(std::remove_if(current_.begin(), current_.end(), involves), current_.end());
 }
 
 // --- queries -----------------------------------------------------------------------------
