@@ -11,18 +11,15 @@
 #include "platform/physics/bullet_objects.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_tracker.h"
+#include "platform/physics/continuous_sweep.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/physics_queries.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
 using namespace physics_detail;
-
-namespace {
-// Ray casts with no limit still need an end point.
-constexpr float kLongestRay = 100000.0f;
-}  // namespace
 
 // Decides which new broadphase pairs go to the narrow phase: the layer matrix, never two
 // pieces of scenery, never a body with its own triggers, and kinematic or static pairs
@@ -688,61 +685,6 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   }
 }
 
-namespace {
-
-// Nearest solid collider crossed by a sweeping body: skips the body itself, its triggers,
-// triggers in general and layers the body does not collide with.
-struct SweepFilter {
-  const PhysicsWorld* world;
-  const btCollisionObject* self;
-  int layer;
-  bool Accept(const btCollisionObject* other) const {
-    if (other == self || other->getUserIndex() == 0) return false;
-    const int info = other->getUserIndex2();
-    if (IsTrigger(info)) return false;
-    if (!world->LayersCollide(layer, LayerOf(info))) return false;
-    const RigidBody* mine = BodyOf(self);
-    return !(mine && BodyOf(other) == mine);
-  }
-};
-
-struct SweepConvexCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepConvexCallback(const btVector3& from, const btVector3& to, SweepFilter f)
-      : ClosestConvexResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-  }
-  SweepFilter filter;
-  int childIndex = -1;
-};
-
-struct SweepRayCallback : btCollisionWorld::ClosestRayResultCallback {
-  SweepRayCallback(const btVector3& from, const btVector3& to, SweepFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-  SweepFilter filter;
-  int childIndex = -1;
-};
-
-float SmallestHalfExtent(const btCollisionShape& shape) {
-  btVector3 lo, hi;
-  shape.getAabb(btTransform::getIdentity(), lo, hi);
-  const btVector3 half = (hi - lo) * 0.5f;
-  return std::max(0.001f, std::min({half.x(), half.y(), half.z()}));
-}
-
-}  // namespace
-
 void PhysicsWorld::SweepContinuousBodies() {
   for (RigidBody* b : continuous_) {
     btRigidBody* body = b->body_.get();
@@ -754,39 +696,16 @@ void PhysicsWorld::SweepContinuousBodies() {
     const float length = delta.length();
     const btCollisionShape* shape = body->getCollisionShape();
     // A step shorter than the body's thinnest half can't jump over anything.
-    if (length <= SmallestHalfExtent(*shape) * 0.5f) continue;
+    if (length <= ContinuousSweep::ShortestCrossingStep(*shape)) continue;
     const btVector3 dir = delta / length;
-    const SweepFilter filter{this, body, b->syncedLayer_};
-    bool hit = false;
-    float fraction = 1.0f;
-    btVector3 normal, point;
-    const btCollisionObject* other = nullptr;
-    int childIndex = -1;
-    if (shape->isConvex() && !shape->isCompound()) {
-      SweepConvexCallback cb(from, to, filter);
-      const btTransform start(now.getRotation(), from);
-      dynamics_->convexSweepTest(static_cast<const btConvexShape*>(shape), start, now, cb, 0.0f);
-      if (cb.hasHit()) {
-        hit = true;
-        fraction = cb.m_closestHitFraction;
-        normal = cb.m_hitNormalWorld;
-        point = cb.m_hitPointWorld;
-        other = cb.m_hitCollisionObject;
-        childIndex = cb.childIndex;
-      }
-    } else {
-      SweepRayCallback cb(from, to, filter);
-      dynamics_->rayTest(from, to, cb);
-      if (cb.hasHit()) {
-        hit = true;
-        fraction = cb.m_closestHitFraction;
-        normal = cb.m_hitNormalWorld;
-        point = cb.m_hitPointWorld;
-        other = cb.m_collisionObject;
-        childIndex = cb.childIndex;
-      }
-    }
-    if (!hit || normal.fuzzyZero()) continue;
+    SweepHit found;
+    if (!ContinuousSweep::Find(*dynamics_, *body, from, b->syncedLayer_, *this, found)) continue;
+    const float fraction = found.fraction;
+    btVector3 normal = found.normal;
+    const btVector3 point = found.point;
+    const btCollisionObject* other = found.other;
+    const int childIndex = found.childIndex;
+    if (normal.fuzzyZero()) continue;
     normal.normalize();
     // Sliding along a surface is not a crossing.
     if (dir.dot(normal) > -0.05f) continue;
@@ -849,115 +768,18 @@ void PhysicsWorld::SyncPosesForQueries() {
   }
 }
 
-namespace {
-
-struct QueryRayCallback : btCollisionWorld::RayResultCallback {
-  QueryRayCallback(uint32_t m, bool t) : mask(m), triggers(t) {}
-  static bool LayerOk(uint32_t mask, int layer) {
-    return layer != Physics::kIgnoreRaycastLayer && ((mask >> layer) & 1u);
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const int info = proxy->m_collisionFilterGroup;
-    if (!(info & kOursBit)) return false;
-    if (IsTrigger(info) && !triggers) return false;
-    // Children of a compound body are checked one by one in addSingleResult.
-    return IsCompound(info) || LayerOk(mask, LayerOf(info));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int info = r.m_collisionObject->getUserIndex2();
-    int child = -1;
-    if (IsCompound(info)) {
-      child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      Collider* c = ColliderOf(r.m_collisionObject, child);
-      if (!c || !LayerOk(mask, c->layer())) return m_closestHitFraction;
-    }
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    childIndex = child;
-    normal = normalInWorld
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-  uint32_t mask;
-  bool triggers;
-  int childIndex = -1;
-  btVector3 normal{0, 0, 0};
-};
-
-struct QueryContactCallback : btCollisionWorld::ContactResultCallback {
-  QueryContactCallback(uint32_t m, bool t, const btCollisionObject* q)
-      : mask(m), triggers(t), query(q) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const int info = proxy->m_collisionFilterGroup;
-    if (!(info & kOursBit) || proxy->m_clientObject == query) return false;
-    if (IsTrigger(info) && !triggers) return false;
-    return IsCompound(info) || ((mask >> LayerOf(info)) & 1u);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
-    if (cp.getDistance() > 0.0f) return 0;
-    const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
-    const btCollisionObject* obj = other->getCollisionObject();
-    const int info = obj->getUserIndex2();
-    const bool compound = IsCompound(info);
-    Collider* c = ColliderOf(obj, compound ? other->m_index : -1);
-    if (!c || !((mask >> (compound ? c->layer() : LayerOf(info))) & 1u)) return 0;
-    found.push_back(c);
-    return 0;
-  }
-  uint32_t mask;
-  bool triggers;
-  const btCollisionObject* query;
-  std::vector<Collider*> found;
-};
-
-}  // namespace
-
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, bool hitTriggers) {
   hit = RaycastHit{};
-  const float len = math::Magnitude(direction);
-  if (!(len > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(origin.x) ||
-      !std::isfinite(origin.y) || !std::isfinite(origin.z) || !std::isfinite(len)) {
-    return false;
-  }
   SyncPosesForQueries();
-  const float distance = std::min(maxDistance, kLongestRay);
-  const Vector3 dir = direction / len;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * distance);
-  QueryRayCallback cb(layerMask, hitTriggers);
-  dynamics_->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  const int info = cb.m_collisionObject->getUserIndex2();
-  hit.collider = ColliderOf(cb.m_collisionObject, IsCompound(info) ? cb.childIndex : -1);
-  if (!hit.collider) return false;
-  hit.distance = cb.m_closestHitFraction * distance;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = math::SafeNormalize(FromBt(cb.normal));
-  return true;
+  return PhysicsQueries::Raycast(*dynamics_, origin, direction, hit, maxDistance, layerMask,
+                                 hitTriggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
                                                    uint32_t layerMask, bool hitTriggers) {
-  if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x) ||
-      !std::isfinite(center.y) || !std::isfinite(center.z)) {
-    return {};
-  }
   SyncPosesForQueries();
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  sphere.setMargin(0.0f);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  QueryContactCallback cb(layerMask, hitTriggers, &probe);
-  dynamics_->contactTest(&probe, cb);
-  std::vector<Collider*> out = std::move(cb.found);
-  std::sort(out.begin(), out.end(),
-            [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
+  return PhysicsQueries::OverlapSphere(*dynamics_, center, radius, layerMask, hitTriggers);
 }
 
 }  // namespace platform
