@@ -188,7 +188,7 @@ void ContactTracker::Forget(const Collider* c) {
 }
 
 void ContactTracker::AddSweepContact(Collider* self, Collider* other, const Vector3& point,
-                                     const Vector3& normal) {
+                                     const Vector3& normal, bool trigger) {
   Record rec;
   const uint32_t mine = static_cast<uint32_t>(self->instanceId());
   const uint32_t theirs = static_cast<uint32_t>(other->instanceId());
@@ -199,7 +199,7 @@ void ContactTracker::AddSweepContact(Collider* self, Collider* other, const Vect
   rec.resolved = true;
   rec.point = point;
   rec.normalOnB = mineFirst ? normal : -normal;
-  rec.trigger = false;
+  rec.trigger = trigger;
   current_.push_back(rec);
 }
 

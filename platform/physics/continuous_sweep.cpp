@@ -64,6 +64,63 @@ float SmallestHalfExtent(const btCollisionShape& shape) {
 
 }  // namespace
 
+namespace {
+
+// Collects every trigger along a sweep, nearest first.
+struct TriggerSweepCallback : btCollisionWorld::ConvexResultCallback {
+  TriggerSweepCallback(const PhysicsWorld* w, const btCollisionObject* s, int l,
+                       std::vector<SweepHit>& h)
+      : world(w), self(s), layer(l), hits(h) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == self || other->getUserIndex() == 0) return false;
+    const int info = other->getUserIndex2();
+    if (!IsTrigger(info) || !world->LayersCollide(layer, LayerOf(info))) return false;
+    const RigidBody* mine = BodyOf(self);
+    return !(mine && BodyOf(other) == mine);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    SweepHit hit;
+    hit.fraction = r.m_hitFraction;
+    hit.point = r.m_hitPointLocal;
+    hit.normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hit.other = r.m_hitCollisionObject;
+    for (SweepHit& known : hits) {
+      if (known.other == hit.other) {
+        if (hit.fraction < known.fraction) known = hit;
+        return m_closestHitFraction;
+      }
+    }
+    hits.push_back(hit);
+    return m_closestHitFraction;  // keep looking past it
+  }
+  const PhysicsWorld* world;
+  const btCollisionObject* self;
+  int layer;
+  std::vector<SweepHit>& hits;
+};
+
+}  // namespace
+
+void ContinuousSweep::FindTriggers(const btCollisionWorld& world, const btRigidBody& body,
+                                   const btVector3& from, const btVector3& to, int layer,
+                                   const PhysicsWorld& layers, std::vector<SweepHit>& hits) {
+  const btCollisionShape* shape = body.getCollisionShape();
+  TriggerSweepCallback cb(&layers, &body, layer, hits);
+  const btQuaternion rot = body.getWorldTransform().getRotation();
+  if (shape->isConvex() && !shape->isCompound()) {
+    world.convexSweepTest(static_cast<const btConvexShape*>(shape), btTransform(rot, from),
+                          btTransform(rot, to), cb, 0.0f);
+  } else {
+    static const btSphereShape point(0.01f);
+    world.convexSweepTest(&point, btTransform(rot, from), btTransform(rot, to), cb, 0.0f);
+  }
+  std::sort(hits.begin(), hits.end(),
+            [](const SweepHit& a, const SweepHit& b) { return a.fraction < b.fraction; });
+}
+
 float ContinuousSweep::ShortestCrossingStep(const btCollisionShape& shape) {
   return SmallestHalfExtent(shape) * 0.5f;
 }

@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace platform {
 
 class PhysicsWorld;
@@ -22,6 +24,10 @@ class ContinuousSweep {
   // Skips the body itself, triggers and layers that `layer` does not collide with.
   static bool Find(const btCollisionWorld& world, const btRigidBody& body, const btVector3& from,
                    int layer, const PhysicsWorld& layers, SweepHit& hit);
+  // Every trigger the body passes on its way from `from` to `to`.
+  static void FindTriggers(const btCollisionWorld& world, const btRigidBody& body,
+                           const btVector3& from, const btVector3& to, int layer,
+                           const PhysicsWorld& layers, std::vector<SweepHit>& hits);
   // Steps shorter than this cannot carry the shape across anything.
   static float ShortestCrossingStep(const btCollisionShape& shape);
 };

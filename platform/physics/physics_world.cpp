@@ -688,41 +688,46 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 void PhysicsWorld::SweepContinuousBodies() {
   for (RigidBody* b : continuous_) {
     btRigidBody* body = b->body_.get();
-    if (!body || !body->isActive()) continue;
+    if (!body || !body->isActive() || b->colliders_.empty()) continue;
+    Collider* mine = b->colliders_[0];
     btTransform now = body->getWorldTransform();
     const btVector3 from = ToBt(b->previousPosition_);
-    const btVector3 to = now.getOrigin();
-    const btVector3 delta = to - from;
+    const btVector3 delta = now.getOrigin() - from;
     const float length = delta.length();
-    const btCollisionShape* shape = body->getCollisionShape();
     // A step shorter than the body's thinnest half can't jump over anything.
-    if (length <= ContinuousSweep::ShortestCrossingStep(*shape)) continue;
+    if (length <= ContinuousSweep::ShortestCrossingStep(*body->getCollisionShape())) continue;
     const btVector3 dir = delta / length;
+    float stopAt = 1.0f;
     SweepHit found;
-    if (!ContinuousSweep::Find(*dynamics_, *body, from, b->syncedLayer_, *this, found)) continue;
-    const float fraction = found.fraction;
-    btVector3 normal = found.normal;
-    const btVector3 point = found.point;
-    const btCollisionObject* other = found.other;
-    const int childIndex = found.childIndex;
-    if (normal.fuzzyZero()) continue;
-    normal.normalize();
-    // Sliding along a surface is not a crossing.
-    if (dir.dot(normal) > -0.05f) continue;
-    Collider* mine = b->colliders_.empty() ? nullptr : b->colliders_[0];
-    Collider* theirs = ColliderOf(other, IsCompound(other->getUserIndex2()) ? childIndex : -1);
-    if (!mine || !theirs) continue;
-    // Stop at the surface, keep the motion along it.
-    const float back = std::min(0.01f, fraction * length);
-    now.setOrigin(from + delta * fraction - dir * back);
-    body->setWorldTransform(now);
-    body->setInterpolationWorldTransform(now);
-    btVector3 v = body->getLinearVelocity();
-    const float into = v.dot(normal);
-    if (into < 0.0f) body->setLinearVelocity(v - normal * into);
-    dynamics_->updateSingleAabb(body);
-    // The hit normal points from the other collider toward the body.
-    contacts_->AddSweepContact(mine, theirs, FromBt(point), FromBt(normal));
+    if (ContinuousSweep::Find(*dynamics_, *body, from, b->syncedLayer_, *this, found) &&
+        !found.normal.fuzzyZero()) {
+      const btVector3 normal = found.normal.normalized();
+      Collider* theirs =
+          ColliderOf(found.other, IsCompound(found.other->getUserIndex2()) ? found.childIndex : -1);
+      // Sliding along a surface is not a crossing.
+      if (theirs && dir.dot(normal) <= -0.05f) {
+        stopAt = found.fraction;
+        // Stop at the surface, keep the motion along it.
+        const float back = std::min(0.01f, found.fraction * length);
+        now.setOrigin(from + delta * found.fraction - dir * back);
+        body->setWorldTransform(now);
+        body->setInterpolationWorldTransform(now);
+        const btVector3 v = body->getLinearVelocity();
+        const float into = v.dot(normal);
+        if (into < 0.0f) body->setLinearVelocity(v - normal * into);
+        dynamics_->updateSingleAabb(body);
+        // The hit normal points from the other collider toward the body.
+        contacts_->AddSweepContact(mine, theirs, FromBt(found.point), FromBt(normal), false);
+      }
+    }
+    // Triggers flown through on the way count as entered (and left, unless still inside).
+    sweepHits_.clear();
+    ContinuousSweep::FindTriggers(*dynamics_, *body, from, from + delta * stopAt, b->syncedLayer_,
+                                  *this, sweepHits_);
+    for (const SweepHit& t : sweepHits_) {
+      Collider* zone = ColliderOf(t.other, -1);
+      if (zone) contacts_->AddSweepContact(mine, zone, FromBt(t.point), FromBt(t.normal), true);
+    }
   }
 }
 

@@ -31,6 +31,7 @@ class Collider;
 class RigidBody;
 class Joint;
 class ContactTracker;
+struct SweepHit;
 
 class PhysicsWorld : public WorldSystem {
  public:
@@ -127,6 +128,7 @@ class PhysicsWorld : public WorldSystem {
   int64_t querySyncFrame_ = -1;
 
   std::unique_ptr<ContactTracker> contacts_;
+  std::vector<SweepHit> sweepHits_;
 };
 
 }  // namespace platform
