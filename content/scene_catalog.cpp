@@ -1,12 +1,13 @@
 #include "content/scene_catalog.h"
 
+#include "content/game_scenes.h"
 #include "platform/scene/world.h"
 
 namespace content {
 
 void RegisterAllScenes(platform::World& world) {
-  // The boot scene: empty until the game's loader moves in.
-  world.RegisterScene(0, "Boot", [](platform::World&, platform::Scene&) {});
+  // The boot scene (0), the start-up scene (1) and the level files.
+  RegisterGameScenes(world);
 }
 
 }  // namespace content
