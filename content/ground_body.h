@@ -1,8 +1,6 @@
 #pragma once
 // The solid and navigation side of a ground piece: a box collider, and a navigation-mesh
 // source that is ground when walkable and only blocks otherwise.
-// (Kept apart from the drawing side: the physics and render layers each define their own
-// `platform::Bounds`, so one file cannot include both yet.)
 
 #include "platform/math/math.h"
 
