@@ -1,0 +1,239 @@
+// The windowed run: an SDL window with the OpenGL renderer, real-time frames with the
+// engine's fixed step, touch and mouse input, haptics, and the screenshot mode.
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "app/app_options.h"
+#include "content/scene_catalog.h"
+#include "platform/core/debug_log.h"
+#include "platform/desktop/desktop_window.h"
+#include "platform/desktop/developer_overlay.h"
+#include "platform/desktop/frame_render_system.h"
+#include "platform/desktop/frame_renderer.h"
+#include "platform/desktop/gl.h"
+#include "platform/desktop/scene_collector.h"
+#include "platform/desktop/sdl_haptics_backend.h"
+#include "platform/desktop/sdl_input_driver.h"
+#include "platform/scene/world.h"
+#include "platform/services/haptics.h"
+
+namespace app {
+
+namespace {
+
+namespace desktop = platform::desktop;
+
+// The part of the drawable the game uses: the full height, and at most 9:16 of it wide,
+// so a landscape window shows the phone layout in a centred column.
+struct GameArea {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+GameArea FitGameArea(int drawableWidth, int drawableHeight) {
+  GameArea area;
+  area.height = std::max(drawableHeight, 1);
+  area.width = std::clamp(drawableHeight * 9 / 16, 1, std::max(drawableWidth, 1));
+  area.x = (std::max(drawableWidth, 1) - area.width) / 2;
+  return area;
+}
+
+class DesktopSession {
+ public:
+  explicit DesktopSession(const AppOptions& options) : options_(options) {}
+
+  int Run() {
+    const bool screenshot = !options_.screenshot.empty();
+    desktop::WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.hidden = screenshot;
+    windowOptions.vsync = !screenshot;
+    if (!window_.Open(windowOptions)) return -1;
+    const int code = RunWithWindow(screenshot);
+    window_.Close();
+    return code;
+  }
+
+ private:
+  int RunWithWindow(bool screenshot) {
+    // Everything holding GL objects lives inside this scope, so it goes before the context.
+    desktop::FrameRenderer renderer;
+    if (!renderer.Initialize()) {
+      std::cerr << "archery: the renderer could not start (see the log above)\n";
+      return 1;
+    }
+    UpdateArea(screenshot);
+    platform::WorldOptions worldOptions;
+    worldOptions.seed = options_.seed;
+    worldOptions.dataDir = options_.dataDir;
+    worldOptions.screenWidth = area_.width;
+    worldOptions.screenHeight = area_.height;
+    platform::World world(worldOptions);
+    content::RegisterAllScenes(world);
+    world.SetInputDriver(&input_);
+    desktop::SdlHapticsBackend haptics;
+    platform::Haptics::SetBackend(&haptics);
+
+    desktop::SceneCollector collector;
+    desktop::RenderFrame frame;
+    desktop::UiDrawList ui;
+    world.GetSystem<desktop::FrameRenderSystem>().SetCallback([&] {
+      collector.Collect(world, area_.width, area_.height, frame, ui);
+      renderer.Render(frame, ui, area_.width, area_.height, [&] {
+        overlay_.Draw(world, renderer.stats(), renderer.painter().overlayFont());
+      });
+    });
+
+    const bool loaded = options_.scene.empty() ? world.LoadSceneImmediate(0)
+                                               : world.LoadSceneImmediate(options_.scene);
+    int code = 0;
+    if (!loaded) {
+      std::cerr << "archery: the scene '" << (options_.scene.empty() ? "boot" : options_.scene)
+                << "' could not be loaded\n";
+      code = 1;
+    } else if (screenshot) {
+      code = RunScreenshot(world, renderer);
+    } else {
+      RunInteractive(world, renderer);
+    }
+    world.prefs().Save();
+    world.Shutdown();
+    platform::Haptics::SetBackend(nullptr);
+    world.GetSystem<desktop::FrameRenderSystem>().SetCallback(nullptr);
+    return code;
+  }
+
+  void UpdateArea(bool screenshot) {
+    if (screenshot) {
+      area_ = {0, 0, options_.width, options_.height};
+    } else {
+      window_.drawableSize(drawableWidth_, drawableHeight_);
+      area_ = FitGameArea(drawableWidth_, drawableHeight_);
+    }
+    int ww = 1, wh = 1;
+    window_.windowSize(ww, wh);
+    if (screenshot) {
+      ww = options_.width;
+      wh = options_.height;
+    }
+    input_.SetWindowSize(ww, wh, screenshot ? options_.width : drawableWidth_,
+                         screenshot ? options_.height : drawableHeight_);
+    input_.SetGameArea(area_.x, area_.y, area_.width, area_.height);
+  }
+
+  int RunScreenshot(platform::World& world, desktop::FrameRenderer& renderer) {
+    const int frames = options_.frames > 0 ? options_.frames : 1;
+    double totalMs = 0.0;
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      const Uint64 start = SDL_GetPerformanceCounter();
+      world.Frame(1.0f / 60.0f);
+      glFinish();  // software GL draws lazily; count the frame's real cost
+      totalMs += 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    const std::vector<uint8_t> pixels = renderer.ReadPixels();
+    if (!desktop::WritePng(options_.screenshot.string().c_str(), renderer.width(),
+                           renderer.height(), pixels)) {
+      std::cerr << "archery: could not write " << options_.screenshot << "\n";
+      return 1;
+    }
+    const desktop::FrameStats& s = renderer.stats();
+    std::printf(
+        "archery: wrote %s (%dx%d) after %d frames; %.2f ms per frame, %d draw calls, %d "
+        "triangles, %d meshes, %d particles, %d interface items, %d objects\n",
+        options_.screenshot.string().c_str(), renderer.width(), renderer.height(), frames,
+        totalMs / frames, s.drawCalls, s.triangles, s.meshInstances, s.particles, s.uiElements,
+        world.objectCount());
+    return 0;
+  }
+
+  void RunInteractive(platform::World& world, desktop::FrameRenderer& renderer) {
+    bool running = true;
+    bool minimized = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    while (running && !world.quitRequested()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+          case SDL_QUIT:
+          case SDL_APP_TERMINATING:
+            running = false;
+            break;
+          case SDL_APP_WILLENTERBACKGROUND:
+          case SDL_APP_DIDENTERBACKGROUND:
+            SaveForBackground(world);
+            break;
+          case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+              minimized = true;
+              SaveForBackground(world);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN) {
+              minimized = false;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay_.Toggle();
+            break;
+          default:
+            break;
+        }
+        input_.HandleEvent(e);
+      }
+      UpdateArea(false);
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float dt = static_cast<float>(static_cast<double>(now - last) /
+                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+      last = now;
+      overlay_.AddFrameTime(dt);
+      world.Frame(dt);
+      if (minimized) {
+        SDL_Delay(30);  // nothing to show; keep the game ticking gently
+        continue;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, drawableWidth_, drawableHeight_);
+      glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      renderer.Present(area_.x, area_.y, area_.width, area_.height, drawableHeight_);
+      window_.Swap();
+      if (options_.frames > 0 && ++frames >= options_.frames) running = false;
+    }
+  }
+
+  void SaveForBackground(platform::World& world) {
+    // Phones may end the process once it is in the background.
+    input_.CancelAll();
+    world.prefs().Save();
+  }
+
+  const AppOptions& options_;
+  desktop::DesktopWindow window_;
+  desktop::SdlInputDriver input_;
+  desktop::DeveloperOverlay overlay_;
+  GameArea area_;
+  int drawableWidth_ = 1, drawableHeight_ = 1;
+};
+
+}  // namespace
+
+int RunDesktop(const AppOptions& options) {
+  DesktopSession session(options);
+  return session.Run();
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+#include "platform/desktop/shader_program.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/debug_log.h"
+
+namespace platform::desktop {
+
+namespace {
+
+GLuint Compile(std::string_view name, GLenum stage, const std::string& source) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+  glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  DebugLog::LogError("renderer: the " +
+                     std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                     " shader of '" + std::string(name) + "' does not compile: " + log.data());
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+  if (program_) glDeleteProgram(program_);
+}
+
+std::string ShaderProgram::Preamble(bool fragment) {
+  // Desktop GL 3.3 accepts the ES 3.00 bodies unchanged once precision qualifiers are
+  // allowed to be no-ops, which they are in desktop GLSL.
+  std::string text = "#version 330 core\n";
+  if (fragment) text += "precision mediump float;\n";
+  return text;
+}
+
+bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
+                          std::string_view fragmentBody) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, Preamble(false) + std::string(vertexBody));
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, Preamble(true) + std::string(fragmentBody));
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+    DebugLog::LogError("renderer: the program '" + std::string(name) + "' does not link: " + log);
+    glDeleteProgram(program);
+    return false;
+  }
+  if (program_) glDeleteProgram(program_);
+  program_ = program;
+  return true;
+}
+
+}  // namespace platform::desktop

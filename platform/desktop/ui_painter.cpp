@@ -1,0 +1,154 @@
+#include "platform/desktop/ui_painter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/debug_log.h"
+
+namespace platform::desktop {
+
+namespace {
+
+constexpr float kAtlasFontSize = 64.0f;
+
+const char* FindFont(std::initializer_list<const char*> candidates) {
+  for (const char* path : candidates) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return path;
+  }
+  return nullptr;
+}
+
+ImU32 Color(const Vector4& c) {
+  return ImGui::ColorConvertFloat4ToU32(
+      ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+             std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+}  // namespace
+
+void UiPainter::LoadFonts() {
+  ImGuiIO& io = ImGui::GetIO();
+  const char* regular = FindFont({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/dejavu/DejaVuSans.ttf"});
+  const char* bold = FindFont({"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                               "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"});
+  ImFontConfig config;
+  config.OversampleH = 2;
+  config.OversampleV = 1;
+  if (regular) overlay_ = io.Fonts->AddFontFromFileTTF(regular, 15.0f, &config);
+  if (!overlay_) overlay_ = io.Fonts->AddFontDefault();
+  if (regular) regular_ = io.Fonts->AddFontFromFileTTF(regular, kAtlasFontSize, &config);
+  if (bold) bold_ = io.Fonts->AddFontFromFileTTF(bold, kAtlasFontSize, &config);
+  if (!regular_ || !bold_) {
+    DebugLog::LogWarning("interface: DejaVu Sans not found, texts use the built-in font");
+  }
+  if (!regular_) regular_ = bold_ ? bold_ : overlay_;
+  if (!bold_) bold_ = regular_;
+}
+
+ImFont* UiPainter::Font(bool bold) const {
+  ImFont* f = bold ? bold_ : regular_;
+  return f ? f : ImGui::GetFont();
+}
+
+Vector2 UiPainter::Measure(const UiLabel& label) const {
+  ImFont* font = Font(label.bold);
+  const float wrap = label.wrap ? std::max(label.rect.max.x - label.rect.min.x, 1.0f) : 0.0f;
+  const ImVec2 size = font->CalcTextSizeA(label.fontSize, FLT_MAX, wrap, label.text.c_str());
+  return {size.x, size.y};
+}
+
+void UiPainter::Paint(const UiDrawList& list, ImDrawList& drawList) const {
+  for (const UiItem& item : list.items) {
+    if (item.isText) {
+      PaintLabel(item.label, drawList);
+    } else {
+      PaintQuad(item.quad, drawList);
+    }
+  }
+}
+
+void UiPainter::PaintQuad(const UiQuad& q, ImDrawList& dl) const {
+  if (q.color.a <= 0.0f && q.outline <= 0.0f) return;
+  const float fill = std::clamp(q.fillAmount, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  ImVec2 lo(q.rect.min.x, q.rect.min.y), hi(q.rect.max.x, q.rect.max.y);
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  const ImU32 col = Color(q.color);
+  const float radius = std::min(q.cornerRadius, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
+
+  if (q.fill == UiFill::Radial && fill < 1.0f) {
+    // A pie slice clockwise from twelve o'clock.
+    const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    const float r = 0.5f * std::max(hi.x - lo.x, hi.y - lo.y);
+    const float start = -0.5f * math::kPi;
+    dl.PushClipRect(lo, hi, true);
+    dl.PathLineTo(c);
+    dl.PathArcTo(c, r * 1.5f, start, start + fill * 2.0f * math::kPi, 48);
+    dl.PathFillConvex(col);
+    dl.PopClipRect();
+    return;
+  }
+  bool clipped = false;
+  if (fill < 1.0f) {
+    ImVec2 clipHi = hi, clipLo = lo;
+    if (q.fill == UiFill::Horizontal) clipHi.x = lo.x + (hi.x - lo.x) * fill;
+    if (q.fill == UiFill::Vertical) clipLo.y = hi.y - (hi.y - lo.y) * fill;
+    dl.PushClipRect(clipLo, clipHi, true);
+    clipped = true;
+  }
+  if (q.ellipse) {
+    const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    const float r = 0.5f * std::min(hi.x - lo.x, hi.y - lo.y);
+    if (q.color.a > 0.0f) dl.AddCircleFilled(c, r, col, 40);
+    if (q.outline > 0.0f)
+      dl.AddCircle(c, r - q.outline * 0.5f, Color(q.outlineColor), 40, q.outline);
+  } else if (q.texture != 0) {
+    dl.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(q.texture)), lo, hi,
+                       ImVec2(0, 0), ImVec2(1, 1), col, radius);
+  } else {
+    if (q.color.a > 0.0f) dl.AddRectFilled(lo, hi, col, radius);
+    if (q.outline > 0.0f) {
+      const float h = q.outline * 0.5f;
+      dl.AddRect(ImVec2(lo.x + h, lo.y + h), ImVec2(hi.x - h, hi.y - h), Color(q.outlineColor),
+                 std::max(radius - h, 0.0f), 0, q.outline);
+    }
+  }
+  if (clipped) dl.PopClipRect();
+}
+
+void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
+  if (l.text.empty() || l.color.a <= 0.0f || l.fontSize <= 0.5f) return;
+  ImFont* font = Font(l.bold);
+  const float width = std::max(l.rect.max.x - l.rect.min.x, 1.0f);
+  const float wrap = l.wrap ? width : 0.0f;
+  const Vector2 size = Measure(l);
+  auto place = [](UiAlign a, float lo, float hi, float extent) {
+    switch (a) {
+      case UiAlign::Start:
+        return lo;
+      case UiAlign::Center:
+        return (lo + hi - extent) * 0.5f;
+      case UiAlign::End:
+        return hi - extent;
+    }
+    return lo;
+  };
+  const ImVec2 pos(std::round(place(l.alignX, l.rect.min.x, l.rect.max.x, size.x)),
+                   std::round(place(l.alignY, l.rect.min.y, l.rect.max.y, size.y)));
+  const char* begin = l.text.c_str();
+  const char* end = begin + l.text.size();
+  if (l.shadow) {
+    const float offset = std::max(1.0f, l.fontSize * 0.06f);
+    const ImU32 shadow = Color(Vector4(0.0f, 0.0f, 0.0f, 0.35f * l.color.a));
+    dl.AddText(font, l.fontSize, ImVec2(pos.x, pos.y + offset), shadow, begin, end, wrap);
+  }
+  dl.AddText(font, l.fontSize, pos, Color(l.color), begin, end, wrap);
+}
+
+}  // namespace platform::desktop
