@@ -20,6 +20,7 @@
 #include "platform/desktop/scene_collector.h"
 #include "platform/desktop/sdl_haptics_backend.h"
 #include "platform/desktop/sdl_input_driver.h"
+#include "platform/desktop/sprite_library.h"
 #include "platform/scene/world.h"
 #include "platform/services/haptics.h"
 
@@ -80,7 +81,10 @@ class DesktopSession {
     desktop::SdlHapticsBackend haptics;
     platform::Haptics::SetBackend(&haptics);
 
+    desktop::SpriteLibrary sprites;
+    AddSpriteFolders(sprites);
     desktop::SceneCollector collector;
+    collector.SetSprites(&sprites);
     desktop::RenderFrame frame;
     desktop::UiDrawList ui;
     world.GetSystem<desktop::FrameRenderSystem>().SetCallback([&] {
@@ -107,6 +111,17 @@ class DesktopSession {
     platform::Haptics::SetBackend(nullptr);
     world.GetSystem<desktop::FrameRenderSystem>().SetCallback(nullptr);
     return code;
+  }
+
+  static void AddSpriteFolders(desktop::SpriteLibrary& sprites) {
+    sprites.AddFolder(std::filesystem::current_path() / "content" / "sprites");
+    if (char* base = SDL_GetBasePath()) {
+      // The build tree (build/app/archery) and an installed layout (bin/archery).
+      const std::filesystem::path exe(base);
+      SDL_free(base);
+      sprites.AddFolder(exe / ".." / ".." / "content" / "sprites");
+      sprites.AddFolder(exe / ".." / "share" / "archery" / "sprites");
+    }
   }
 
   void UpdateArea(bool screenshot) {

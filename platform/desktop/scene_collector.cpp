@@ -1,77 +1,211 @@
 #include "platform/desktop/scene_collector.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/debug_log.h"
+#include "platform/desktop/sprite_library.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/renderer.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_registry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace platform::desktop {
 
-void SceneCollector::Collect(World& world, int width, int height, RenderFrame& frame,
+namespace {
+
+Vector4 ToVector(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+Vector3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+// The unit mesh of a shape and the scale that gives it the renderer's size.
+MeshShape ShapeFor(PrimitiveShape shape, const Vector3& size, Vector3& scale) {
+  switch (shape) {
+    case PrimitiveShape::Sphere:
+      scale = Vector3(size.x);
+      return MeshShape::Sphere;
+    case PrimitiveShape::Capsule:
+      scale = Vector3(size.x, size.y * 0.5f, size.x);
+      return MeshShape::Capsule;
+    case PrimitiveShape::Cylinder:
+      scale = Vector3(size.x, size.y * 0.5f, size.x);
+      return MeshShape::Cylinder;
+    case PrimitiveShape::Plane:
+      scale = Vector3(size.x, 1.0f, size.z);
+      return MeshShape::Plane;
+    case PrimitiveShape::Box:
+    case PrimitiveShape::Mesh:
+      break;
+  }
+  scale = size;
+  return MeshShape::Box;
+}
+
+UiAlign AlignFromPivot(float pivot, bool flip) {
+  if (pivot < 0.25f) return flip ? UiAlign::End : UiAlign::Start;
+  if (pivot > 0.75f) return flip ? UiAlign::Start : UiAlign::End;
+  return UiAlign::Center;
+}
+
+}  // namespace
+
+void SceneCollector::WarnOnce(const std::string& message) {
+  if (warned_.insert(message).second) DebugLog::LogWarning(message);
+}
+
+void SceneCollector::Collect(World& world, int /*width*/, int height, RenderFrame& frame,
                              UiDrawList& ui) {
   frame.Clear();
   ui.Clear();
-  CollectScene(world, width, height, frame);
-  CollectInterface(world, width, height, ui);
+  CollectView(world, frame);
+  CollectMeshes(world, frame);
+  CollectEffects(world, frame);
+  CollectInterface(world, height, ui);
 }
 
-void SceneCollector::CollectScene(World& world, int, int, RenderFrame& frame) {
-  // Placeholder view until the scene types are readable.
-  const float t = static_cast<float>(world.clock().time);
-  frame.camera.position = Vector3(0, 5.5f, -9.0f);
-  frame.camera.rotation = math::Euler(24.0f, 0.0f, 0.0f);
-  auto add = [&](MeshShape s, Vector3 p, Vector3 scale, Vector4 c, bool shadow = true) {
-    MeshDraw m;
-    m.shape = s;
-    m.model = glm::scale(math::TRS(p, math::Euler(0, t * 20.0f, 0), Vector3(1)), scale);
-    m.color = c;
-    m.castShadow = shadow;
-    frame.meshes.push_back(m);
-  };
-  MeshDraw ground;
-  ground.shape = MeshShape::Plane;
-  ground.model = glm::scale(Matrix4(1.0f), Vector3(40, 1, 40));
-  ground.color = Vector4(0.55f, 0.78f, 0.42f, 1);
-  ground.castShadow = false;
-  frame.meshes.push_back(ground);
-  add(MeshShape::Box, {-2.5f, 0.5f, 1}, Vector3(1), {0.93f, 0.55f, 0.25f, 1});
-  add(MeshShape::Sphere, {0, 0.75f, 0}, Vector3(1.5f), {0.35f, 0.6f, 0.95f, 1});
-  add(MeshShape::Capsule, {2.4f, 1.0f, 1}, Vector3(1), {0.95f, 0.85f, 0.3f, 1});
-  add(MeshShape::Cylinder, {1.2f, 0.5f, 4}, Vector3(1.2f, 0.5f, 1.2f), {0.8f, 0.4f, 0.7f, 1});
-  for (int i = 0; i < 40; ++i) {
-    const float a = static_cast<float>(i) * 0.7f;
-    ParticleDraw p;
-    p.position = Vector3(std::cos(a) * (0.5f + i * 0.03f), 2.0f + i * 0.04f, std::sin(a) * 0.8f);
-    p.size = 0.25f;
-    p.color = Vector4(1.0f, 0.7f - i * 0.01f, 0.2f, 1.0f - i / 45.0f);
-    frame.particles.push_back(p);
+void SceneCollector::CollectView(World& world, RenderFrame& frame) {
+  RenderRegistry* registry = world.FindSystem<RenderRegistry>();
+  frame.camera = ViewSetup{};
+  frame.environment = Environment{};
+  Camera* camera = registry ? Camera::main() : nullptr;
+  if (camera) {
+    const Transform& t = camera->transform();
+    frame.camera.position = t.position();
+    frame.camera.rotation = t.rotation();
+    frame.camera.fieldOfView = camera->fieldOfView;
+    frame.camera.nearPlane = camera->nearClipPlane;
+    frame.camera.farPlane = camera->farClipPlane;
+    // The background colour is the top of the sky; it pales toward the horizon.
+    const Vector3 top = Rgb(camera->backgroundColor);
+    frame.environment.skyZenith = top;
+    frame.environment.skyHorizon = math::Lerp(top, Vector3(1.0f), 0.62f);
+    frame.clearColor = Vector4(frame.environment.skyHorizon, 1.0f);
+    frame.environment.fogEnd = std::min(camera->farClipPlane, 140.0f);
+    frame.environment.fogStart = frame.environment.fogEnd * 0.3f;
+  }
+  if (!registry) return;
+  for (Light* light : registry->lights()) {
+    if (light->type != LightType::Directional) continue;
+    frame.environment.lightDirection = math::SafeNormalize(light->direction());
+    frame.environment.lightColor = Rgb(light->color);
+    frame.environment.lightIntensity = std::max(light->intensity, 0.0f) * 0.68f;
+    const Vector3 ambient = Rgb(light->ambient);
+    frame.environment.skyAmbient = ambient * 1.2f;
+    frame.environment.groundAmbient = ambient * 0.8f;
+    break;
   }
 }
 
-void SceneCollector::CollectInterface(World&, int width, int height, UiDrawList& ui) {
-  const float s = static_cast<float>(width) / 1080.0f;
-  UiQuad panel;
-  panel.rect = {{40 * s, 60 * s}, {static_cast<float>(width) - 40 * s, 220 * s}};
-  panel.color = Vector4(0.1f, 0.12f, 0.2f, 0.55f);
-  panel.cornerRadius = 30 * s;
-  ui.Add(panel);
-  UiLabel label;
-  label.rect = panel.rect;
-  label.text = "Renderer";
-  label.fontSize = 80 * s;
-  label.bold = true;
-  ui.Add(label);
-  UiQuad button;
-  button.rect = {{290 * s, static_cast<float>(height) - 260 * s},
-                 {790 * s, static_cast<float>(height) - 110 * s}};
-  button.color = Vector4(1.0f, 0.62f, 0.18f, 1);
-  button.cornerRadius = 40 * s;
-  ui.Add(button);
-  UiLabel play;
-  play.rect = button.rect;
-  play.text = "PLAY";
-  play.fontSize = 70 * s;
-  play.bold = true;
-  ui.Add(play);
+void SceneCollector::CollectMeshes(World& world, RenderFrame& frame) {
+  RenderRegistry* registry = world.FindSystem<RenderRegistry>();
+  if (!registry) return;
+  for (Renderer* r : registry->renderers()) {
+    Vector3 scale;
+    MeshDraw draw;
+    if (r->shape() == PrimitiveShape::Mesh) {
+      // No mesh files yet: a content mesh shows as its bounds.
+      WarnOnce("renderer: mesh '" + r->meshName() + "' is drawn as its bounding box");
+      const Bounds local = r->localBounds();
+      draw.shape = MeshShape::Box;
+      draw.model = glm::scale(glm::translate(r->localToWorldMatrix(), local.center), local.size());
+    } else {
+      draw.shape = ShapeFor(r->shape(), r->size(), scale);
+      draw.model = glm::scale(r->localToWorldMatrix(), scale);
+    }
+    const MaterialPtr& material = r->sharedMaterial();
+    if (material) {
+      draw.color = ToVector(material->color());
+      const Color& e = material->emission();
+      draw.emission = Vector4(e.r * e.a, e.g * e.a, e.b * e.a, 0.0f);
+      if (material->shader() == "unlit" || material->shader() == "particle") draw.emission.a = 1.0f;
+      if (material->shader() != "transparent" && material->shader() != "particle")
+        draw.color.a = 1.0f;
+    }
+    draw.castShadow = r->castShadows() && draw.shape != MeshShape::Plane;
+    frame.meshes.push_back(draw);
+  }
+}
+
+void SceneCollector::CollectEffects(World& world, RenderFrame& frame) {
+  RenderRegistry* registry = world.FindSystem<RenderRegistry>();
+  if (!registry) return;
+  for (ParticleSystem* system : registry->particleSystems()) {
+    const Color tint = system->render.material ? system->render.material->color() : Color::White();
+    for (const Particle& p : system->particles()) {
+      const Color c = p.color * tint;
+      frame.particles.push_back({system->WorldPosition(p), p.size, ToVector(c)});
+    }
+  }
+  const double now = world.clock().time;
+  for (TrailRenderer* trail : registry->trails()) {
+    StripDraw strip;
+    const Color tint = trail->material ? trail->material->color() : Color::White();
+    auto add = [&](const Vector3& position, float age) {
+      strip.points.push_back({position, trail->WidthAt(age), ToVector(trail->ColorAt(age) * tint)});
+    };
+    for (const TrailPoint& p : trail->points())
+      add(p.position, static_cast<float>(now - p.time));
+    add(trail->transform().position(), 0.0f);
+    if (strip.points.size() >= 2) frame.trails.push_back(std::move(strip));
+  }
+}
+
+void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) {
+  CanvasRegistry* canvases = world.FindSystem<CanvasRegistry>();
+  if (!canvases) return;
+  graphics_.clear();
+  canvases->CollectDrawList(graphics_);
+  const float screenTop = static_cast<float>(height);
+  for (Graphic* g : graphics_) {
+    const Color color = g->drawColor();
+    if (color.a <= 0.001f) continue;
+    const Rect r = g->rectTransform().screenRect();
+    // Screen rects are y up from the bottom; the painter works from the top.
+    const UiRect rect{{r.x, screenTop - (r.y + r.height)}, {r.x + r.width, screenTop - r.y}};
+    const Canvas* canvas = g->canvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    if (auto* text = dynamic_cast<Text*>(g)) {
+      UiLabel label;
+      label.rect = rect;
+      label.text = text->text;
+      label.fontSize = text->fontSize * scale;
+      label.color = ToVector(color);
+      label.bold = text->bold;
+      const Vector2 pivot = text->alignmentPivot();
+      label.alignX = AlignFromPivot(pivot.x, false);
+      label.alignY = AlignFromPivot(pivot.y, true);
+      ui.Add(std::move(label));
+    } else if (auto* image = dynamic_cast<Image*>(g)) {
+      UiQuad quad;
+      quad.rect = rect;
+      quad.color = ToVector(color);
+      if (image->type == ImageType::Filled) {
+        quad.fillAmount = image->fillAmount();
+        quad.fill = image->fillMethod == FillMethod::Horizontal ? UiFill::Horizontal
+                    : image->fillMethod == FillMethod::Vertical ? UiFill::Vertical
+                                                                : UiFill::Radial;
+        quad.fillFromEnd = image->fillOrigin == 1;
+      }
+      if (!image->sprite.empty()) {
+        const SpriteLook look =
+            sprites_ ? sprites_->Find(image->sprite) : SpriteLook::ForName(image->sprite);
+        quad.texture = look.texture;
+        quad.ellipse = look.round;
+        quad.cornerRadius = look.cornerRadius * scale;
+      }
+      ui.Add(quad);
+    }
+  }
 }
 
 }  // namespace platform::desktop

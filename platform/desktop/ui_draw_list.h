@@ -24,6 +24,8 @@ struct UiQuad {
   bool ellipse = false;
   float fillAmount = 1.0f;
   UiFill fill = UiFill::Horizontal;
+  // Horizontal fills start at the right and vertical ones at the top instead.
+  bool fillFromEnd = false;
   // A GL texture drawn over the whole rect (0: plain colour).
   unsigned texture = 0;
   // Border drawn inside the rect (0: none).

@@ -97,8 +97,20 @@ void UiPainter::PaintQuad(const UiQuad& q, ImDrawList& dl) const {
   bool clipped = false;
   if (fill < 1.0f) {
     ImVec2 clipHi = hi, clipLo = lo;
-    if (q.fill == UiFill::Horizontal) clipHi.x = lo.x + (hi.x - lo.x) * fill;
-    if (q.fill == UiFill::Vertical) clipLo.y = hi.y - (hi.y - lo.y) * fill;
+    if (q.fill == UiFill::Horizontal) {
+      if (q.fillFromEnd) {
+        clipLo.x = hi.x - (hi.x - lo.x) * fill;
+      } else {
+        clipHi.x = lo.x + (hi.x - lo.x) * fill;
+      }
+    }
+    if (q.fill == UiFill::Vertical) {
+      if (q.fillFromEnd) {
+        clipHi.y = lo.y + (hi.y - lo.y) * fill;
+      } else {
+        clipLo.y = hi.y - (hi.y - lo.y) * fill;
+      }
+    }
     dl.PushClipRect(clipLo, clipHi, true);
     clipped = true;
   }
