@@ -70,6 +70,7 @@ class DesktopSession {
       return 1;
     }
     UpdateArea(screenshot);
+    overlay_.SetVisible(options_.overlay);
     platform::WorldOptions worldOptions;
     worldOptions.seed = options_.seed;
     worldOptions.dataDir = options_.dataDir;
@@ -152,8 +153,10 @@ class DesktopSession {
       const Uint64 start = SDL_GetPerformanceCounter();
       world.Frame(1.0f / 60.0f);
       glFinish();  // software GL draws lazily; count the frame's real cost
-      totalMs += 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                 static_cast<double>(SDL_GetPerformanceFrequency());
+      const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+      totalMs += ms;
+      overlay_.AddFrameTime(static_cast<float>(ms / 1000.0));
     }
     const std::vector<uint8_t> pixels = renderer.ReadPixels();
     if (!desktop::WritePng(options_.screenshot.string().c_str(), renderer.width(),

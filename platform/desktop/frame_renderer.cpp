@@ -39,6 +39,7 @@ void FrameRenderer::Render(const RenderFrame& scene, const UiDrawList& ui, int w
   }
   target_.Bind();
   ImGui_ImplOpenGL3_RenderDrawData(data);
+  finished_ = stats_;
 }
 
 }  // namespace platform::desktop

@@ -26,7 +26,8 @@ class FrameRenderer {
   }
   std::vector<uint8_t> ReadPixels() { return target_.ReadPixels(); }
 
-  const FrameStats& stats() const { return stats_; }
+  // Counts of the last finished frame (during a frame, the one before it).
+  const FrameStats& stats() const { return finished_; }
   const UiPainter& painter() const { return painter_; }
   int width() const { return target_.width(); }
   int height() const { return target_.height(); }
@@ -36,6 +37,7 @@ class FrameRenderer {
   RenderTarget target_;
   UiPainter painter_;
   FrameStats stats_;
+  FrameStats finished_;
 };
 
 }  // namespace platform::desktop

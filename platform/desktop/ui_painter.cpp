@@ -85,12 +85,25 @@ void UiPainter::PaintQuad(const UiQuad& q, ImDrawList& dl) const {
   if (q.fill == UiFill::Radial && fill < 1.0f) {
     // A pie slice clockwise from twelve o'clock.
     const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-    const float r = 0.5f * std::max(hi.x - lo.x, hi.y - lo.y);
+    // A round image fills its circle; a square one sweeps past its corners, clipped.
+    const float r = q.ellipse ? 0.5f * std::min(hi.x - lo.x, hi.y - lo.y)
+                              : 0.75f * std::max(hi.x - lo.x, hi.y - lo.y);
     const float start = -0.5f * math::kPi;
+    const float sweep = fill * 2.0f * math::kPi;
     dl.PushClipRect(lo, hi, true);
-    dl.PathLineTo(c);
-    dl.PathArcTo(c, r * 1.5f, start, start + fill * 2.0f * math::kPi, 48);
-    dl.PathFillConvex(col);
+    // In pieces of at most a quarter turn, each convex. The frame is multisampled, so the
+    // pieces go without ImGui's edge fringe, which would show as seams between them.
+    const ImDrawListFlags flags = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(fill * 4.0f - 1e-4f)));
+    for (int i = 0; i < pieces; ++i) {
+      const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(pieces);
+      const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(pieces);
+      dl.PathLineTo(c);
+      dl.PathArcTo(c, r, a0, a1, 12);
+      dl.PathFillConvex(col);
+    }
+    dl.Flags = flags;
     dl.PopClipRect();
     return;
   }
