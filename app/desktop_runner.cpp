@@ -21,6 +21,7 @@
 #include "platform/desktop/sdl_haptics_backend.h"
 #include "platform/desktop/sdl_input_driver.h"
 #include "platform/desktop/sprite_library.h"
+#include "platform/desktop/window_events.h"
 #include "platform/scene/world.h"
 #include "platform/services/haptics.h"
 
@@ -175,51 +176,24 @@ class DesktopSession {
   }
 
   void RunInteractive(platform::World& world, desktop::FrameRenderer& renderer) {
-    bool running = true;
-    bool minimized = false;
+    desktop::WindowEvents events(world, input_, overlay_);
     Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int frames = 0;
-    while (running && !world.quitRequested()) {
+    while (!events.quit() && !world.quitRequested()) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
-        switch (e.type) {
-          case SDL_QUIT:
-          case SDL_APP_TERMINATING:
-            running = false;
-            break;
-          case SDL_APP_WILLENTERBACKGROUND:
-          case SDL_APP_DIDENTERBACKGROUND:
-            SaveForBackground(world);
-            break;
-          case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-              minimized = true;
-              SaveForBackground(world);
-            }
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                e.window.event == SDL_WINDOWEVENT_SHOWN) {
-              minimized = false;
-            }
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.CancelAll();
-            break;
-          case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) overlay_.Toggle();
-            break;
-          default:
-            break;
-        }
-        input_.HandleEvent(e);
+        events.Handle(e);
       }
       UpdateArea(false);
       const Uint64 now = SDL_GetPerformanceCounter();
-      const float dt = static_cast<float>(static_cast<double>(now - last) /
-                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+      const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
       last = now;
       overlay_.AddFrameTime(dt);
       world.Frame(dt);
-      if (minimized) {
+      if (options_.frames > 0 && ++frames >= options_.frames) break;
+      if (events.minimized()) {
         SDL_Delay(30);  // nothing to show; keep the game ticking gently
         continue;
       }
@@ -229,14 +203,17 @@ class DesktopSession {
       glClear(GL_COLOR_BUFFER_BIT);
       renderer.Present(area_.x, area_.y, area_.width, area_.height, drawableHeight_);
       window_.Swap();
-      if (options_.frames > 0 && ++frames >= options_.frames) running = false;
+      LimitFrameRate(world, now, frequency);
     }
   }
 
-  void SaveForBackground(platform::World& world) {
-    // Phones may end the process once it is in the background.
-    input_.CancelAll();
-    world.prefs().Save();
+  // Without vsync (some drivers, virtual displays) the loop would spin as fast as it can;
+  // hold it to the world's target frame rate instead.
+  void LimitFrameRate(const platform::World& world, Uint64 frameStart, double frequency) {
+    if (SDL_GL_GetSwapInterval() != 0 || world.targetFrameRate() <= 0) return;
+    const double budget = 1.0 / world.targetFrameRate();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
 
   const AppOptions& options_;

@@ -4,11 +4,21 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <string>
+
+#include "platform/core/debug_log.h"
+
 namespace platform::desktop {
 
 bool FrameRenderer::Initialize() {
   painter_.LoadFonts();
-  return scene_.Initialize();
+  const bool checking = ShaderProgram::EnableEsSubsetCheck();
+  if (!scene_.Initialize()) return false;
+  if (checking) {
+    DebugLog::Log("renderer: shader bodies checked as GLSL ES 3.00, " +
+                  std::to_string(ShaderProgram::esSubsetViolations()) + " outside it");
+  }
+  return true;
 }
 
 void FrameRenderer::Render(const RenderFrame& scene, const UiDrawList& ui, int width, int height,

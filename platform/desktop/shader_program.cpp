@@ -9,6 +9,26 @@ namespace platform::desktop {
 
 namespace {
 
+bool g_checkEs = false;
+int g_esViolations = 0;
+
+// Compiles without logging; true when the source is accepted.
+bool CompilesQuietly(GLenum stage, const std::string& source) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    DebugLog::LogWarning(std::string("renderer: shader outside the GLSL ES 3.00 subset: ") + log);
+  }
+  glDeleteShader(shader);
+  return ok == GL_TRUE;
+}
+
 GLuint Compile(std::string_view name, GLenum stage, const std::string& source) {
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
@@ -42,8 +62,31 @@ std::string ShaderProgram::Preamble(bool fragment) {
   return text;
 }
 
+bool ShaderProgram::EnableEsSubsetCheck() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* ext =
+        reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (ext && std::string_view(ext) == "GL_ARB_ES3_compatibility") g_checkEs = true;
+  }
+  return g_checkEs;
+}
+
+int ShaderProgram::esSubsetViolations() {
+  return g_esViolations;
+}
+
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
                           std::string_view fragmentBody) {
+  if (g_checkEs) {
+    const std::string es = "#version 300 es\n";
+    if (!CompilesQuietly(GL_VERTEX_SHADER, es + std::string(vertexBody))) ++g_esViolations;
+    if (!CompilesQuietly(GL_FRAGMENT_SHADER,
+                         es + "precision mediump float;\n" + std::string(fragmentBody))) {
+      ++g_esViolations;
+    }
+  }
   GLuint vs = Compile(name, GL_VERTEX_SHADER, Preamble(false) + std::string(vertexBody));
   GLuint fs = Compile(name, GL_FRAGMENT_SHADER, Preamble(true) + std::string(fragmentBody));
   if (!vs || !fs) {

@@ -25,6 +25,11 @@ class ShaderProgram {
 
   // The text put in front of every shader body.
   static std::string Preamble(bool fragment);
+  // Also compiles every body as GLSL ES 3.00 and logs any that falls outside it (only
+  // where the driver can compile ES shaders). Returns whether checking is on.
+  static bool EnableEsSubsetCheck();
+  // The number of bodies that failed the check so far.
+  static int esSubsetViolations();
 
  private:
   GLuint program_ = 0;

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,7 @@ struct Image {
   }
 };
 
-class ScreenshotTest : public ::testing::Test {
+class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
@@ -89,6 +91,12 @@ class ScreenshotTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  std::string Log() const {
+    std::ifstream in(dir_ / "log.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
   Image Load(const fs::path& file) {
     Image image;
     int channels = 0;
@@ -105,7 +113,7 @@ class ScreenshotTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ScreenshotTest, RendererDemoShowsTheSceneEffectsAndInterfaceText) {
+TEST_F(DesktopRunTest, RendererDemoShowsTheSceneEffectsAndInterfaceText) {
   const fs::path out = dir_ / "out.png";
   ASSERT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 60 --scene renderer"), 0);
   const Image image = Load(out);
@@ -120,9 +128,19 @@ TEST_F(ScreenshotTest, RendererDemoShowsTheSceneEffectsAndInterfaceText) {
   EXPECT_GT(image.Bright(x0, y0, x1, y1, 225), 150);
   // The button label at the bottom.
   EXPECT_GT(image.Colours(0.3f, 0.82f, 0.7f, 0.9f), 8u);
+  // Shaders stay inside what phones compile, where the driver can tell.
+  const std::string log = Log();
+  if (log.find("checked as GLSL ES 3.00") != std::string::npos) {
+    EXPECT_NE(log.find("checked as GLSL ES 3.00, 0 outside it"), std::string::npos) << log;
+  }
 }
 
-TEST_F(ScreenshotTest, SizeOptionsAndTheBootSceneWork) {
+TEST_F(DesktopRunTest, AWindowedRunEndsCleanlyAndSavesThePreferences) {
+  ASSERT_EQ(Run("--frames 20 --scene renderer"), 0) << Log();
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.json"));
+}
+
+TEST_F(DesktopRunTest, SizeOptionsAndTheBootSceneWork) {
   const fs::path out = dir_ / "boot.png";
   ASSERT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 3 --width 360 --height 640"), 0);
   const Image image = Load(out);
@@ -130,13 +148,13 @@ TEST_F(ScreenshotTest, SizeOptionsAndTheBootSceneWork) {
   EXPECT_EQ(image.height, 640);
 }
 
-TEST_F(ScreenshotTest, AnUnknownSceneFailsWithoutWritingAnImage) {
+TEST_F(DesktopRunTest, AnUnknownSceneFailsWithoutWritingAnImage) {
   const fs::path out = dir_ / "none.png";
   EXPECT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 2 --scene no-such-scene"), 1);
   EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(ScreenshotTest, AnUnwritableFileIsAnErrorNotACrash) {
+TEST_F(DesktopRunTest, AnUnwritableFileIsAnErrorNotACrash) {
   EXPECT_EQ(Run("--screenshot \"" + (dir_ / "missing" / "dir" / "x.png").string() +
                 "\" --frames 1 --scene renderer"),
             1);
