@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,8 +76,8 @@ class DesktopRunTest : public ::testing::Test {
   void SetUp() override {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     dir_ = fs::temp_directory_path() /
-           ("archery-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("archery-run-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -85,7 +89,9 @@ class DesktopRunTest : public ::testing::Test {
   // Exit code of `archery <args>` under xvfb-run.
   int Run(const std::string& args) {
     // Leaks inside the GL driver and the X client libraries are not ours to fix.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a \"" +
+    // Tests run in parallel: each starts its search for a free display somewhere else.
+    const std::string display = std::to_string(100 + getpid() % 800);
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display + " \"" +
                                 std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() +
                                 "\" " + args + " > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
     const int status = std::system(command.c_str());
