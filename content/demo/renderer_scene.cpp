@@ -8,6 +8,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace content {
@@ -106,6 +107,13 @@ void AddHud(World& world, bool full) {
 
   AddButton(world, *canvas, "PLAY", Vector2(0.5f, 0.0f), Vector2(0, 170), Vector2(560, 190),
             Color(1.0f, 0.60f, 0.16f));
+  // A tilted badge on the corner of the button.
+  Image* badge = AddImage(world, *canvas, "Badge", Vector2(0.5f, 0.0f), Vector2(250, 330),
+                          Vector2(170, 70), Color(0.92f, 0.22f, 0.30f), "pill");
+  badge->transform().SetLocalEulerAngles(Vector3(0, 0, 14));
+  AddText(world, badge->gameObject(), "NEW", Vector2(0.5f), Vector2(0.0f), Vector2(170, 70), 40.0f)
+      ->GetComponent<RectTransform>()
+      ->Stretch();
   if (!full) return;
   // The busy screen: rows of buttons, gauges and labels.
   for (int row = 0; row < 4; ++row) {

@@ -1,6 +1,7 @@
 #include "platform/desktop/scene_collector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/debug_log.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_registry.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace platform::desktop {
@@ -172,6 +174,18 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
     const Rect r = g->rectTransform().screenRect();
     // Screen rects are y up from the bottom; the painter works from the top.
     const UiRect rect{{r.x, screenTop - (r.y + r.height)}, {r.x + r.width, screenTop - r.y}};
+    // The element's own turn, then each parent's about the parent's pivot.
+    glm::mat3 placement(1.0f);
+    bool turned = false;
+    for (const RectTransform* rt = &g->rectTransform(); rt; rt = rt->parentRect()) {
+      const float degrees = rt->rotationDegrees();
+      if (std::abs(math::DeltaAngle(0.0f, degrees)) < 0.01f) continue;
+      const Rect pr = rt->screenRect();
+      const Vector2 pivot(pr.x + rt->pivot.x * pr.width,
+                          screenTop - (pr.y + rt->pivot.y * pr.height));
+      placement = TurnAbout(degrees, pivot) * placement;
+      turned = true;
+    }
     const Canvas* canvas = g->canvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     if (auto* text = dynamic_cast<Text*>(g)) {
@@ -181,10 +195,11 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
       label.fontSize = text->fontSize * scale;
       label.color = ToVector(color);
       label.bold = text->bold;
-      const Vector2 pivot = text->alignmentPivot();
-      label.alignX = AlignFromPivot(pivot.x, false);
-      label.alignY = AlignFromPivot(pivot.y, true);
+      const Vector2 placeAt = text->alignmentPivot();
+      label.alignX = AlignFromPivot(placeAt.x, false);
+      label.alignY = AlignFromPivot(placeAt.y, true);
       ui.Add(std::move(label));
+      if (turned) ui.PlaceLast(placement);
     } else if (auto* image = dynamic_cast<Image*>(g)) {
       UiQuad quad;
       quad.rect = rect;
@@ -204,6 +219,7 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
         quad.cornerRadius = look.cornerRadius * scale;
       }
       ui.Add(quad);
+      if (turned) ui.PlaceLast(placement);
     }
   }
 }

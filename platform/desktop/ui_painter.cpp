@@ -65,10 +65,18 @@ Vector2 UiPainter::Measure(const UiLabel& label) const {
 
 void UiPainter::Paint(const UiDrawList& list, ImDrawList& drawList) const {
   for (const UiItem& item : list.items) {
+    const int firstVertex = drawList.VtxBuffer.Size;
     if (item.isText) {
       PaintLabel(item.label, drawList);
     } else {
       PaintQuad(item.quad, drawList);
+    }
+    if (item.turned) {
+      for (int i = firstVertex; i < drawList.VtxBuffer.Size; ++i) {
+        ImVec2& p = drawList.VtxBuffer[i].pos;
+        const glm::vec3 q = item.placement * glm::vec3(p.x, p.y, 1.0f);
+        p = ImVec2(q.x, q.y);
+      }
     }
   }
 }

@@ -135,6 +135,35 @@ TEST_F(SceneCollectorTest, InterfaceIsInDrawingOrderWithTopLeftPixelRectsAndGrou
   EXPECT_EQ(label.alignY, UiAlign::Start);
 }
 
+TEST_F(SceneCollectorTest, TurnedElementsTurnTheirChildrenAboutTheirPivot) {
+  GameObject* canvasObject = world_.CreateGameObject("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  GameObject* badge = world_.CreateGameObject("Badge", &canvasObject->transform());
+  badge->AddComponent<Image>("pill");
+  badge->GetComponent<RectTransform>()->sizeDelta = Vector2(200, 100);
+  badge->transform().SetLocalEulerAngles(Vector3(0, 0, 90));
+  GameObject* label = world_.CreateGameObject("Label", &badge->transform());
+  label->AddComponent<Text>("NEW");
+  label->GetComponent<RectTransform>()->Stretch();
+
+  Collect();
+  ASSERT_EQ(ui_.items.size(), 2u);
+  for (const UiItem& item : ui_.items) {
+    ASSERT_TRUE(item.turned);
+    // The centre stays; the middle of the right edge swings up (y is down on screen).
+    const glm::vec3 centre = item.placement * glm::vec3(270, 480, 1);
+    const glm::vec3 right = item.placement * glm::vec3(320, 480, 1);
+    EXPECT_NEAR(centre.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(right.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(right.y, 430.0f, 1e-3f);
+  }
+  badge->transform().SetLocalEulerAngles(Vector3(0.0f));
+  Collect();
+  EXPECT_FALSE(ui_.items[0].turned);
+  EXPECT_FALSE(ui_.items[1].turned);
+}
+
 TEST_F(SceneCollectorTest, TheRendererDemoHasEverythingTheRendererDraws) {
   content::RegisterAllScenes(world_);
   ASSERT_TRUE(world_.LoadSceneImmediate("renderer"));
