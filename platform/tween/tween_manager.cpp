@@ -1,0 +1,727 @@
+#include "platform/tween/tween_manager.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/animation/animation_curve.h"
+#include "platform/core/debug_log.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+namespace {
+
+// Frame times summed in float drift; an end this close counts as reached.
+constexpr float kTimeEpsilon = 1e-5f;
+
+Quaternion ToQuat(const Vector4& v) {
+  return Quaternion(v.w, v.x, v.y, v.z);
+}
+Vector4 FromQuat(const Quaternion& q) {
+  return Vector4(q.x, q.y, q.z, q.w);
+}
+
+}  // namespace
+
+TweenManager::TweenManager(World& world) : world_(world) {}
+
+TweenManager::~TweenManager() {
+  for (uint32_t s = 0; s < slots_; ++s) {
+    Core& c = core(s);
+    if (c.life) {
+      c.life->Release();
+      c.life = nullptr;
+    }
+  }
+}
+
+uint32_t TweenManager::Allocate() {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    if ((slots_ & (kChunk - 1)) == 0) {
+      coreChunks_.push_back(std::make_unique<Core[]>(kChunk));
+      extraChunks_.push_back(std::make_unique<Extra[]>(kChunk));
+    }
+    slot = slots_++;
+  }
+  Core& c = core(slot);
+  c = Core{};
+  c.flags = kUsed;
+  Extra& x = extra(slot);
+  x.loops = 1;
+  x.lastLoop = -1;
+  x.delay = 0.0f;
+  x.loopType = LoopType::Restart;
+  return slot;
+}
+
+void TweenManager::Release(uint32_t slot) {
+  Core& c = core(slot);
+  if (!(c.flags & kUsed)) return;
+  Extra& x = extra(slot);
+  for (const Child& child : x.children)
+    Release(child.slot);
+  if (c.life) c.life->Release();
+  c.life = nullptr;
+  c.target = nullptr;
+  c.flags = 0;
+  ++x.generation;
+  x.onComplete = nullptr;
+  x.onStart = nullptr;
+  x.onUpdate = nullptr;
+  x.setter = nullptr;
+  x.curve.reset();
+  x.children.clear();  // keeps its capacity for the next sequence in this slot
+  x.lastInsertAt = 0.0f;
+  x.targetObject = nullptr;
+  free_.push_back(slot);
+}
+
+TweenManager::Core* TweenManager::Resolve(uint32_t slot, uint32_t generation) {
+  if (slot >= slots_) return nullptr;
+  Core& c = core(slot);
+  return (c.flags & kUsed) && extra(slot).generation == generation ? &c : nullptr;
+}
+
+const TweenManager::Core* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
+  if (slot >= slots_) return nullptr;
+  const Core& c = core(slot);
+  return (c.flags & kUsed) && extra(slot).generation == generation ? &c : nullptr;
+}
+
+Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, const Vector4& end,
+                           float duration) {
+  const uint32_t slot = Allocate();
+  Core& c = core(slot);
+  c.kind = kind;
+  c.target = target;
+  c.end = end;
+  if (!(duration >= 0.0f)) {
+    DebugLog::LogWarning("Tween: negative or invalid duration, using 0");
+    duration = 0.0f;
+  }
+  c.duration = duration;
+  c.invDuration = duration > 0.0f ? 1.0f / duration : 0.0f;
+  if (owner) {
+    c.life = owner->life();
+    c.life->Retain();
+  }
+  Extra& x = extra(slot);
+  x.goal = end;
+  x.targetObject = owner;
+  if (kind == TweenKind::Sequence || kind == TweenKind::Callback) c.flags |= kSlow;
+  active_.push_back(slot);
+  return Tween(this, slot, x.generation);
+}
+
+Tween TweenManager::CreateSetter(float from, float to, float duration,
+                                 std::function<void(float)> setter) {
+  Tween t = Create(TweenKind::FloatSetter, nullptr, nullptr, Vector4(to, 0, 0, 0), duration);
+  Core& c = core(t.slot_);
+  c.start = Vector4(from, 0, 0, 0);
+  extra(t.slot_).setter = std::move(setter);
+  return t;
+}
+
+Tween TweenManager::CreateRotation(bool local, void* transform, const Object* owner,
+                                   const Vector3& euler, float duration, RotateMode mode) {
+  Tween t = Create(local ? TweenKind::LocalRotation : TweenKind::Rotation, transform, owner,
+                   Vector4(euler, 0.0f), duration);
+  if (mode == RotateMode::FastBeyond360) core(t.slot_).flags |= kBeyond360;
+  return t;
+}
+
+Sequence TweenManager::CreateSequence() {
+  Tween t = Create(TweenKind::Sequence, nullptr, nullptr, Vector4(0.0f), 0.0f);
+  return Sequence(this, t.slot_, t.generation_);
+}
+
+float TweenManager::TotalLength(uint32_t slot) const {
+  const Extra& x = extra(slot);
+  if (x.loops < 0) return -1.0f;
+  return x.delay + core(slot).duration * static_cast<float>(x.loops);
+}
+
+void TweenManager::Begin(uint32_t slot) {
+  Core& c = core(slot);
+  c.flags |= kStarted;
+  Extra& x = extra(slot);
+  const bool relative = (c.flags & kRelative) != 0;
+  auto* t = static_cast<Transform*>(c.target);
+  switch (c.kind) {
+    case TweenKind::FloatPointer:
+      c.start.x = *static_cast<float*>(c.target);
+      break;
+    case TweenKind::FloatSetter:
+    case TweenKind::Sequence:
+    case TweenKind::Callback:
+      break;
+    case TweenKind::Position:
+      c.start = Vector4(t->position(), 0.0f);
+      break;
+    case TweenKind::LocalPosition:
+      c.start = Vector4(t->localPosition(), 0.0f);
+      break;
+    case TweenKind::Scale:
+      c.start = Vector4(t->localScale(), 0.0f);
+      break;
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      const Quaternion from = c.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
+      if (c.flags & kBeyond360) {
+        c.start = Vector4(math::ToEuler(from), 0.0f);
+        c.end = relative ? c.start + x.goal : x.goal;
+      } else {
+        const Quaternion to =
+            relative ? from * math::Euler(Vector3(x.goal)) : math::Euler(Vector3(x.goal));
+        c.start = FromQuat(from);
+        c.end = FromQuat(to);
+      }
+      return;
+    }
+    case TweenKind::GraphicColor:
+      c.start = static_cast<Graphic*>(c.target)->color.ToVector();
+      break;
+    case TweenKind::GraphicAlpha:
+      c.start.x = static_cast<Graphic*>(c.target)->color.a;
+      break;
+    case TweenKind::GroupAlpha:
+      c.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
+      break;
+    case TweenKind::AnchorPosition: {
+      const Vector2 p = static_cast<RectTransform*>(c.target)->anchoredPosition;
+      c.start = Vector4(p, 0.0f, 0.0f);
+      break;
+    }
+  }
+  if (relative) c.end = c.start + x.goal;
+}
+
+void TweenManager::Apply(Core& c, uint32_t slot, float e) {
+  const Vector4 v = c.start + (c.end - c.start) * e;
+  switch (c.kind) {
+    case TweenKind::FloatPointer:
+      *static_cast<float*>(c.target) = v.x;
+      break;
+    case TweenKind::FloatSetter:
+      if (extra(slot).setter) extra(slot).setter(v.x);
+      break;
+    case TweenKind::Position:
+      static_cast<Transform*>(c.target)->SetPosition(Vector3(v));
+      break;
+    case TweenKind::LocalPosition:
+      static_cast<Transform*>(c.target)->SetLocalPosition(Vector3(v));
+      break;
+    case TweenKind::Scale:
+      static_cast<Transform*>(c.target)->SetLocalScale(Vector3(v));
+      break;
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      Quaternion q;
+      if (c.flags & kBeyond360) {
+        q = math::Euler(Vector3(v));
+      } else {
+        q = math::SlerpUnclamped(ToQuat(c.start), ToQuat(c.end), e);
+      }
+      auto* t = static_cast<Transform*>(c.target);
+      if (c.kind == TweenKind::Rotation) {
+        t->SetRotation(q);
+      } else {
+        t->SetLocalRotation(q);
+      }
+      break;
+    }
+    case TweenKind::GraphicColor:
+      static_cast<Graphic*>(c.target)->color = Color::FromVector(v);
+      break;
+    case TweenKind::GraphicAlpha:
+      static_cast<Graphic*>(c.target)->color.a = v.x;
+      break;
+    case TweenKind::GroupAlpha:
+      static_cast<CanvasGroup*>(c.target)->alpha = v.x;
+      break;
+    case TweenKind::AnchorPosition:
+      static_cast<RectTransform*>(c.target)->anchoredPosition = Vector2(v.x, v.y);
+      break;
+    case TweenKind::Sequence:
+    case TweenKind::Callback:
+      break;
+  }
+}
+
+void TweenManager::Queue(uint32_t slot, Call call) {
+  pending_.push_back({slot, extra(slot).generation, call});
+}
+
+void TweenManager::GoTo(uint32_t slot, float position) {
+  Core& c = core(slot);
+  if (c.flags & kKilled) return;
+  if (c.life && !c.life->target) {
+    c.flags |= kKilled;  // its target is gone: no callbacks, nothing applied
+    return;
+  }
+  Extra& x = extra(slot);
+  if (position < x.delay) {
+    if (!(c.flags & kStarted)) return;
+    position = x.delay;
+  }
+  if (!(c.flags & kStarted)) {
+    Begin(slot);
+    if (extra(slot).onStart) Queue(slot, Call::Start);
+  }
+  const float local = position - x.delay;
+  c.position = local;
+  const float dur = c.duration;
+  int loop = 0;
+  float within = 0.0f;
+  bool done = false;
+  if (dur <= 0.0f) {
+    loop = x.loops > 0 ? x.loops - 1 : 0;
+    done = x.loops >= 0;
+  } else if (x.loops < 0) {
+    loop = static_cast<int>(std::floor(local / dur));
+    within = local - static_cast<float>(loop) * dur;
+  } else if (local >= dur * static_cast<float>(x.loops) - kTimeEpsilon) {
+    done = true;
+    loop = x.loops - 1;
+    within = dur;
+  } else {
+    loop = static_cast<int>(std::floor(local / dur));
+    within = local - static_cast<float>(loop) * dur;
+  }
+  const bool backwards = x.loopType == LoopType::Yoyo && (loop & 1) != 0;
+  float ratio = dur > 0.0f ? within * c.invDuration : 1.0f;
+  if (ratio > 1.0f) ratio = 1.0f;
+  if (backwards) ratio = 1.0f - ratio;
+
+  if (c.kind == TweenKind::Sequence) {
+    const bool restarted = x.lastLoop >= 0 && loop != x.lastLoop && !backwards;
+    x.lastLoop = loop;
+    SequenceGoTo(slot, ratio * dur, restarted, backwards);
+  } else if (c.kind != TweenKind::Callback) {
+    x.lastLoop = loop;
+    float eased;
+    if (c.ease == Ease::Custom) {
+      const AnimationCurve* curve = extra(slot).curve.get();
+      eased = curve ? curve->Evaluate(ratio) : ratio;
+    } else {
+      eased = EaseValue(c.ease, ratio);
+    }
+    Apply(c, slot, eased);
+  }
+  if (extra(slot).onUpdate) Queue(slot, Call::Update);
+  if (done && !(c.flags & kComplete)) {
+    c.flags |= kComplete;
+    if (extra(slot).onComplete) Queue(slot, Call::Complete);
+  }
+}
+
+void TweenManager::SequenceGoTo(uint32_t slot, float time, bool restarted, bool backwards) {
+  const std::vector<Child>& children = extra(slot).children;
+  if (restarted) {
+    // Back to the start: undo the children latest first, so shared targets end up at the
+    // values the first children started from.
+    for (size_t i = children.size(); i-- > 0;)
+      Rewind(children[i].slot);
+  }
+  if (!backwards) {
+    for (const Child& child : children) {
+      const float local = time - child.at;
+      if (local >= 0.0f) GoTo(child.slot, local);
+    }
+  } else {
+    for (size_t i = children.size(); i-- > 0;) {
+      const float local = time - children[i].at;
+      if (local >= 0.0f || (core(children[i].slot).flags & kStarted)) {
+        GoTo(children[i].slot, std::max(local, 0.0f));
+      }
+    }
+  }
+}
+
+void TweenManager::Rewind(uint32_t slot) {
+  Core& c = core(slot);
+  if (c.kind == TweenKind::Sequence) {
+    const std::vector<Child>& children = extra(slot).children;
+    for (size_t i = children.size(); i-- > 0;)
+      Rewind(children[i].slot);
+  } else if (c.kind != TweenKind::Callback && (c.flags & kStarted) && !(c.flags & kKilled) &&
+             !(c.life && !c.life->target)) {
+    Apply(c, slot, 0.0f);
+  }
+  c.flags &= static_cast<uint16_t>(~kComplete);
+  extra(slot).lastLoop = -1;
+}
+
+void TweenManager::DrainCallbacks() {
+  if (draining_) return;
+  draining_ = true;
+  // Callbacks may queue more (a kill with completion); run until the queue is empty.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const Pending p = pending_[i];
+    Core* c = Resolve(p.slot, p.generation);
+    if (!c) continue;
+    Extra& x = extra(p.slot);
+    // Copied: the callback may kill or reuse its own tween.
+    std::function<void()>* fn = nullptr;
+    switch (p.call) {
+      case Call::Start:
+        fn = &x.onStart;
+        break;
+      case Call::Update:
+        if (c->flags & kKilled) continue;
+        fn = &x.onUpdate;
+        break;
+      case Call::Complete:
+        fn = &x.onComplete;
+        break;
+    }
+    if (fn && *fn) {
+      // Moved out while it runs (the callback may kill or reuse its own tween), and put
+      // back for loops that call it again.
+      std::function<void()> call = std::move(*fn);
+      *fn = nullptr;
+      call();
+      if (Resolve(p.slot, p.generation) && !*fn) *fn = std::move(call);
+    }
+  }
+  pending_.clear();
+  draining_ = false;
+}
+
+void TweenManager::KillSlot(uint32_t slot, bool complete) {
+  Core& c = core(slot);
+  if (c.flags & (kKilled | kInSequence)) return;
+  if (complete && !(c.flags & kComplete)) {
+    Extra& x = extra(slot);
+    if (x.loops < 0) {
+      // Infinite loops complete at the end of the loop they are in.
+      const float local = std::max(c.position, 0.0f);
+      x.loops = c.duration > 0.0f ? static_cast<int>(std::floor(local / c.duration)) + 1 : 1;
+    }
+    GoTo(slot, std::numeric_limits<float>::max());
+  }
+  c.flags |= kKilled;
+  if (!updating_) DrainCallbacks();
+}
+
+void TweenManager::OnAfterUpdate(float deltaTime) {
+  updating_ = true;
+  const float scaled = deltaTime;
+  const float unscaled = world_.clock().unscaledDeltaTime;
+  const size_t n = active_.size();
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t slot = active_[k];
+    Core& c = core(slot);
+    if (c.flags & (kKilled | kInSequence | kComplete | kPaused)) continue;
+    if (c.life && !c.life->target) {
+      c.flags |= kKilled;
+      continue;
+    }
+    c.position += (c.flags & kUnscaled) ? unscaled : scaled;
+    const float local = c.position;
+    if (local < 0.0f) continue;
+    if ((c.flags & (kSlow | kStarted)) == kStarted && local < c.duration - kTimeEpsilon) {
+      // Common case: a started plain tween inside its first loop.
+      const float e = EaseValue(c.ease, local * c.invDuration);
+      if (c.kind == TweenKind::FloatPointer) {
+        *static_cast<float*>(c.target) = c.start.x + (c.end.x - c.start.x) * e;
+      } else {
+        Apply(c, slot, e);
+      }
+      continue;
+    }
+    GoTo(slot, local + extra(slot).delay);
+  }
+  DrainCallbacks();
+  size_t out = 0;
+  for (size_t k = 0; k < active_.size(); ++k) {
+    const uint32_t slot = active_[k];
+    const Core& c = core(slot);
+    if (!(c.flags & kUsed)) continue;
+    if (c.flags & kInSequence) continue;
+    if (c.flags & (kKilled | kComplete)) {
+      Release(slot);
+      continue;
+    }
+    active_[out++] = slot;
+  }
+  active_.resize(out);
+  updating_ = false;
+}
+
+int TweenManager::KillTarget(const Object* target, bool complete) {
+  if (!target) return 0;
+  int killed = 0;
+  for (size_t k = 0; k < active_.size(); ++k) {
+    const uint32_t slot = active_[k];
+    const Core& c = core(slot);
+    if (c.flags & (kKilled | kInSequence | kComplete)) continue;
+    if (extra(slot).targetObject != target) continue;
+    KillSlot(slot, complete);
+    ++killed;
+  }
+  return killed;
+}
+
+int TweenManager::KillAll(bool complete) {
+  int killed = 0;
+  for (size_t k = 0; k < active_.size(); ++k) {
+    const uint32_t slot = active_[k];
+    if (core(slot).flags & (kKilled | kInSequence | kComplete)) continue;
+    KillSlot(slot, complete);
+    ++killed;
+  }
+  return killed;
+}
+
+int TweenManager::activeCount() const {
+  int count = 0;
+  for (uint32_t slot : active_) {
+    if (!(core(slot).flags & (kKilled | kInSequence | kComplete))) ++count;
+  }
+  return count;
+}
+
+bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, bool append) {
+  Core& s = core(sequence);
+  Core& c = core(child);
+  if (sequence == child || (c.flags & (kInSequence | kStarted | kKilled | kComplete)) ||
+      (s.flags & (kStarted | kKilled))) {
+    DebugLog::LogWarning("Sequence: a tween that already runs, is nested or ended can't be added");
+    return false;
+  }
+  if (extra(child).loops < 0) {
+    DebugLog::LogWarning("Sequence: a nested tween can't loop forever; it plays once");
+    extra(child).loops = 1;
+  }
+  c.flags |= kInSequence;
+  Extra& x = extra(sequence);
+  x.children.push_back({child, at});
+  x.lastInsertAt = at;
+  (void)append;
+  const float end = at + TotalLength(child);
+  if (end > s.duration) {
+    s.duration = end;
+    s.invDuration = end > 0.0f ? 1.0f / end : 0.0f;
+  }
+  return true;
+}
+
+// --- handles -----------------------------------------------------------------------------
+
+bool Tween::IsActive() const {
+  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (c && c->life && !c->life->target) return false;
+  return c && !(c->flags & (TweenManager::kKilled | TweenManager::kComplete));
+}
+
+bool Tween::IsPlaying() const {
+  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (c && c->life && !c->life->target) return false;
+  return c &&
+         !(c->flags & (TweenManager::kKilled | TweenManager::kComplete | TweenManager::kPaused));
+}
+
+bool Tween::IsComplete() const {
+  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  return c && (c->flags & TweenManager::kComplete);
+}
+
+Tween& Tween::SetEase(Ease ease) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    c->ease = ease;
+    if (ease == Ease::Custom) c->flags |= TweenManager::kSlow;
+  }
+  return *this;
+}
+
+Tween& Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (!curve) {
+      DebugLog::LogWarning("Tween: null easing curve, keeping the easing it had");
+      return *this;
+    }
+    c->ease = Ease::Custom;
+    c->flags |= TweenManager::kSlow;
+    manager_->extra(slot_).curve = std::move(curve);
+  }
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (!(c->flags & TweenManager::kStarted)) {
+      const float delay = seconds > 0.0f ? seconds : 0.0f;
+      manager_->extra(slot_).delay = delay;
+      c->position = -delay;
+    }
+  }
+  return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (c->flags & TweenManager::kInSequence) {
+      DebugLog::LogWarning("Tween: loops must be set before adding to a sequence");
+      return *this;
+    }
+    manager_->extra(slot_).loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
+    manager_->extra(slot_).loopType = type;
+  }
+  return *this;
+}
+
+Tween& Tween::SetRelative(bool relative) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (relative) {
+      c->flags |= TweenManager::kRelative;
+    } else {
+      c->flags &= static_cast<uint16_t>(~TweenManager::kRelative);
+    }
+  }
+  return *this;
+}
+
+Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (ignoreTimeScale) {
+      c->flags |= TweenManager::kUnscaled;
+    } else {
+      c->flags &= static_cast<uint16_t>(~TweenManager::kUnscaled);
+    }
+  }
+  return *this;
+}
+
+Tween& Tween::SetLink(const Object* owner) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (c->life) c->life->Release();
+    c->life = owner ? owner->life() : nullptr;
+    if (c->life) c->life->Retain();
+    if (!manager_->extra(slot_).targetObject) manager_->extra(slot_).targetObject = owner;
+  }
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (manager_ && manager_->Resolve(slot_, generation_)) {
+    manager_->extra(slot_).onComplete = std::move(callback);
+  }
+  return *this;
+}
+
+Tween& Tween::OnStart(std::function<void()> callback) {
+  if (manager_ && manager_->Resolve(slot_, generation_)) {
+    manager_->extra(slot_).onStart = std::move(callback);
+  }
+  return *this;
+}
+
+Tween& Tween::OnUpdate(std::function<void()> callback) {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    c->flags |= TweenManager::kSlow;
+    manager_->extra(slot_).onUpdate = std::move(callback);
+  }
+  return *this;
+}
+
+void Tween::Pause() {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    c->flags |= TweenManager::kPaused;
+  }
+}
+
+void Tween::Play() {
+  if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    c->flags &= static_cast<uint16_t>(~TweenManager::kPaused);
+  }
+}
+
+void Tween::Kill(bool complete) {
+  if (manager_ && manager_->Resolve(slot_, generation_)) manager_->KillSlot(slot_, complete);
+}
+
+float Tween::Duration(bool includeLoops) const {
+  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (!c) return 0.0f;
+  if (!includeLoops) return c->duration;
+  const int loops = manager_->extra(slot_).loops;
+  return loops < 0 ? -1.0f : c->duration * static_cast<float>(loops);
+}
+
+float Tween::Elapsed() const {
+  const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  return c ? std::max(c->position, 0.0f) : 0.0f;
+}
+
+Sequence& Sequence::Append(Tween tween) {
+  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (s && tween.manager_ == manager_ && manager_->Resolve(tween.slot_, tween.generation_)) {
+    manager_->AddToSequence(slot_, tween.slot_, s->duration, true);
+  }
+  return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (s && tween.manager_ == manager_ && manager_->Resolve(tween.slot_, tween.generation_)) {
+    manager_->AddToSequence(slot_, tween.slot_, manager_->extra(slot_).lastInsertAt, false);
+  }
+  return *this;
+}
+
+Sequence& Sequence::Insert(float atPosition, Tween tween) {
+  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (s && tween.manager_ == manager_ && manager_->Resolve(tween.slot_, tween.generation_)) {
+    manager_->AddToSequence(slot_, tween.slot_, std::max(atPosition, 0.0f), false);
+  }
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  if (auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (seconds > 0.0f && !(s->flags & TweenManager::kStarted)) {
+      s->duration += seconds;
+      s->invDuration = 1.0f / s->duration;
+    }
+  }
+  return *this;
+}
+
+Sequence& Sequence::PrependInterval(float seconds) {
+  if (auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    if (seconds > 0.0f && !(s->flags & TweenManager::kStarted)) {
+      for (TweenManager::Child& child : manager_->extra(slot_).children)
+        child.at += seconds;
+      manager_->extra(slot_).lastInsertAt += seconds;
+      s->duration += seconds;
+      s->invDuration = 1.0f / s->duration;
+    }
+  }
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+  auto* s = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
+  if (!s) return *this;
+  return InsertCallback(s->duration, std::move(callback));
+}
+
+Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
+  if (!manager_ || !manager_->Resolve(slot_, generation_)) return *this;
+  Tween t = manager_->Create(TweenKind::Callback, nullptr, nullptr, Vector4(0.0f), 0.0f);
+  t.OnComplete(std::move(callback));
+  const float keep = manager_->extra(slot_).lastInsertAt;
+  manager_->AddToSequence(slot_, t.slot_, std::max(atPosition, 0.0f), false);
+  manager_->extra(slot_).lastInsertAt = keep;  // callbacks don't move the join point
+  return *this;
+}
+
+}  // namespace platform
