@@ -48,7 +48,7 @@ GameObject* AddPrimitive(World& world, const std::string& name, PrimitiveShape s
 }
 
 ParticleSystem* AddSparkBurst(World& world, const Vector3& position, const Color& from,
-                              const Color& to, int count, float period) {
+                              const Color& to, int count, float period, bool streaks) {
   GameObject* go = world.CreateGameObject("Spark Burst");
   go->transform().SetPosition(position);
   auto* ps = go->AddComponent<ParticleSystem>();
@@ -72,6 +72,17 @@ ParticleSystem* AddSparkBurst(World& world, const Vector3& position, const Color
   ps->sizeOverLifetime.enabled = true;
   ps->sizeOverLifetime.start = 1.0f;
   ps->sizeOverLifetime.end = 0.25f;
+  if (streaks) {
+    ps->render.mode = ParticleRenderMode::StretchedBillboard;
+    ps->main.startLifetimeMin = 0.25f;
+    ps->main.startLifetimeMax = 0.45f;
+    ps->main.startSpeedMin = 6.0f;
+    ps->main.startSpeedMax = 10.0f;
+    ps->main.startSizeMin = 0.07f;
+    ps->main.startSizeMax = 0.1f;
+    ps->main.gravityModifier = 0.2f;
+    ps->sizeOverLifetime.end = 0.6f;
+  }
   return ps;
 }
 

@@ -29,10 +29,11 @@ platform::GameObject* AddPrimitive(platform::World& world, const std::string& na
                                    platform::PrimitiveShape shape, const Vector3& position,
                                    const Vector3& size, const Color& color,
                                    platform::Transform* parent = nullptr);
-// A looping burst of sparks that fly out, fall, shrink and fade.
+// A looping burst of sparks that fly out, fall, shrink and fade; `streaks` draws them
+// stretched along their flight, fast and short-lived.
 platform::ParticleSystem* AddSparkBurst(platform::World& world, const Vector3& position,
-                                        const Color& from, const Color& to, int count,
-                                        float period);
+                                        const Color& from, const Color& to, int count, float period,
+                                        bool streaks = false);
 
 // Interface: a full-screen canvas and elements placed by anchor (0..1 of the parent),
 // pivot and size in reference pixels.

@@ -176,6 +176,8 @@ void BuildRendererScene(World& world, Scene&) {
   AddArrowWithTrail(world, Vector3(0.0f, 3.2f, 4.0f));
   AddSparkBurst(world, Vector3(0.0f, 2.1f, 7.6f), Color(1.0f, 0.95f, 0.45f),
                 Color(1.0f, 0.35f, 0.12f, 0.0f), 48, 0.8f);
+  AddSparkBurst(world, Vector3(0.0f, 2.1f, 7.5f), Color(1.0f, 1.0f, 0.9f),
+                Color(1.0f, 0.8f, 0.3f, 0.0f), 26, 0.8f, true);
   AddHud(world, false);
 }
 

@@ -46,6 +46,9 @@ struct ParticleDraw {
   Vector3 position{0.0f};
   float size = 0.1f;
   Vector4 color{1.0f};
+  // Non-zero: the quad is stretched along this world direction by its length (sparks
+  // drawn as streaks); zero: a plain camera-facing quad.
+  Vector3 stretch{0.0f};
 };
 
 struct StripPoint {

@@ -143,9 +143,17 @@ void SceneCollector::CollectEffects(World& world, RenderFrame& frame) {
   if (!registry) return;
   for (ParticleSystem* system : registry->particleSystems()) {
     const Color tint = system->render.material ? system->render.material->color() : Color::White();
+    const bool streaks = system->render.mode == ParticleRenderMode::StretchedBillboard;
+    const bool local = system->simulationSpace() == ParticleSimulationSpace::Local;
     for (const Particle& p : system->particles()) {
       const Color c = p.color * tint;
-      frame.particles.push_back({system->WorldPosition(p), p.size, ToVector(c)});
+      ParticleDraw draw{system->WorldPosition(p), p.size, ToVector(c), Vector3(0.0f)};
+      if (streaks) {
+        // As long as the distance covered in a twentieth of a second.
+        const Vector3 v = local ? system->transform().TransformDirection(p.velocity) : p.velocity;
+        draw.stretch = v * 0.05f;
+      }
+      frame.particles.push_back(draw);
     }
   }
   const double now = world.clock().time;

@@ -127,8 +127,11 @@ bool SceneRenderer::Initialize() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                         Offset(offsetof(ParticleInstance, color)));
-  glVertexAttribDivisor(0, 1);
-  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                        Offset(offsetof(ParticleInstance, stretch)));
+  for (GLuint a = 0; a < 3; ++a)
+    glVertexAttribDivisor(a, 1);
 
   glGenVertexArrays(1, &stripVao_);
   glGenBuffers(1, &stripBuffer_);
@@ -327,7 +330,8 @@ void SceneRenderer::DrawParticles(const RenderFrame& frame, const Matrix4& view,
     const ParticleDraw& p = frame.particles[static_cast<size_t>(i)];
     if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
     particleScratch_.push_back({{p.position.x, p.position.y, p.position.z, p.size},
-                                {p.color.r, p.color.g, p.color.b, p.color.a}});
+                                {p.color.r, p.color.g, p.color.b, p.color.a},
+                                {p.stretch.x, p.stretch.y, p.stretch.z, 0.0f}});
   }
   if (particleScratch_.empty()) return;
   // Rows of the view's rotation are the camera axes; z was mirrored, x and y were not.
@@ -338,6 +342,7 @@ void SceneRenderer::DrawParticles(const RenderFrame& frame, const Matrix4& view,
                      glm::value_ptr(viewProjection));
   SetVec3(particleShader_.Uniform("uCameraRight"), right);
   SetVec3(particleShader_.Uniform("uCameraUp"), up);
+  SetVec3(particleShader_.Uniform("uCameraPosition"), frame.camera.position);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER,

@@ -37,6 +37,7 @@ class SceneRenderer {
   struct ParticleInstance {
     float positionSize[4];
     float color[4];
+    float stretch[4];
   };
   struct StripVertex {
     float position[3];

@@ -116,9 +116,11 @@ void main() {
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec4 aPositionSize;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec4 aStretch;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
 out vec2 vLocal;
 out vec4 vColor;
 void main() {
@@ -126,7 +128,19 @@ void main() {
   vLocal = corner;
   vColor = aColor;
   float half_size = aPositionSize.w * 0.5;
-  vec3 world = aPositionSize.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * half_size;
+  vec3 centre = aPositionSize.xyz;
+  vec3 world;
+  float streak = length(aStretch.xyz);
+  if (streak > 0.0001) {
+    // A streak: long along the motion, turned about it to face the camera.
+    vec3 along = aStretch.xyz / streak;
+    vec3 side = cross(along, uCameraPosition - centre);
+    float sideLength = length(side);
+    side = sideLength > 0.0001 ? side / sideLength : uCameraRight;
+    world = centre + side * corner.x * half_size + along * corner.y * (half_size + streak * 0.5);
+  } else {
+    world = centre + (uCameraRight * corner.x + uCameraUp * corner.y) * half_size;
+  }
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
