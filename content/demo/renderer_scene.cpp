@@ -93,8 +93,8 @@ void AddHud(World& world, bool full) {
   health->fillMethod = FillMethod::Horizontal;
   health->SetFillAmount(0.72f);
 
-  Text* title = AddText(world, *canvas, "Renderer", Vector2(0.5f, 1.0f), Vector2(0, -300),
-                        Vector2(900, 130), 84.0f);
+  Text* title = AddText(world, *canvas, full ? "Busy screen\n200 things" : "Renderer",
+                        Vector2(0.5f, 1.0f), Vector2(0, -300), Vector2(900, 130), 84.0f);
   title->color = Color(1.0f, 1.0f, 1.0f);
 
   // A hint faded by its group, as the game fades whole screens.
@@ -129,7 +129,7 @@ void AddHud(World& world, bool full) {
   for (int i = 0; i < 6; ++i) {
     Image* gauge =
         AddImage(world, *canvas, "Gauge", Vector2(0.0f, 1.0f),
-                 Vector2(40.0f + 170.0f * static_cast<float>(i), -420), Vector2(140, 140),
+                 Vector2(40.0f + 170.0f * static_cast<float>(i), -480), Vector2(140, 140),
                  Color(0.95f, 0.4f + 0.1f * static_cast<float>(i), 0.3f), "circle");
     gauge->type = ImageType::Filled;
     gauge->fillMethod = FillMethod::Radial360;

@@ -55,9 +55,14 @@ ShaderProgram::~ShaderProgram() {
 }
 
 std::string ShaderProgram::Preamble(bool fragment) {
-  // Desktop GL 3.3 accepts the ES 3.00 bodies unchanged once precision qualifiers are
-  // allowed to be no-ops, which they are in desktop GLSL.
+#if defined(__ANDROID__) || defined(ARCHERY_GLES)
+  // Phones: the bodies are GLSL ES 3.00 already.
+  std::string text = "#version 300 es\n";
+#else
+  // Desktop GL 3.3 accepts the ES 3.00 bodies unchanged; precision qualifiers are
+  // allowed there and have no effect.
   std::string text = "#version 330 core\n";
+#endif
   if (fragment) text += "precision mediump float;\n";
   return text;
 }

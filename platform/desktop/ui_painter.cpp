@@ -172,16 +172,32 @@ void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
     }
     return lo;
   };
-  const ImVec2 pos(std::round(place(l.alignX, l.rect.min.x, l.rect.max.x, size.x)),
-                   std::round(place(l.alignY, l.rect.min.y, l.rect.max.y, size.y)));
+  const ImU32 shadow = Color(Vector4(0.0f, 0.0f, 0.0f, 0.35f * l.color.a));
+  const ImU32 color = Color(l.color);
+  const float shadowOffset = std::max(1.0f, l.fontSize * 0.06f);
+  auto draw = [&](ImVec2 pos, const char* begin, const char* end) {
+    pos = ImVec2(std::round(pos.x), std::round(pos.y));
+    if (l.shadow)
+      dl.AddText(font, l.fontSize, ImVec2(pos.x, pos.y + shadowOffset), shadow, begin, end, wrap);
+    dl.AddText(font, l.fontSize, pos, color, begin, end, wrap);
+  };
+  const float top = place(l.alignY, l.rect.min.y, l.rect.max.y, size.y);
   const char* begin = l.text.c_str();
   const char* end = begin + l.text.size();
-  if (l.shadow) {
-    const float offset = std::max(1.0f, l.fontSize * 0.06f);
-    const ImU32 shadow = Color(Vector4(0.0f, 0.0f, 0.0f, 0.35f * l.color.a));
-    dl.AddText(font, l.fontSize, ImVec2(pos.x, pos.y + offset), shadow, begin, end, wrap);
+  if (l.wrap || l.alignX == UiAlign::Start || l.text.find('\n') == std::string::npos) {
+    draw(ImVec2(place(l.alignX, l.rect.min.x, l.rect.max.x, size.x), top), begin, end);
+    return;
   }
-  dl.AddText(font, l.fontSize, pos, Color(l.color), begin, end, wrap);
+  // Several lines: each is aligned on its own, as a centred title expects.
+  float y = top;
+  for (const char* line = begin; line <= end;) {
+    const char* stop = std::find(line, end, '\n');
+    const float lineWidth = font->CalcTextSizeA(l.fontSize, FLT_MAX, 0.0f, line, stop).x;
+    if (stop > line)
+      draw(ImVec2(place(l.alignX, l.rect.min.x, l.rect.max.x, lineWidth), y), line, stop);
+    y += l.fontSize;  // ImGui lines are one font size apart
+    line = stop + 1;
+  }
 }
 
 }  // namespace platform::desktop
