@@ -2,6 +2,7 @@
 
 #include "content/demo/demo_kit.h"
 #include "content/demo/orbit_motion.h"
+#include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
@@ -178,6 +179,14 @@ void BuildRendererScene(World& world, Scene&) {
                 Color(1.0f, 0.35f, 0.12f, 0.0f), 48, 0.8f);
   AddSparkBurst(world, Vector3(0.0f, 2.1f, 7.5f), Color(1.0f, 1.0f, 0.9f),
                 Color(1.0f, 0.8f, 0.3f, 0.0f), 26, 0.8f, true);
+  // A warm glow where the sparks fly.
+  GameObject* glow = world.CreateGameObject("Glow");
+  glow->transform().SetPosition(Vector3(0.0f, 2.2f, 6.4f));
+  auto* light = glow->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->color = Color(1.0f, 0.62f, 0.25f);
+  light->intensity = 0.7f;
+  light->range = 4.0f;
   AddHud(world, false);
 }
 

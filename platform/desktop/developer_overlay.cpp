@@ -36,8 +36,8 @@ void DeveloperOverlay::Draw(const World& world, const FrameStats& stats, ImFont*
     ImGui::Text("frame     %.2f ms (%.0f fps)", ms, ms > 0.0f ? 1000.0f / ms : 0.0f);
     ImGui::Text("draws     %d", stats.drawCalls);
     ImGui::Text("triangles %d", stats.triangles);
-    ImGui::Text("meshes    %d  particles %d  trails %d", stats.meshInstances, stats.particles,
-                stats.trails);
+    ImGui::Text("meshes    %d (+%d culled)", stats.meshInstances, stats.culled);
+    ImGui::Text("particles %d  trails %d", stats.particles, stats.trails);
     ImGui::Text("ui items  %d", stats.uiElements);
     ImGui::Separator();
     ImGui::Text("objects   %d", world.objectCount());

@@ -20,6 +20,12 @@ struct ViewSetup {
   float orthographicSize = 5.0f;  // half the view height
 };
 
+struct PointLightDraw {
+  Vector3 position{0.0f};
+  Vector3 color{1.0f};  // times intensity
+  float range = 10.0f;
+};
+
 struct Environment {
   // The direction the sunlight travels in.
   Vector3 lightDirection = glm::normalize(Vector3(-0.4f, -1.0f, 0.55f));
@@ -31,7 +37,11 @@ struct Environment {
   Vector3 skyAmbient{0.55f, 0.62f, 0.72f};
   float fogStart = 30.0f;
   float fogEnd = 120.0f;
+  // The nearest few are used (kMaxPointLights).
+  std::vector<PointLightDraw> pointLights;
 };
+
+inline constexpr int kMaxPointLights = 4;
 
 struct MeshDraw {
   MeshShape shape = MeshShape::Box;
@@ -81,6 +91,7 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int meshInstances = 0;
+  int culled = 0;  // mesh instances outside the view
   int particles = 0;
   int trails = 0;
   int uiElements = 0;
@@ -90,5 +101,16 @@ struct FrameStats {
 // forward; GL looks down -Z, so the view mirrors z).
 Matrix4 ViewMatrix(const ViewSetup& view);
 Matrix4 ProjectionMatrix(const ViewSetup& view, float aspect);
+
+// The six planes of a view volume (inside: dot(plane.xyz, p) + plane.w >= 0).
+struct ViewFrustum {
+  explicit ViewFrustum(const Matrix4& viewProjection);
+  // Whether a sphere lies wholly outside.
+  bool Outside(const Vector3& center, float radius) const;
+  Vector4 planes[6];
+};
+
+// Whether a mesh is certainly out of view (tested by its bounding sphere).
+bool OutsideView(const ViewFrustum& frustum, const MeshDraw& mesh);
 
 }  // namespace platform::desktop

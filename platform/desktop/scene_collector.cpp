@@ -96,15 +96,22 @@ void SceneCollector::CollectView(World& world, RenderFrame& frame) {
     frame.environment.fogStart = frame.environment.fogEnd * 0.3f;
   }
   if (!registry) return;
+  bool sunFound = false;
   for (Light* light : registry->lights()) {
-    if (light->type != LightType::Directional) continue;
+    if (light->type == LightType::Point) {
+      frame.environment.pointLights.push_back({light->transform().position(),
+                                               Rgb(light->color) * std::max(light->intensity, 0.0f),
+                                               light->range});
+      continue;
+    }
+    if (sunFound) continue;
+    sunFound = true;
     frame.environment.lightDirection = math::SafeNormalize(light->direction());
     frame.environment.lightColor = Rgb(light->color);
     frame.environment.lightIntensity = std::max(light->intensity, 0.0f) * 0.68f;
     const Vector3 ambient = Rgb(light->ambient);
     frame.environment.skyAmbient = ambient * 1.2f;
     frame.environment.groundAmbient = ambient * 0.8f;
-    break;
   }
 }
 

@@ -35,7 +35,49 @@ void WorldBounds(MeshShape shape, const Matrix4& model, Vector3& lo, Vector3& hi
   }
 }
 
+// Radius of the sphere around a unit shape (before its model scale).
+float UnitRadius(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Box:
+      return 0.8661f;
+    case MeshShape::Sphere:
+      return 0.5f;
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder:
+      return 1.1181f;
+    case MeshShape::Plane:
+      return 0.7072f;
+  }
+  return 1.0f;
+}
+
 }  // namespace
+
+ViewFrustum::ViewFrustum(const Matrix4& viewProjection) {
+  const Matrix4 t = glm::transpose(viewProjection);
+  planes[0] = t[3] + t[0];
+  planes[1] = t[3] - t[0];
+  planes[2] = t[3] + t[1];
+  planes[3] = t[3] - t[1];
+  planes[4] = t[3] + t[2];
+  planes[5] = t[3] - t[2];
+  for (Vector4& p : planes)
+    p /= std::max(glm::length(Vector3(p)), 1e-12f);
+}
+
+bool ViewFrustum::Outside(const Vector3& center, float radius) const {
+  for (const Vector4& p : planes) {
+    if (glm::dot(Vector3(p), center) + p.w < -radius) return true;
+  }
+  return false;
+}
+
+bool OutsideView(const ViewFrustum& frustum, const MeshDraw& mesh) {
+  const float scale =
+      std::max({glm::length(Vector3(mesh.model[0])), glm::length(Vector3(mesh.model[1])),
+                glm::length(Vector3(mesh.model[2]))});
+  return frustum.Outside(Vector3(mesh.model[3]), UnitRadius(mesh.shape) * scale);
+}
 
 Matrix4 ViewMatrix(const ViewSetup& view) {
   const Matrix4 cameraToWorld = math::TRS(view.position, view.rotation, Vector3(1.0f));
@@ -209,10 +251,19 @@ void SceneRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4& viewProj
   for (auto& batch : batches_)
     batch.clear();
   order_.clear();
+  const ViewFrustum frustum(viewProjection);
   for (int i = 0; i < static_cast<int>(frame.meshes.size()); ++i) {
     const MeshDraw& m = frame.meshes[static_cast<size_t>(i)];
     if (m.color.a <= 0.0f) continue;
-    if ((m.color.a < 0.999f) == transparent) order_.push_back(i);
+    if ((m.color.a < 0.999f) != transparent) continue;
+    const float scale =
+        std::max({glm::length(Vector3(m.model[0])), glm::length(Vector3(m.model[1])),
+                  glm::length(Vector3(m.model[2]))});
+    if (frustum.Outside(Vector3(m.model[3]), UnitRadius(m.shape) * scale)) {
+      ++stats.culled;
+      continue;
+    }
+    order_.push_back(i);
   }
   if (order_.empty()) return;
   if (transparent) {
@@ -245,6 +296,29 @@ void SceneRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4& viewProj
   SetVec3(meshShader_.Uniform("uFogColor"), env.skyHorizon);
   glUniform2f(meshShader_.Uniform("uFogRange"), env.fogStart,
               std::max(env.fogEnd, env.fogStart + 0.01f));
+  // The point lights nearest the camera.
+  nearLights_ = env.pointLights;
+  const Vector3 eye = frame.camera.position;
+  std::sort(nearLights_.begin(), nearLights_.end(),
+            [&](const PointLightDraw& a, const PointLightDraw& b) {
+              return math::SqrMagnitude(a.position - eye) < math::SqrMagnitude(b.position - eye);
+            });
+  const int lights = std::min(static_cast<int>(nearLights_.size()), kMaxPointLights);
+  float positions[kMaxPointLights * 4] = {};
+  float colors[kMaxPointLights * 3] = {};
+  for (int i = 0; i < lights; ++i) {
+    const PointLightDraw& l = nearLights_[static_cast<size_t>(i)];
+    positions[i * 4 + 0] = l.position.x;
+    positions[i * 4 + 1] = l.position.y;
+    positions[i * 4 + 2] = l.position.z;
+    positions[i * 4 + 3] = std::max(l.range, 0.01f);
+    colors[i * 3 + 0] = l.color.r;
+    colors[i * 3 + 1] = l.color.g;
+    colors[i * 3 + 2] = l.color.b;
+  }
+  glUniform1i(meshShader_.Uniform("uPointCount"), lights);
+  glUniform4fv(meshShader_.Uniform("uPointPositionRange"), kMaxPointLights, positions);
+  glUniform3fv(meshShader_.Uniform("uPointColor"), kMaxPointLights, colors);
   for (size_t s = 0; s < shapes_.size(); ++s) {
     const auto& batch = batches_[s];
     if (batch.empty()) continue;
@@ -264,10 +338,8 @@ void SceneRenderer::DrawShadows(const RenderFrame& frame, const Matrix4& viewPro
                                 FrameStats& stats) {
   // Meshes that cast no shadow are the receivers: the shadow of a caster lies on the
   // highest receiver top below it.
-  struct Receiver {
-    Vector3 lo, hi;
-  };
-  std::vector<Receiver> receivers;
+  std::vector<Receiver>& receivers = receivers_;
+  receivers.clear();
   for (const MeshDraw& m : frame.meshes) {
     if (m.castShadow || m.color.a < 0.999f) continue;
     Receiver r;

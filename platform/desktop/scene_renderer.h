@@ -75,6 +75,11 @@ class SceneRenderer {
   std::vector<ParticleInstance> particleScratch_;
   std::vector<StripVertex> stripScratch_;
   std::vector<int> order_;
+  struct Receiver {
+    Vector3 lo, hi;
+  };
+  std::vector<Receiver> receivers_;
+  std::vector<PointLightDraw> nearLights_;
 };
 
 }  // namespace platform::desktop

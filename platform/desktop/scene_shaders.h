@@ -41,14 +41,25 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[4];
+uniform vec3 uPointColor[4];
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  vec3 light = ambient + uLightColor * diffuse;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= uPointCount) break;
+    vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+    float d = length(toLight);
+    float fade = clamp(1.0 - d / uPointPositionRange[i].w, 0.0, 1.0);
+    light += uPointColor[i] * (fade * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0));
+  }
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(rim);
+  vec3 lit = vColor.rgb * light + vec3(rim);
   lit = mix(lit, vColor.rgb, vEmission.a) + vEmission.rgb;
   float fog = smoothstep(uFogRange.x, uFogRange.y, length(vWorld - uCameraPosition));
   fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);

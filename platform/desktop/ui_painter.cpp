@@ -14,6 +14,7 @@ namespace platform::desktop {
 namespace {
 
 constexpr float kAtlasFontSize = 64.0f;
+constexpr float kSmallFontSize = 30.0f;
 
 const char* FindFont(std::initializer_list<const char*> candidates) {
   for (const char* path : candidates) {
@@ -44,20 +45,25 @@ void UiPainter::LoadFonts() {
   if (!overlay_) overlay_ = io.Fonts->AddFontDefault();
   if (regular) regular_ = io.Fonts->AddFontFromFileTTF(regular, kAtlasFontSize, &config);
   if (bold) bold_ = io.Fonts->AddFontFromFileTTF(bold, kAtlasFontSize, &config);
+  if (regular) smallRegular_ = io.Fonts->AddFontFromFileTTF(regular, kSmallFontSize, &config);
+  if (bold) smallBold_ = io.Fonts->AddFontFromFileTTF(bold, kSmallFontSize, &config);
   if (!regular_ || !bold_) {
     DebugLog::LogWarning("interface: DejaVu Sans not found, texts use the built-in font");
   }
   if (!regular_) regular_ = bold_ ? bold_ : overlay_;
   if (!bold_) bold_ = regular_;
+  if (!smallRegular_) smallRegular_ = regular_;
+  if (!smallBold_) smallBold_ = bold_;
 }
 
-ImFont* UiPainter::Font(bool bold) const {
-  ImFont* f = bold ? bold_ : regular_;
+ImFont* UiPainter::Font(bool bold, float pixels) const {
+  ImFont* f =
+      pixels <= kSmallFontSize ? (bold ? smallBold_ : smallRegular_) : (bold ? bold_ : regular_);
   return f ? f : ImGui::GetFont();
 }
 
 Vector2 UiPainter::Measure(const UiLabel& label) const {
-  ImFont* font = Font(label.bold);
+  ImFont* font = Font(label.bold, label.fontSize);
   const float wrap = label.wrap ? std::max(label.rect.max.x - label.rect.min.x, 1.0f) : 0.0f;
   const ImVec2 size = font->CalcTextSizeA(label.fontSize, FLT_MAX, wrap, label.text.c_str());
   return {size.x, size.y};
@@ -157,7 +163,7 @@ void UiPainter::PaintQuad(const UiQuad& q, ImDrawList& dl) const {
 
 void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
   if (l.text.empty() || l.color.a <= 0.0f || l.fontSize <= 0.5f) return;
-  ImFont* font = Font(l.bold);
+  ImFont* font = Font(l.bold, l.fontSize);
   const float width = std::max(l.rect.max.x - l.rect.min.x, 1.0f);
   const float wrap = l.wrap ? width : 0.0f;
   const Vector2 size = Measure(l);

@@ -22,12 +22,15 @@ class UiPainter {
   Vector2 Measure(const UiLabel& label) const;
 
  private:
-  ImFont* Font(bool bold) const;
+  // The baked size closest above `pixels`, so small texts stay crisp.
+  ImFont* Font(bool bold, float pixels) const;
   void PaintQuad(const UiQuad& q, ImDrawList& drawList) const;
   void PaintLabel(const UiLabel& l, ImDrawList& drawList) const;
 
   ImFont* regular_ = nullptr;
   ImFont* bold_ = nullptr;
+  ImFont* smallRegular_ = nullptr;
+  ImFont* smallBold_ = nullptr;
   ImFont* overlay_ = nullptr;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace platform::desktop {
 namespace {
 
@@ -81,6 +83,33 @@ TEST(ViewMatrixTest, PutsWhatIsAheadOfTheCameraInFrontAndKeepsRightOnTheRight) {
   // Behind the camera is outside the depth range.
   const Vector4 behind = clip * Vector4(-10, 2, -5, 1);
   EXPECT_LT(behind.w, 0.0f);
+}
+
+TEST(ViewFrustumTest, CullsOnlyMeshesWhollyOutOfView) {
+  ViewSetup view;
+  view.position = Vector3(0, 0, 0);
+  view.farPlane = 100.0f;
+  const ViewFrustum frustum(ProjectionMatrix(view, 9.0f / 16.0f) * ViewMatrix(view));
+  struct Case {
+    const char* what;
+    Vector3 position;
+    float scale;
+    bool outside;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 10}, 1.0f, false},
+      {"behind", {0, 0, -10}, 1.0f, true},
+      {"far beyond the far plane", {0, 0, 150}, 1.0f, true},
+      {"off to the side", {30, 0, 10}, 1.0f, true},
+      {"centre off to the side but big enough to reach in", {30, 0, 10}, 60.0f, false},
+      {"just behind the near plane, overlapping it", {0, 0, -0.2f}, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    MeshDraw mesh;
+    mesh.shape = MeshShape::Box;
+    mesh.model = glm::scale(glm::translate(Matrix4(1.0f), c.position), Vector3(c.scale));
+    EXPECT_EQ(OutsideView(frustum, mesh), c.outside) << c.what;
+  }
 }
 
 }  // namespace
