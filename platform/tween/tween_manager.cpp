@@ -101,7 +101,8 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   Core& c = core(slot);
   c.kind = kind;
   c.target = target;
-  c.end = end;
+  c.to = end.x;
+  extra(slot).end = end;
   if (!(duration >= 0.0f)) {
     DebugLog::LogWarning("Tween: negative or invalid duration, using 0");
     duration = 0.0f;
@@ -116,15 +117,14 @@ Tween TweenManager::Create(TweenKind kind, void* target, const Object* owner, co
   x.goal = end;
   x.targetObject = owner;
   if (kind == TweenKind::Sequence || kind == TweenKind::Callback) c.flags |= kSlow;
-  active_.push_back(slot);
+  List(slot);
   return Tween(this, slot, x.generation);
 }
 
 Tween TweenManager::CreateSetter(float from, float to, float duration,
                                  std::function<void(float)> setter) {
   Tween t = Create(TweenKind::FloatSetter, nullptr, nullptr, Vector4(to, 0, 0, 0), duration);
-  Core& c = core(t.slot_);
-  c.start = Vector4(from, 0, 0, 0);
+  extra(t.slot_).start = Vector4(from, 0, 0, 0);
   extra(t.slot_).setter = std::move(setter);
   return t;
 }
@@ -156,61 +156,66 @@ void TweenManager::Begin(uint32_t slot) {
   auto* t = static_cast<Transform*>(c.target);
   switch (c.kind) {
     case TweenKind::FloatPointer:
-      c.start.x = *static_cast<float*>(c.target);
-      break;
+      c.from = *static_cast<float*>(c.target);
+      if (relative) c.to = c.from + x.goal.x;
+      return;
     case TweenKind::FloatSetter:
     case TweenKind::Sequence:
     case TweenKind::Callback:
       break;
     case TweenKind::Position:
-      c.start = Vector4(t->position(), 0.0f);
+      x.start = Vector4(t->position(), 0.0f);
       break;
     case TweenKind::LocalPosition:
-      c.start = Vector4(t->localPosition(), 0.0f);
+      x.start = Vector4(t->localPosition(), 0.0f);
       break;
     case TweenKind::Scale:
-      c.start = Vector4(t->localScale(), 0.0f);
+      x.start = Vector4(t->localScale(), 0.0f);
       break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
       const Quaternion from = c.kind == TweenKind::Rotation ? t->rotation() : t->localRotation();
       if (c.flags & kBeyond360) {
-        c.start = Vector4(math::ToEuler(from), 0.0f);
-        c.end = relative ? c.start + x.goal : x.goal;
+        x.start = Vector4(math::ToEuler(from), 0.0f);
+        x.end = relative ? x.start + x.goal : x.goal;
       } else {
         const Quaternion to =
             relative ? from * math::Euler(Vector3(x.goal)) : math::Euler(Vector3(x.goal));
-        c.start = FromQuat(from);
-        c.end = FromQuat(to);
+        x.start = FromQuat(from);
+        x.end = FromQuat(to);
       }
       return;
     }
     case TweenKind::GraphicColor:
-      c.start = static_cast<Graphic*>(c.target)->color.ToVector();
+      x.start = static_cast<Graphic*>(c.target)->color.ToVector();
       break;
     case TweenKind::GraphicAlpha:
-      c.start.x = static_cast<Graphic*>(c.target)->color.a;
+      x.start.x = static_cast<Graphic*>(c.target)->color.a;
       break;
     case TweenKind::GroupAlpha:
-      c.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
+      x.start.x = static_cast<CanvasGroup*>(c.target)->alpha;
       break;
     case TweenKind::AnchorPosition: {
       const Vector2 p = static_cast<RectTransform*>(c.target)->anchoredPosition;
-      c.start = Vector4(p, 0.0f, 0.0f);
+      x.start = Vector4(p, 0.0f, 0.0f);
       break;
     }
   }
-  if (relative) c.end = c.start + x.goal;
+  if (relative) x.end = x.start + x.goal;
 }
 
 void TweenManager::Apply(Core& c, uint32_t slot, float e) {
-  const Vector4 v = c.start + (c.end - c.start) * e;
+  if (c.kind == TweenKind::FloatPointer) {
+    *static_cast<float*>(c.target) = c.from + (c.to - c.from) * e;
+    return;
+  }
+  const Extra& x = extra(slot);
+  const Vector4 v = x.start + (x.end - x.start) * e;
   switch (c.kind) {
     case TweenKind::FloatPointer:
-      *static_cast<float*>(c.target) = v.x;
       break;
     case TweenKind::FloatSetter:
-      if (extra(slot).setter) extra(slot).setter(v.x);
+      if (x.setter) x.setter(v.x);
       break;
     case TweenKind::Position:
       static_cast<Transform*>(c.target)->SetPosition(Vector3(v));
@@ -227,7 +232,7 @@ void TweenManager::Apply(Core& c, uint32_t slot, float e) {
       if (c.flags & kBeyond360) {
         q = math::Euler(Vector3(v));
       } else {
-        q = math::SlerpUnclamped(ToQuat(c.start), ToQuat(c.end), e);
+        q = math::SlerpUnclamped(ToQuat(x.start), ToQuat(x.end), e);
       }
       auto* t = static_cast<Transform*>(c.target);
       if (c.kind == TweenKind::Rotation) {
@@ -264,6 +269,7 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (c.flags & kKilled) return;
   if (c.life && !c.life->target) {
     c.flags |= kKilled;  // its target is gone: no callbacks, nothing applied
+    compact_ = true;
     return;
   }
   Extra& x = extra(slot);
@@ -318,6 +324,7 @@ void TweenManager::GoTo(uint32_t slot, float position) {
   if (extra(slot).onUpdate) Queue(slot, Call::Update);
   if (done && !(c.flags & kComplete)) {
     c.flags |= kComplete;
+    compact_ = true;
     if (extra(slot).onComplete) Queue(slot, Call::Complete);
   }
 }
@@ -396,6 +403,7 @@ void TweenManager::DrainCallbacks() {
 }
 
 void TweenManager::KillSlot(uint32_t slot, bool complete) {
+  LeaveLane(slot);
   Core& c = core(slot);
   if (c.flags & (kKilled | kInSequence)) return;
   if (complete && !(c.flags & kComplete)) {
@@ -408,44 +416,144 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
     GoTo(slot, std::numeric_limits<float>::max());
   }
   c.flags |= kKilled;
+  compact_ = true;
   if (!updating_) DrainCallbacks();
+}
+
+void TweenManager::List(uint32_t slot) {
+  Core& c = core(slot);
+  if (c.flags & kListed) return;
+  c.flags |= kListed;
+  active_.push_back(slot);
+}
+
+void TweenManager::TryEnterLane(uint32_t slot) {
+  Core& c = core(slot);
+  constexpr uint16_t kNotPlain =
+      kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;
+  if (c.kind != TweenKind::FloatPointer || c.life || (c.flags & kNotPlain) ||
+      !(c.flags & kStarted) || c.position < 0.0f || c.position >= c.duration - kTimeEpsilon) {
+    return;
+  }
+  c.lane = static_cast<int32_t>(lane_.size());
+  c.flags |= kInLane;
+  lane_.target.push_back(static_cast<float*>(c.target));
+  lane_.from.push_back(c.from);
+  lane_.to.push_back(c.to);
+  lane_.position.push_back(c.position);
+  lane_.end.push_back(c.duration - kTimeEpsilon);
+  lane_.invDuration.push_back(c.invDuration);
+  lane_.ease.push_back(c.ease);
+  lane_.slot.push_back(slot);
+  compact_ = true;  // its entry in the active list goes
+}
+
+void TweenManager::LeaveLane(uint32_t slot) {
+  Core& c = core(slot);
+  if (!(c.flags & kInLane)) return;
+  const size_t i = static_cast<size_t>(c.lane);
+  c.position = lane_.position[i];
+  c.ease = lane_.ease[i];
+  c.flags &= static_cast<uint16_t>(~kInLane);
+  c.lane = -1;
+  const size_t last = lane_.size() - 1;
+  if (i != last) {
+    lane_.target[i] = lane_.target[last];
+    lane_.from[i] = lane_.from[last];
+    lane_.to[i] = lane_.to[last];
+    lane_.position[i] = lane_.position[last];
+    lane_.end[i] = lane_.end[last];
+    lane_.invDuration[i] = lane_.invDuration[last];
+    lane_.ease[i] = lane_.ease[last];
+    lane_.slot[i] = lane_.slot[last];
+    core(lane_.slot[i]).lane = static_cast<int32_t>(i);
+  }
+  lane_.target.pop_back();
+  lane_.from.pop_back();
+  lane_.to.pop_back();
+  lane_.position.pop_back();
+  lane_.end.pop_back();
+  lane_.invDuration.pop_back();
+  lane_.ease.pop_back();
+  lane_.slot.pop_back();
+  List(slot);
 }
 
 void TweenManager::OnAfterUpdate(float deltaTime) {
   updating_ = true;
   const float scaled = deltaTime;
   const float unscaled = world_.clock().unscaledDeltaTime;
+  // Tweens leaving the lane below join the list already advanced for this frame.
   const size_t n = active_.size();
+  // The float lane first: what finishes its loop there leaves it for the general path.
+  for (size_t i = 0; i < lane_.size();) {
+    const float p = lane_.position[i] + scaled;
+    lane_.position[i] = p;
+    if (p < lane_.end[i]) {
+      const float e = EaseValue(lane_.ease[i], p * lane_.invDuration[i]);
+      *lane_.target[i] = lane_.from[i] + (lane_.to[i] - lane_.from[i]) * e;
+      ++i;
+    } else {
+      const uint32_t slot = lane_.slot[i];
+      LeaveLane(slot);  // the last entry moves into place i
+      GoTo(slot, p + extra(slot).delay);
+    }
+  }
+  constexpr uint16_t kFastMask =
+      kStarted | kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;
+  // Plain locals: stores through tween targets can't make the compiler reload these.
+  const std::unique_ptr<Core[]>* const chunks = coreChunks_.data();
   for (size_t k = 0; k < n; ++k) {
     const uint32_t slot = active_[k];
-    Core& c = core(slot);
-    if (c.flags & (kKilled | kInSequence | kComplete | kPaused)) continue;
+    Core& c = chunks[slot >> kChunkBits][slot & (kChunk - 1)];
+    if ((c.flags & kFastMask) == kStarted && !c.life) {
+      // Common case: a started plain tween without an owner inside its first loop.
+      const float local = c.position + scaled;
+      c.position = local;
+      if (local >= 0.0f && local < c.duration - kTimeEpsilon) {
+        const float e = EaseValue(c.ease, local * c.invDuration);
+        if (c.kind == TweenKind::FloatPointer) {
+          *static_cast<float*>(c.target) = c.from + (c.to - c.from) * e;
+        } else {
+          Apply(c, slot, e);
+        }
+      } else if (local >= 0.0f) {
+        GoTo(slot, local + extra(slot).delay);
+      }
+      continue;
+    }
+    if (c.flags & (kKilled | kInSequence | kComplete | kPaused | kInLane)) continue;
     if (c.life && !c.life->target) {
       c.flags |= kKilled;
+      compact_ = true;
       continue;
     }
     c.position += (c.flags & kUnscaled) ? unscaled : scaled;
     const float local = c.position;
     if (local < 0.0f) continue;
     if ((c.flags & (kSlow | kStarted)) == kStarted && local < c.duration - kTimeEpsilon) {
-      // Common case: a started plain tween inside its first loop.
-      const float e = EaseValue(c.ease, local * c.invDuration);
-      if (c.kind == TweenKind::FloatPointer) {
-        *static_cast<float*>(c.target) = c.start.x + (c.end.x - c.start.x) * e;
-      } else {
-        Apply(c, slot, e);
-      }
+      Apply(c, slot, EaseValue(c.ease, local * c.invDuration));
       continue;
     }
     GoTo(slot, local + extra(slot).delay);
+    TryEnterLane(slot);
   }
   DrainCallbacks();
+  if (compact_) Compact();
+  updating_ = false;
+}
+
+void TweenManager::Compact() {
+  compact_ = false;
   size_t out = 0;
   for (size_t k = 0; k < active_.size(); ++k) {
     const uint32_t slot = active_[k];
     const Core& c = core(slot);
     if (!(c.flags & kUsed)) continue;
-    if (c.flags & kInSequence) continue;
+    if (c.flags & (kInSequence | kInLane)) {
+      core(slot).flags &= static_cast<uint16_t>(~kListed);
+      continue;
+    }
     if (c.flags & (kKilled | kComplete)) {
       Release(slot);
       continue;
@@ -453,7 +561,6 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
     active_[out++] = slot;
   }
   active_.resize(out);
-  updating_ = false;
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
@@ -471,6 +578,8 @@ int TweenManager::KillTarget(const Object* target, bool complete) {
 }
 
 int TweenManager::KillAll(bool complete) {
+  while (lane_.size() > 0)
+    LeaveLane(lane_.slot.back());
   int killed = 0;
   for (size_t k = 0; k < active_.size(); ++k) {
     const uint32_t slot = active_[k];
@@ -482,9 +591,9 @@ int TweenManager::KillAll(bool complete) {
 }
 
 int TweenManager::activeCount() const {
-  int count = 0;
+  int count = static_cast<int>(lane_.size());
   for (uint32_t slot : active_) {
-    if (!(core(slot).flags & (kKilled | kInSequence | kComplete))) ++count;
+    if (!(core(slot).flags & (kKilled | kInSequence | kComplete | kInLane))) ++count;
   }
   return count;
 }
@@ -502,6 +611,7 @@ bool TweenManager::AddToSequence(uint32_t sequence, uint32_t child, float at, bo
     extra(child).loops = 1;
   }
   c.flags |= kInSequence;
+  compact_ = true;
   Extra& x = extra(sequence);
   x.children.push_back({child, at});
   x.lastInsertAt = at;
@@ -536,6 +646,7 @@ bool Tween::IsComplete() const {
 
 Tween& Tween::SetEase(Ease ease) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     c->ease = ease;
     if (ease == Ease::Custom) c->flags |= TweenManager::kSlow;
   }
@@ -548,6 +659,7 @@ Tween& Tween::SetEase(std::shared_ptr<const AnimationCurve> curve) {
       DebugLog::LogWarning("Tween: null easing curve, keeping the easing it had");
       return *this;
     }
+    manager_->LeaveLane(slot_);
     c->ease = Ease::Custom;
     c->flags |= TweenManager::kSlow;
     manager_->extra(slot_).curve = std::move(curve);
@@ -591,6 +703,7 @@ Tween& Tween::SetRelative(bool relative) {
 
 Tween& Tween::SetUpdate(bool ignoreTimeScale) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     if (ignoreTimeScale) {
       c->flags |= TweenManager::kUnscaled;
     } else {
@@ -602,6 +715,7 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 
 Tween& Tween::SetLink(const Object* owner) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     if (c->life) c->life->Release();
     c->life = owner ? owner->life() : nullptr;
     if (c->life) c->life->Retain();
@@ -626,6 +740,7 @@ Tween& Tween::OnStart(std::function<void()> callback) {
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     c->flags |= TweenManager::kSlow;
     manager_->extra(slot_).onUpdate = std::move(callback);
   }
@@ -634,6 +749,7 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
 
 void Tween::Pause() {
   if (auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr) {
+    manager_->LeaveLane(slot_);
     c->flags |= TweenManager::kPaused;
   }
 }
@@ -658,7 +774,10 @@ float Tween::Duration(bool includeLoops) const {
 
 float Tween::Elapsed() const {
   const auto* c = manager_ ? manager_->Resolve(slot_, generation_) : nullptr;
-  return c ? std::max(c->position, 0.0f) : 0.0f;
+  if (!c) return 0.0f;
+  const float p =
+      c->lane >= 0 ? manager_->lane_.position[static_cast<size_t>(c->lane)] : c->position;
+  return std::max(p, 0.0f);
 }
 
 Sequence& Sequence::Append(Tween tween) {

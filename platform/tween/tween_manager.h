@@ -75,16 +75,19 @@ class TweenManager : public WorldSystem {
     kSlow = 1 << 7,  // needs the general path: sequences, callbacks per update, curves
     kInSequence = 1 << 8,
     kBeyond360 = 1 << 9,
+    kInLane = 1 << 10,  // advanced by the float lane
+    kListed = 1 << 11,  // present in active_
   };
-  // Hot part of a tween, read every frame: one cache line.
-  struct alignas(64) Core {
-    Vector4 start{0.0f};
-    Vector4 end{0.0f};
+  // Hot part of a tween, read every frame; small so ten thousand of them stay in cache.
+  struct Core {
     void* target = nullptr;
     LifeBlock* life = nullptr;
     float position = 0.0f;  // seconds since the delay ended (negative while it waits)
     float duration = 0.0f;
     float invDuration = 0.0f;
+    float from = 0.0f;  // float tweens keep their ends here, the others in Extra
+    float to = 0.0f;
+    int32_t lane = -1;  // index in the float lane, or -1
     uint16_t flags = 0;
     TweenKind kind = TweenKind::FloatPointer;
     Ease ease = Ease::OutQuad;
@@ -100,6 +103,8 @@ class TweenManager : public WorldSystem {
     int32_t lastLoop = -1;
     float delay = 0.0f;
     LoopType loopType = LoopType::Restart;
+    Vector4 start{0.0f};
+    Vector4 end{0.0f};
     std::function<void()> onComplete;
     std::function<void()> onStart;
     std::function<void()> onUpdate;
@@ -145,6 +150,13 @@ class TweenManager : public WorldSystem {
   void Rewind(uint32_t slot);
   void Queue(uint32_t slot, Call call);
   void DrainCallbacks();
+  // Drops ended and nested tweens from the active list and frees the ended ones.
+  void Compact();
+  // Plain float tweens (no owner, no per-update callback, scaled time, first loop) are
+  // moved to a dense lane updated by a tight loop; anything else about them takes them out.
+  void TryEnterLane(uint32_t slot);
+  void LeaveLane(uint32_t slot);
+  void List(uint32_t slot);
   void KillSlot(uint32_t slot, bool complete);
 
   // Handle plumbing.
@@ -159,6 +171,17 @@ class TweenManager : public WorldSystem {
   std::vector<Pending> pending_;
   bool updating_ = false;
   bool draining_ = false;
+  // Some listed tween ended or moved into a sequence since the list was last compacted.
+  bool compact_ = false;
+
+  struct FloatLane {
+    std::vector<float*> target;
+    std::vector<float> from, to, position, end, invDuration;
+    std::vector<Ease> ease;
+    std::vector<uint32_t> slot;
+    size_t size() const { return slot.size(); }
+  };
+  FloatLane lane_;
 };
 
 }  // namespace platform

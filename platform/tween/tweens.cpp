@@ -59,6 +59,10 @@ Tween Tweens::AnchorPosition(RectTransform& target, const Vector2& to, float dur
   return manager().Create(TweenKind::AnchorPosition, &target, &target, Vector4(to, 0, 0), duration);
 }
 
+Tween Tweens::MoveOnCanvas(RectTransform& target, const Vector2& canvasPoint, float duration) {
+  return AnchorPosition(target, target.AnchoredPositionAt(canvasPoint), duration);
+}
+
 Tween Tweens::Float(float* value, float to, float duration, const Object* owner) {
   if (!value) {
     DebugLog::LogWarning("Tweens::Float: null value; nothing to tween");

@@ -35,6 +35,9 @@ class Tweens {
   static Tween Fade(Graphic& target, float alpha, float duration);
   static Tween Fade(CanvasGroup& target, float alpha, float duration);
   static Tween AnchorPosition(RectTransform& target, const Vector2& to, float duration);
+  // Moves an element so its pivot ends at a point of the canvas (reference units), such as
+  // another element's canvasPivot(); the end is worked out now.
+  static Tween MoveOnCanvas(RectTransform& target, const Vector2& canvasPoint, float duration);
 
   // Any float: written through the pointer (link `owner` if the float belongs to an object),
   // or handed to a setter from `from` to `to`.

@@ -4,6 +4,7 @@
 
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_registry.h"
+#include "platform/ui/event_system.h"
 
 namespace platform {
 

@@ -54,6 +54,11 @@ Rect RectTransform::screenRect() const {
   return Rect{r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
+Vector2 RectTransform::canvasPivot() const {
+  const Rect r = canvasRect();
+  return r.min() + r.size() * pivot;
+}
+
 float RectTransform::rotationDegrees() const {
   return transform().localEulerAngles().z;
 }

@@ -8,6 +8,11 @@
 // so move and scale tweens on interface objects show. Its local Z rotation is reported by
 // `rotationDegrees()` for the renderer (hit tests ignore rotation).
 //
+// Interface objects do not live in world space: a world-space move tween or a transform's
+// world position says nothing about where an element shows. To send an element to where
+// another one is, use `canvasPivot()` of the target and `Tweens::MoveOnCanvas` (or
+// `AnchoredPositionAt`).
+//
 // Renderer note: `screenRect()` is the final rectangle in screen pixels (origin
 // bottom-left, y up), already including the canvas scale.
 
@@ -40,6 +45,12 @@ class RectTransform : public Component {
   // The element's size in reference units (after its own scale).
   Vector2 rectSize() const { return canvasRect().size(); }
   float rotationDegrees() const;
+  // Where the pivot is, in canvas reference units.
+  Vector2 canvasPivot() const;
+  // The anchored position that would put the pivot at `canvasPoint`.
+  Vector2 AnchoredPositionAt(const Vector2& canvasPoint) const {
+    return anchoredPosition + (canvasPoint - canvasPivot());
+  }
 
   // The canvas this element belongs to (nearest Canvas at or above it), or null.
   Canvas* canvas() const;

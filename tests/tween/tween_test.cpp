@@ -6,6 +6,7 @@
 
 #include "platform/animation/animation_curve.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -56,6 +57,30 @@ TEST_F(TweenTest, SequenceAppendJoinLandsOnTimeAndCompletesOnce) {
   Run(60);
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(firstDone, 1);
+}
+
+// Sees the value before and after each frame's tween step.
+class Watcher : public Component {
+ public:
+  const float* value = nullptr;
+  std::vector<float> inUpdate, inLateUpdate;
+
+ protected:
+  void Update() override { inUpdate.push_back(*value); }
+  void LateUpdate() override { inLateUpdate.push_back(*value); }
+};
+
+TEST_F(TweenTest, TweensAdvanceOncePerFrameAfterUpdate) {
+  float v = 0.0f;
+  auto* w = box->AddComponent<Watcher>();
+  w->value = &v;
+  Tweens::Float(&v, 1.0f, 0.5f).SetEase(Ease::Linear);
+  Run(2);
+  ASSERT_EQ(w->inUpdate.size(), 2u);
+  EXPECT_FLOAT_EQ(w->inUpdate[0], 0.0f);
+  EXPECT_NEAR(w->inLateUpdate[0], 1.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(w->inUpdate[1], 1.0f / 30.0f, 1e-5f);
+  EXPECT_NEAR(w->inLateUpdate[1], 2.0f / 30.0f, 1e-5f);
 }
 
 TEST_F(TweenTest, InsertIntervalsAndCallbacksKeepTheirPlaces) {
@@ -127,6 +152,39 @@ TEST_F(TweenTest, LoopsRestartYoyoAndInfinite) {
   EXPECT_EQ(foreverDone, 1);
   EXPECT_NEAR(forever, 1.0f, 1e-5f);
   EXPECT_FALSE(inf.IsActive());
+}
+
+// Plain float tweens run on a fast path; every control must still reach them there.
+TEST_F(TweenTest, RunningFloatTweensStayUnderControl) {
+  auto& manager = world.GetSystem<TweenManager>();
+  float v[4] = {};
+  int done = 0;
+  Tween a = Tweens::Float(&v[0], 1.0f, 1.0f).SetEase(Ease::Linear);
+  Tween b = Tweens::Float(&v[1], 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  Tween c = Tweens::Float(&v[2], 1.0f, 1.0f).SetEase(Ease::Linear);
+  Tween d = Tweens::Float(&v[3], 1.0f, 1.0f).SetEase(Ease::Linear);
+  Run(6);
+  EXPECT_EQ(manager.activeCount(), 4);
+  EXPECT_NEAR(a.Elapsed(), 0.1f, 1e-4f);
+  a.Pause();
+  b.Kill(true);
+  c.SetEase(Ease::InQuad);
+  Run(24);  // 0.5 s
+  EXPECT_NEAR(v[0], 0.1f, 1e-4f) << "paused";
+  EXPECT_FLOAT_EQ(v[1], 1.0f);
+  EXPECT_EQ(done, 1);
+  EXPECT_NEAR(v[2], 0.25f, 1e-3f) << "new easing from then on";
+  EXPECT_NEAR(v[3], 0.5f, 1e-3f);
+  EXPECT_EQ(manager.activeCount(), 3);
+  a.Play();
+  Run(6);
+  EXPECT_NEAR(v[0], 0.2f, 1e-3f);
+  EXPECT_EQ(Tweens::KillAll(true), 3);
+  EXPECT_FLOAT_EQ(v[0], 1.0f);
+  EXPECT_FLOAT_EQ(v[3], 1.0f);
+  Run(1);
+  EXPECT_EQ(manager.activeCount(), 0);
+  EXPECT_FALSE(d.IsActive());
 }
 
 TEST_F(TweenTest, KillWithOrWithoutCompletion) {
@@ -259,6 +317,22 @@ TEST_F(TweenTest, InterfaceFadesAndColours) {
   Run(16);
   EXPECT_FLOAT_EQ(group->alpha, 0.0f);
   EXPECT_EQ(label->color, Color(1, 0, 0, 1));
+}
+
+TEST_F(TweenTest, InterfaceElementFliesToAnother) {
+  GameObject* canvasObject = world.CreateGameObject("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  GameObject* coin = world.CreateGameObject("Coin", &canvasObject->transform());
+  auto* coinRect = coin->AddComponent<RectTransform>();
+  coinRect->anchoredPosition = Vector2(-300, -500);
+  GameObject* counter = world.CreateGameObject("Counter", &canvasObject->transform());
+  auto* counterRect = counter->AddComponent<RectTransform>();
+  counterRect->SetAnchor(Vector2(1, 1));
+  counterRect->anchoredPosition = Vector2(-100, -80);
+  Tweens::MoveOnCanvas(*coinRect, counterRect->canvasPivot(), 0.6f);
+  Run(37);
+  EXPECT_NEAR(coinRect->canvasPivot().x, 980.0f, 1e-2f);
+  EXPECT_NEAR(coinRect->canvasPivot().y, 1840.0f, 1e-2f);
 }
 
 TEST_F(TweenTest, RelativeUnscaledPausedAndBadInput) {
