@@ -24,6 +24,7 @@
 #include "platform/desktop/window_events.h"
 #include "platform/scene/world.h"
 #include "platform/services/haptics.h"
+#include "platform/ui/event_system.h"
 
 namespace app {
 
@@ -80,6 +81,8 @@ class DesktopSession {
     platform::World world(worldOptions);
     content::RegisterAllScenes(world);
     world.SetInputDriver(&input_);
+    // Pointer routing to the interface must run from the first frame on.
+    world.GetSystem<platform::EventSystem>();
     desktop::SdlHapticsBackend haptics;
     platform::Haptics::SetBackend(&haptics);
 
