@@ -93,6 +93,7 @@ class DesktopSession {
     desktop::RenderFrame frame;
     desktop::UiDrawList ui;
     world.GetSystem<desktop::FrameRenderSystem>().SetCallback([&] {
+      if (!drawing_) return;
       collector.Collect(world, area_.width, area_.height, frame, ui);
       renderer.Render(frame, ui, area_.width, area_.height, [&] {
         overlay_.Draw(world, renderer.stats(), renderer.painter().overlayFont());
@@ -119,7 +120,9 @@ class DesktopSession {
   }
 
   static void AddSpriteFolders(desktop::SpriteLibrary& sprites) {
-    sprites.AddFolder(std::filesystem::current_path() / "content" / "sprites");
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!ec) sprites.AddFolder(here / "content" / "sprites");
     if (char* base = SDL_GetBasePath()) {
       // The build tree (build/app/archery) and an installed layout (bin/archery).
       const std::filesystem::path exe(base);
@@ -194,9 +197,10 @@ class DesktopSession {
       const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
       last = now;
       overlay_.AddFrameTime(dt);
+      drawing_ = !events.minimized();  // nothing is seen while minimised
       world.Frame(dt);
       if (options_.frames > 0 && ++frames >= options_.frames) break;
-      if (events.minimized()) {
+      if (!drawing_) {
         SDL_Delay(30);  // nothing to show; keep the game ticking gently
         continue;
       }
@@ -225,6 +229,7 @@ class DesktopSession {
   desktop::DeveloperOverlay overlay_;
   GameArea area_;
   int drawableWidth_ = 1, drawableHeight_ = 1;
+  bool drawing_ = true;
 };
 
 }  // namespace
