@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <unistd.h>
 
@@ -86,14 +87,15 @@ class DesktopRunTest : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
 
-  // Exit code of `archery <args>` under xvfb-run.
+  // Exit code of `archery <args>` under xvfb-run, started in the test's folder.
   int Run(const std::string& args) {
     // Leaks inside the GL driver and the X client libraries are not ours to fix.
     // Tests run in parallel: each starts its search for a free display somewhere else.
     const std::string display = std::to_string(100 + getpid() % 800);
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display + " \"" +
-                                std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() +
-                                "\" " + args + " > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
+    const std::string command =
+        "cd \"" + dir_.string() + "\" && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
+        " \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() + "\" " + args +
+        " > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -139,6 +141,38 @@ TEST_F(DesktopRunTest, RendererDemoShowsTheSceneEffectsAndInterfaceText) {
   if (log.find("checked as GLSL ES 3.00") != std::string::npos) {
     EXPECT_NE(log.find("checked as GLSL ES 3.00, 0 outside it"), std::string::npos) << log;
   }
+}
+
+TEST_F(DesktopRunTest, SpriteFilesAreDrawnAsTexturedImages) {
+  const fs::path plain = dir_ / "plain.png";
+  ASSERT_EQ(Run("--screenshot \"" + plain.string() + "\" --frames 2 --scene renderer"), 0) << Log();
+  // A plain magenta "panel" sprite where the executable looks for sprites.
+  fs::create_directories(dir_ / "content" / "sprites");
+  std::vector<unsigned char> magenta(16 * 16 * 4);
+  for (size_t i = 0; i < magenta.size(); i += 4) {
+    magenta[i] = 255;
+    magenta[i + 1] = 0;
+    magenta[i + 2] = 255;
+    magenta[i + 3] = 255;
+  }
+  ASSERT_TRUE(stbi_write_png((dir_ / "content" / "sprites" / "panel.png").string().c_str(), 16, 16,
+                             4, magenta.data(), 16 * 4));
+  const fs::path textured = dir_ / "textured.png";
+  ASSERT_EQ(Run("--screenshot \"" + textured.string() + "\" --frames 2 --scene renderer"), 0)
+      << Log();
+  const Image a = Load(plain);
+  const Image b = Load(textured);
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  auto green = [](unsigned p) { return static_cast<int>((p >> 8) & 255); };
+  auto red = [](unsigned p) { return static_cast<int>(p >> 16); };
+  // The top bar's middle: the texture takes the green out, red stays.
+  EXPECT_LT(green(b.Pixel(200, 80)), green(a.Pixel(200, 80)) - 5);
+  EXPECT_NEAR(red(b.Pixel(200, 80)), red(a.Pixel(200, 80)), 6);
+  // Textured images have square corners: the bar's corner pixel is bar, not sky.
+  EXPECT_LT(green(b.Pixel(22, 26)), green(a.Pixel(22, 26)) - 40);
+  // Elsewhere nothing changed.
+  EXPECT_EQ(a.Pixel(270, 600), b.Pixel(270, 600));
 }
 
 TEST_F(DesktopRunTest, AWindowedRunEndsCleanlyAndSavesThePreferences) {
