@@ -40,7 +40,10 @@ class DesktopInputFlowTest : public ::testing::Test {
     ASSERT_NE(button_, nullptr);
     button_->onClick.Subscribe([this] { ++clicks_; });
   }
-  void TearDown() override { SDL_Quit(); }
+  void TearDown() override {
+    SDL_Quit();
+    unsetenv("SDL_VIDEODRIVER");
+  }
 
   void PushButton(bool down, float x, float y) {
     SDL_Event e{};

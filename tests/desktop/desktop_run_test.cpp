@@ -93,7 +93,8 @@ class DesktopRunTest : public ::testing::Test {
     // Tests run in parallel: each starts its search for a free display somewhere else.
     const std::string display = std::to_string(100 + getpid() % 800);
     const std::string command =
-        "cd \"" + dir_.string() + "\" && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
+        "cd \"" + dir_.string() +
+        "\" && env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
         " \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() + "\" " + args +
         " > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
     const int status = std::system(command.c_str());

@@ -24,6 +24,7 @@ class SdlInputDriverTest : public ::testing::Test {
   void TearDown() override {
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
+    unsetenv("SDL_VIDEODRIVER");
   }
 
   void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 3) {

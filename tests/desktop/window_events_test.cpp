@@ -45,7 +45,10 @@ class WindowEventsTest : public ::testing::Test {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     input_.SetWindowSize(540, 960, 540, 960);
   }
-  void TearDown() override { SDL_Quit(); }
+  void TearDown() override {
+    SDL_Quit();
+    unsetenv("SDL_VIDEODRIVER");
+  }
 
   void PushWindow(Uint8 what) {
     SDL_Event e{};
