@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;
 
+  if (options.headless && !options.screenshot.empty()) {
+    std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";
+    return 2;
+  }
   if (!options.headless) {
     const int code = app::RunDesktop(options);
     if (code >= 0) return code;

@@ -239,8 +239,10 @@ void SceneRenderer::DrawSky(const RenderFrame& frame, const Matrix4& viewProject
   SetVec3(skyShader_.Uniform("uSunDirection"), math::SafeNormalize(env.lightDirection));
   SetVec3(skyShader_.Uniform("uSunColor"), env.lightColor);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);  // the screen triangle is wound for no particular side
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   ++stats.drawCalls;
   ++stats.triangles;

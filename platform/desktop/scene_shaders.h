@@ -93,7 +93,9 @@ void main() {
   color = mix(color, uHorizon * 0.92, clamp(-up * 4.0, 0.0, 1.0));
   float sun = max(dot(dir, -uSunDirection), 0.0);
   color += uSunColor * (pow(sun, 180.0) * 0.6 + pow(sun, 12.0) * 0.12);
-  fragColor = vec4(color, 1.0);
+  // A little noise hides the steps an 8-bit gradient would show.
+  float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  fragColor = vec4(color + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 

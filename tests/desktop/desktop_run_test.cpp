@@ -185,8 +185,14 @@ TEST_F(DesktopRunTest, SizeOptionsAndTheBootSceneWork) {
   const fs::path out = dir_ / "boot.png";
   ASSERT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 3 --width 360 --height 640"), 0);
   const Image image = Load(out);
-  EXPECT_EQ(image.width, 360);
-  EXPECT_EQ(image.height, 640);
+  ASSERT_EQ(image.width, 360);
+  ASSERT_EQ(image.height, 640);
+  // Nothing in the boot scene yet but the sky: deeper blue at the top than at the horizon.
+  auto blueness = [&](int y) {
+    const unsigned p = image.Pixel(180, y);
+    return static_cast<int>(p & 255) - static_cast<int>(p >> 16);
+  };
+  EXPECT_GT(blueness(2), blueness(320) + 30);
 }
 
 TEST_F(DesktopRunTest, AnUnknownSceneFailsWithoutWritingAnImage) {
