@@ -57,6 +57,7 @@ class DesktopSession {
     windowOptions.height = options_.height;
     windowOptions.hidden = screenshot;
     windowOptions.vsync = !screenshot;
+    windowOptions.allowWithoutDisplay = screenshot;
     if (!window_.Open(windowOptions)) return -1;
     const int code = RunWithWindow(screenshot);
     window_.Close();

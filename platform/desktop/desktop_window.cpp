@@ -2,7 +2,9 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+
 #include <imgui.h>
+#include <string>
 
 #include "platform/core/debug_log.h"
 #include "platform/desktop/gl.h"
@@ -21,6 +23,12 @@ bool DesktopWindow::Open(const WindowOptions& options) {
     return false;
   }
   sdlStarted_ = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!options.allowWithoutDisplay && (driver == "offscreen" || driver == "dummy")) {
+    DebugLog::Log("window: no display (only SDL's " + driver + " video driver)");
+    Close();
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -13,6 +13,9 @@ struct WindowOptions {
   int height = 960;
   bool hidden = false;  // screenshots draw offscreen
   bool vsync = true;
+  // Whether SDL's display-less video drivers (offscreen, dummy) will do. A window nobody
+  // can see is no use for play, but fine for screenshots.
+  bool allowWithoutDisplay = false;
 };
 
 class DesktopWindow {

@@ -207,4 +207,24 @@ TEST_F(DesktopRunTest, AnUnwritableFileIsAnErrorNotACrash) {
             1);
 }
 
+// Without any display, a run meant for play falls back to headless rather than drawing
+// into a window nobody can see (SDL would otherwise pick its offscreen driver).
+TEST(DesktopFallbackTest, WithoutADisplayPlayRunsHeadless) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("archery-nodisplay-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 \"" +
+      std::string(ARCHERY_BINARY) + "\" --frames 5 --scene renderer --data-dir \"" + dir.string() +
+      "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(dir / "log.txt");
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find("ran 5 frames headless"), std::string::npos) << log.str();
+  fs::remove_all(dir);
+}
+
 }  // namespace
