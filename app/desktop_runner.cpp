@@ -84,8 +84,7 @@ class DesktopSession {
     world.SetInputDriver(&input_);
     // Pointer routing to the interface must run from the first frame on.
     world.GetSystem<platform::EventSystem>();
-    desktop::SdlHapticsBackend haptics;
-    platform::Haptics::SetBackend(&haptics);
+    world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
 
     desktop::SpriteLibrary sprites;
     AddSpriteFolders(sprites);
@@ -115,7 +114,6 @@ class DesktopSession {
     }
     world.prefs().Save();
     world.Shutdown();
-    platform::Haptics::SetBackend(nullptr);
     world.GetSystem<desktop::FrameRenderSystem>().SetCallback(nullptr);
     return code;
   }

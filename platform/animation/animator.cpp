@@ -146,15 +146,21 @@ Animator::Param* Animator::FindParam(int hash, AnimatorParameterType want, const
   for (Param& p : params_) {
     if (p.hash != hash) continue;
     if (p.type == want) return &p;
-    DebugLog::LogWarning(std::string("Animator: ") + op + " on a parameter of another type");
+    WarnOnce(hash, std::string("Animator: ") + op + " on a parameter of another type");
     return nullptr;
   }
   if (controller_) {
     // Names are not kept per hash; report the hash so the caller can be found.
-    DebugLog::LogWarning(std::string("Animator '") + controller_->name + "': " + op +
-                         " on unknown parameter (hash " + std::to_string(hash) + ")");
+    WarnOnce(hash, std::string("Animator '") + controller_->name + "': " + op +
+                       " on unknown parameter (hash " + std::to_string(hash) + ")");
   }
   return nullptr;
+}
+
+void Animator::WarnOnce(int hash, const std::string& message) {
+  if (std::find(warnedParams_.begin(), warnedParams_.end(), hash) != warnedParams_.end()) return;
+  warnedParams_.push_back(hash);
+  DebugLog::LogWarning(message);
 }
 
 void Animator::SetTrigger(int hash) {

@@ -136,6 +136,8 @@ class Animator : public Component {
 
   Param* FindParam(int hash, AnimatorParameterType want, const char* op);
   const Param* FindParam(int hash) const;
+  // Wrong parameter calls are usually made every frame; say so once per parameter.
+  void WarnOnce(int hash, const std::string& message);
   int FindState(std::string_view name) const;
   void Enter(int state, float normalizedTime);
   // Advances one state's time, firing the events crossed; false if the animator stopped
@@ -163,6 +165,7 @@ class Animator : public Component {
   Vector3 deltaPosition_{0.0f};
   Quaternion deltaRotation_{1, 0, 0, 0};
   std::vector<std::string> warned_;
+  std::vector<int> warnedParams_;
   // Counts state entries, so a step notices an event handler that jumped to another state.
   uint32_t entries_ = 0;
 };

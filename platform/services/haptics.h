@@ -1,77 +1,61 @@
 #pragma once
-// Haptic feedback the game asks for (a light tap, a selection tick, a failure buzz or a
-// timed vibration), independent of the device that plays it. The vibration setting is
-// applied here, so a backend only ever sees feedback the player wants.
+// The device's haptic feedback: three short patterns and a timed vibration. The game
+// plays them through the world's `Haptics` system, which hands them to a backend: the
+// desktop front end installs one that rumbles a haptic device; headless runs and tests
+// keep the recording backend, which remembers what was played.
 
-#include <cstddef>
-#include <deque>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/scene/world_system.h"
 
 namespace platform {
 
-enum class HapticKind { LightImpact, Selection, Failure, Vibration };
+class World;
 
-struct HapticEvent {
-  HapticKind kind = HapticKind::LightImpact;
-  // Strength in [0, 1] and length in milliseconds the device should aim for.
-  float strength = 0.0f;
-  int durationMs = 0;
-};
+enum class HapticPattern { LightImpact, Selection, Failure, Vibration };
 
-const char* HapticKindName(HapticKind kind);
+const char* HapticPatternName(HapticPattern pattern);
 
-// Something that can play haptic feedback: a rumble device, a log, or a recorder.
 class HapticsBackend {
  public:
   virtual ~HapticsBackend() = default;
-  virtual void Play(const HapticEvent& event) = 0;
+  // `seconds` is the length of a timed vibration (0 for the short patterns).
+  virtual void Play(HapticPattern pattern, float seconds) = 0;
 };
 
-// Keeps what would have been played (headless runs and tests); holds the latest
-// `capacity` events so a long run does not grow without bound.
-class RecordingHapticsBackend final : public HapticsBackend {
+// Remembers every pattern played, with the frame it was played in.
+class RecordingHapticsBackend : public HapticsBackend {
  public:
-  explicit RecordingHapticsBackend(size_t capacity = 256) : capacity_(capacity) {}
-  void Play(const HapticEvent& event) override;
-  const std::deque<HapticEvent>& events() const { return events_; }
-  // Every event ever played, including those no longer held.
-  size_t totalPlayed() const { return total_; }
-  void Clear();
+  struct Played {
+    HapticPattern pattern;
+    float seconds;
+    int64_t frame;
+  };
+  void Play(HapticPattern pattern, float seconds) override;
+  const std::vector<Played>& played() const { return played_; }
+  void Clear() { played_.clear(); }
 
  private:
-  size_t capacity_;
-  std::deque<HapticEvent> events_;
-  size_t total_ = 0;
+  std::vector<Played> played_;
 };
 
-// Writes one log line per event (a desktop without a haptic device).
-class LoggingHapticsBackend final : public HapticsBackend {
+class Haptics : public WorldSystem {
  public:
-  void Play(const HapticEvent& event) override;
-};
+  explicit Haptics(World& world);
 
-// The process-wide haptics service. Without an installed backend, events go to a
-// built-in recorder.
-class Haptics {
- public:
-  static void LightImpact();
-  static void Selection();
-  static void Failure();
-  // A plain vibration of `milliseconds` (clamped to 1..2000) at full strength.
-  static void Vibrate(int milliseconds);
-  static void Play(const HapticEvent& event);
+  void Play(HapticPattern pattern, float seconds = 0.0f);
+  // Replaces the backend (the desktop front end does this at start-up).
+  void SetBackend(std::unique_ptr<HapticsBackend> backend);
+  HapticsBackend& backend() { return *backend_; }
+  // The recording backend when it is the one installed, otherwise null.
+  RecordingHapticsBackend* recording() { return recording_; }
 
-  // The player's vibration setting; when off nothing reaches the backend.
-  static void SetEnabled(bool enabled);
-  static bool enabled();
-
-  // Installs a backend (not owned; pass null to return to the built-in recorder).
-  static void SetBackend(HapticsBackend* backend);
-  static HapticsBackend& backend();
-  static RecordingHapticsBackend& recorder();
-
-  // The strength and length each kind is played with.
-  static HapticEvent Describe(HapticKind kind, int durationMs = 0);
+ private:
+  std::unique_ptr<HapticsBackend> backend_;
+  RecordingHapticsBackend* recording_ = nullptr;
 };
 
 }  // namespace platform

@@ -160,7 +160,7 @@ class TweenManager : public WorldSystem {
   void KillSlot(uint32_t slot, bool complete);
 
   // Handle plumbing.
-  bool AddToSequence(uint32_t sequence, uint32_t child, float at, bool append);
+  bool AddToSequence(uint32_t sequence, uint32_t child, float at);
 
   World& world_;
   std::vector<std::unique_ptr<Core[]>> coreChunks_;

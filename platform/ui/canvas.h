@@ -5,7 +5,7 @@
 // Renderer note: `world.GetSystem<CanvasRegistry>().CollectDrawList(list)` gives every
 // visible Graphic in drawing order (canvases by sorting order, then each canvas depth first
 // in sibling order); draw each at `rectTransform().screenRect()` with `drawColor()`.
-// Nested canvases draw in place within their parent canvas.
+// Nested canvases draw in place within their parent canvas unless they override sorting.
 
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
@@ -18,6 +18,9 @@ class Canvas : public Component {
   // 0 scales by width, 1 by height, in between blends the two (logarithmically).
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  // A canvas inside another one draws in place, unless it overrides the sorting: then it
+  // draws (and takes hits) by its own sorting order like a root canvas.
+  bool overrideSorting = false;
 
   // Screen pixels per reference unit.
   float scaleFactor() const;

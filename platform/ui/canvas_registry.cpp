@@ -23,7 +23,9 @@ void CanvasRegistry::SortedRootCanvases(std::vector<Canvas*>& out) const {
   out.clear();
   for (Canvas* c : canvases_) {
     const Transform* parent = c->transform().parent();
-    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+    if (!c->overrideSorting && parent && parent->gameObject().GetComponentInParent<Canvas>()) {
+      continue;
+    }
     out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
@@ -32,19 +34,32 @@ void CanvasRegistry::SortedRootCanvases(std::vector<Canvas*>& out) const {
   });
 }
 
+namespace {
+
+// Depth first in sibling order; a nested canvas with its own sorting is left for its turn.
+void CollectUnder(const GameObject& go, const GameObject& root, std::vector<Graphic*>& out) {
+  if (!go.activeInHierarchy()) return;
+  if (&go != &root) {
+    const Canvas* nested = go.GetComponent<Canvas>();
+    if (nested && nested->overrideSorting && nested->enabled()) return;
+  }
+  for (const auto& comp : go.components()) {
+    auto* g = dynamic_cast<Graphic*>(comp.get());
+    if (g && g->isActiveAndEnabled()) out.push_back(g);
+  }
+  for (const Transform* child : go.transform().children()) {
+    CollectUnder(child->gameObject(), root, out);
+  }
+}
+
+}  // namespace
+
 void CanvasRegistry::CollectDrawList(std::vector<Graphic*>& out) const {
   out.clear();
   std::vector<Canvas*> roots;
   SortedRootCanvases(roots);
-  for (Canvas* c : roots) {
-    c->gameObject().VisitDepthFirst(false, [&out](const GameObject& go) {
-      for (const auto& comp : go.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (g && g->isActiveAndEnabled()) out.push_back(g);
-      }
-      return true;
-    });
-  }
+  for (Canvas* c : roots)
+    CollectUnder(c->gameObject(), c->gameObject(), out);
 }
 
 }  // namespace platform

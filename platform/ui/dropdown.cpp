@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -81,6 +82,11 @@ void Dropdown::Show() {
   if (open_ || options_.empty()) return;
   Canvas* c = gameObject().GetComponentInParent<Canvas>();
   if (!c) return;
+  const RectTransform* own = GetComponent<RectTransform>();
+  if (!own) {
+    DebugLog::LogWarning("Dropdown '" + gameObject().name() + "' has no RectTransform; can't open");
+    return;
+  }
   Transform* root = &c->transform();
   Ref<Dropdown> self(this);
   World& w = world();
@@ -92,8 +98,7 @@ void Dropdown::Show() {
   blocker->AddComponent<DropdownBlocker>()->owner = self;
   blocker_ = blocker;
 
-  RectTransform& own = *GetComponent<RectTransform>();
-  const Rect r = own.canvasRect();
+  const Rect r = own->canvasRect();
   const float rowHeight = itemHeight > 0.0f ? itemHeight : r.height;
   GameObject* list = w.CreateGameObject("Dropdown List", root);
   auto* lrt = list->AddComponent<RectTransform>();

@@ -310,6 +310,8 @@ TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
   EXPECT_TRUE(a->IsInState("A"));
 
   a->SetTrigger("Typo");
+  a->SetTrigger("Typo");
+  EXPECT_EQ(log.Count("unknown parameter (hash"), 1);
   a->SetBool("Go", true);  // wrong type
   a->Play("Missing");
   world.RunFrames(5, kFrame);
@@ -322,6 +324,38 @@ TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
   empty->SetTrigger("Go");
   world.Frame(kFrame);
   EXPECT_EQ(empty->currentStateName(), "");
+}
+
+TEST_F(AnimatorTest, PlayCrossFadeAndRebind) {
+  AnimatorController c;
+  c.Bool("Aim", true)
+      .State("Idle", Clip(1.0f, true))
+      .State("Walk", Clip(0.8f, true, {{0.25f, "Step"}}))
+      .State("Run", Clip(0.5f, true));
+  Animator* a = Make(c);
+  EXPECT_TRUE(a->GetBool("Aim")) << "defaults come from the controller";
+  a->Play("Walk", 0.5f);
+  EXPECT_TRUE(a->IsInState("Walk"));
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().loop);
+  world.RunFrames(12, kFrame);  // to 0.75: the step at 0.25 lies behind the start
+  EXPECT_EQ(recorder->counts["Step"], 0);
+  world.RunFrames(30, kFrame);  // to 1.375: the next loop's step
+  EXPECT_EQ(recorder->counts["Step"], 1);
+
+  a->CrossFade("Run", 0.2f);
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInTransition());
+  EXPECT_TRUE(a->IsInState("Walk"));
+  world.RunFrames(12, kFrame);
+  EXPECT_TRUE(a->IsInState("Run"));
+  EXPECT_FALSE(a->IsInTransition());
+
+  a->SetBool("Aim", false);
+  a->Rebind();
+  EXPECT_TRUE(a->GetBool("Aim"));
+  EXPECT_TRUE(a->IsInState("Idle"));
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f);
 }
 
 TEST_F(AnimatorTest, EventHandlerMayDisableTheAnimator) {

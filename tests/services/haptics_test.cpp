@@ -2,99 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "platform/scene/world.h"
 
-#include "platform/core/debug_log.h"
+using namespace platform;
 
-namespace platform {
-namespace {
+TEST(HapticsTest, TheRecordingBackendKeepsPatternsWithTheirFrames) {
+  World world;
+  Haptics& haptics = world.GetSystem<Haptics>();
+  world.Frame(1.0f / 60.0f);
+  haptics.Play(HapticPattern::Failure);
+  haptics.Play(HapticPattern::Vibration, 0.4f);
+  ASSERT_NE(haptics.recording(), nullptr);
+  const auto& played = haptics.recording()->played();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].pattern, HapticPattern::Failure);
+  EXPECT_EQ(played[0].frame, 1);
+  EXPECT_FLOAT_EQ(played[1].seconds, 0.4f);
 
-class HapticsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Haptics::SetBackend(&recorder_);
-    Haptics::SetEnabled(true);
-  }
-  void TearDown() override {
-    Haptics::SetBackend(nullptr);
-    Haptics::SetEnabled(true);
-  }
-  RecordingHapticsBackend recorder_;
-};
-
-TEST_F(HapticsTest, EachKindReachesTheBackendWithItsStrengthAndLength) {
-  Haptics::LightImpact();
-  Haptics::Selection();
-  Haptics::Failure();
-  Haptics::Vibrate(400);
-  ASSERT_EQ(recorder_.events().size(), 4u);
-  const HapticKind kinds[] = {HapticKind::LightImpact, HapticKind::Selection, HapticKind::Failure,
-                              HapticKind::Vibration};
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(recorder_.events()[i].kind, kinds[i]);
-    EXPECT_GT(recorder_.events()[i].strength, 0.0f);
-    EXPECT_GT(recorder_.events()[i].durationMs, 0);
-  }
-  // A failure is felt more than a selection tick.
-  EXPECT_GT(recorder_.events()[2].strength, recorder_.events()[1].strength);
-  EXPECT_EQ(recorder_.events()[3].durationMs, 400);
-}
-
-TEST_F(HapticsTest, TheVibrationSettingSilencesEverything) {
-  Haptics::SetEnabled(false);
-  Haptics::LightImpact();
-  Haptics::Vibrate(100);
-  EXPECT_TRUE(recorder_.events().empty());
-  Haptics::SetEnabled(true);
-  Haptics::Selection();
-  EXPECT_EQ(recorder_.events().size(), 1u);
-}
-
-TEST_F(HapticsTest, BadValuesArePlayedSafely) {
-  struct Case {
-    float strength;
-    int durationMs;
-    float expectedStrength;
-    int expectedMs;
+  struct Counting : HapticsBackend {
+    int* n;
+    explicit Counting(int* c) : n(c) {}
+    void Play(HapticPattern, float) override { ++*n; }
   };
-  const Case cases[] = {
-      {NAN, 50, 0.0f, 50}, {-1.0f, -5, 0.0f, 0}, {7.0f, 999999, 1.0f, 2000}, {0.5f, 10, 0.5f, 10}};
-  for (const Case& c : cases) {
-    recorder_.Clear();
-    Haptics::Play({HapticKind::Vibration, c.strength, c.durationMs});
-    ASSERT_EQ(recorder_.events().size(), 1u);
-    EXPECT_FLOAT_EQ(recorder_.events()[0].strength, c.expectedStrength);
-    EXPECT_EQ(recorder_.events()[0].durationMs, c.expectedMs);
-  }
-  recorder_.Clear();
-  Haptics::Vibrate(0);
-  EXPECT_EQ(recorder_.events()[0].durationMs, 1);
+  int n = 0;
+  haptics.SetBackend(std::make_unique<Counting>(&n));
+  haptics.Play(HapticPattern::Selection);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(haptics.recording(), nullptr);
+  EXPECT_STREQ(HapticPatternName(HapticPattern::LightImpact), "LightImpact");
 }
-
-TEST_F(HapticsTest, TheRecorderKeepsOnlyTheLatestEvents) {
-  RecordingHapticsBackend small(3);
-  Haptics::SetBackend(&small);
-  for (int i = 1; i <= 5; ++i)
-    Haptics::Vibrate(i * 10);
-  ASSERT_EQ(small.events().size(), 3u);
-  EXPECT_EQ(small.events().front().durationMs, 30);
-  EXPECT_EQ(small.events().back().durationMs, 50);
-  EXPECT_EQ(small.totalPlayed(), 5u);
-}
-
-TEST_F(HapticsTest, WithoutABackendTheBuiltInRecorderListensAndTheLoggerLogs) {
-  Haptics::SetBackend(nullptr);
-  Haptics::recorder().Clear();
-  Haptics::Failure();
-  EXPECT_EQ(&Haptics::backend(), &Haptics::recorder());
-  EXPECT_EQ(Haptics::recorder().totalPlayed(), 1u);
-
-  LoggingHapticsBackend logger;
-  Haptics::SetBackend(&logger);
-  LogCapture log;
-  Haptics::LightImpact();
-  EXPECT_TRUE(log.Contains("haptics: light impact"));
-}
-
-}  // namespace
-}  // namespace platform

@@ -112,6 +112,67 @@ TEST_F(TweenTest, InsertIntervalsAndCallbacksKeepTheirPlaces) {
   EXPECT_EQ(log[2], "done");
 }
 
+TEST_F(TweenTest, LoopingAndNestedSequences) {
+  // Restart loops put every child back where the sequence began.
+  Sequence s = Tweens::NewSequence();
+  s.Append(Tweens::Move(t, Vector3(1, 0, 0), 0.5f).SetEase(Ease::Linear));
+  s.Append(Tweens::Move(t, Vector3(1, 1, 0), 0.5f).SetEase(Ease::Linear));
+  int ticks = 0;
+  s.AppendCallback([&] { ++ticks; });
+  s.SetLoops(2);
+  Run(45);  // 0.75 s, first loop
+  EXPECT_NEAR(t.position().y, 0.5f, 1e-3f);
+  Run(21);  // 1.1 s: second loop, 0.1 s in
+  EXPECT_EQ(ticks, 1);
+  EXPECT_NEAR(t.position().x, 0.2f, 1e-3f);
+  EXPECT_NEAR(t.position().y, 0.0f, 1e-5f) << "the second move was rewound";
+  Run(60);
+  EXPECT_EQ(ticks, 2) << "callbacks come once per loop";
+  EXPECT_NEAR(t.position().y, 1.0f, 1e-5f);
+
+  // Yoyo runs the timeline back; a nested sequence plays as one piece.
+  float a = 0.0f;
+  float b = 0.0f;
+  Sequence inner = Tweens::NewSequence();
+  inner.Append(Tweens::Float(&b, 1.0f, 0.25f).SetEase(Ease::Linear));
+  Sequence outer = Tweens::NewSequence();
+  outer.Append(Tweens::Float(&a, 1.0f, 0.25f).SetEase(Ease::Linear));
+  outer.Append(inner);
+  outer.SetLoops(2, LoopType::Yoyo);
+  Run(24);  // 0.4 s: a done, b 0.6
+  EXPECT_FLOAT_EQ(a, 1.0f);
+  EXPECT_NEAR(b, 0.6f, 1e-3f);
+  Run(12);  // 0.6 s: 0.1 s into the way back
+  EXPECT_NEAR(b, 0.6f, 1e-3f);
+  EXPECT_FLOAT_EQ(a, 1.0f);
+  Run(18);  // 0.9 s
+  EXPECT_FLOAT_EQ(b, 0.0f);
+  EXPECT_NEAR(a, 0.4f, 1e-3f);
+  Run(7);
+  EXPECT_FLOAT_EQ(a, 0.0f);
+  EXPECT_FALSE(outer.IsActive());
+}
+
+TEST_F(TweenTest, CallbacksMayChainAndKill) {
+  float v = 0.0f;
+  int chained = 0;
+  Tween self;
+  self = Tweens::Float(&v, 1.0f, 0.1f).OnUpdate([&] {
+    if (v > 0.5f) self.Kill();  // kills itself from its own callback
+  });
+  Tweens::Float(&v, 0.0f, 0.05f).SetDelay(1.0f).OnComplete([&] {
+    // Starts the next tween from the completion of this one.
+    Tweens::Float(&v, 5.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&] { ++chained; });
+  });
+  Run(30);
+  EXPECT_GT(v, 0.5f);
+  EXPECT_LT(v, 1.0f);
+  EXPECT_FALSE(self.IsActive());
+  Run(40);
+  EXPECT_EQ(chained, 1);
+  EXPECT_FLOAT_EQ(v, 5.0f);
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuadAndDelayWaits) {
   float v = 0.0f;
   Tween tw = Tweens::Float(&v, 1.0f, 1.0f).SetDelay(0.5f);

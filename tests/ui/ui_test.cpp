@@ -188,6 +188,19 @@ TEST_F(UiTest, SortingAndSiblingOrderDecideDrawingAndHits) {
   EXPECT_EQ(&list[1]->gameObject(), &second->gameObject());
   EXPECT_EQ(&list[2]->gameObject(), &first->gameObject());
 
+  // A nested canvas draws in place unless it overrides the sorting.
+  GameObject* nestedRoot = world.CreateGameObject("Window", &canvasObject->transform());
+  auto* nested = nestedRoot->AddComponent<Canvas>();
+  GameObject* dialog = Element("Dialog", Vector2(0, 0), Vector2(50, 50), &nestedRoot->transform());
+  first->transform().SetAsLastSibling();
+  EXPECT_EQ(events.RaycastInterface(Screen(Vector2(0, 0))), &first->gameObject());
+  nested->overrideSorting = true;
+  nested->sortingOrder = 5;
+  EXPECT_EQ(events.RaycastInterface(Screen(Vector2(0, 0))), dialog);
+  world.GetSystem<CanvasRegistry>().CollectDrawList(list);
+  EXPECT_EQ(&list.back()->gameObject(), dialog);
+  nested->SetEnabled(false);
+
   // A text that does not take hits never hides what is under it.
   GameObject* label = world.CreateGameObject("Label", &canvasObject->transform());
   label->AddComponent<Text>("Level 3")->rectTransform().sizeDelta = Vector2(1000, 1000);

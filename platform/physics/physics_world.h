@@ -1,0 +1,136 @@
+#pragma once
+// The world's physics system: owns the Bullet dynamics world, keeps it in step with the
+// scene's colliders, bodies and joints, runs the fixed step, sweeps fast bodies and
+// raises contact and trigger callbacks. Game code normally uses the static `Physics`
+// facade and the components; tests and tools may reach the system through
+// `world.GetSystem<PhysicsWorld>()`.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world_system.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace platform {
+
+class World;
+class Collider;
+class RigidBody;
+class Joint;
+
+class PhysicsWorld : public WorldSystem {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void OnFixedStep(float fixedDeltaTime) override;
+  int order() const override { return -100; }
+
+  // One full step: scene to simulation, Bullet step, sweeps, simulation to scene,
+  // contact and trigger callbacks.
+  void Step(float dt);
+
+  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+               uint32_t layerMask, bool hitTriggers);
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                       bool hitTriggers);
+
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(const Vector3& g);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  bool LayersCollide(int a, int b) const;
+
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int jointCount() const { return static_cast<int>(joints_.size()); }
+  btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
+
+  // Brings pending structural changes (new, removed or changed colliders, bodies and
+  // joints) into the simulation.
+  void Flush();
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+  friend class Joint;
+  struct LayerFilter;
+  struct ContactRecord;
+  struct PendingEvent;
+
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void MarkDirty(Collider* c);
+  void Register(RigidBody* b);
+  void Unregister(RigidBody* b);
+  void MarkDirty(RigidBody* b);
+  void Register(Joint* j);
+  void Unregister(Joint* j);
+  void MarkDirty(Joint* j);
+
+  RigidBody* FindBody(const Collider& c) const;
+  void ResolveCollider(Collider* c);
+  void RemoveOwnObject(Collider* c);
+  void BuildOwnObject(Collider* c);
+  void DetachCollider(Collider* c);
+  void RebuildBody(RigidBody* b);
+  void ApplyMotionType(RigidBody* b);
+  void RemoveBodyJoints(RigidBody* b);
+  void RemoveConstraint(Joint* j);
+  void BuildJoint(Joint* j);
+  void RefreshWritebackOrder();
+  void UpdateObjectInfo(btCollisionObject& obj, int layer, int motion, bool trigger) const;
+
+  void SyncBeforeStep(float dt);
+  void SweepContinuousBodies();
+  void WriteBack();
+  void GatherContacts();
+  void DispatchContacts();
+  void ForgetPairs(const Collider* c);
+  void SyncPosesForQueries();
+
+  World& world_;
+  Vector3 gravity_{0.0f, -9.81f, 0.0f};
+  std::array<uint32_t, 32> layerMatrix_{};
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<LayerFilter> filter_;
+
+  std::vector<Collider*> colliders_;
+  std::vector<RigidBody*> bodies_;
+  std::vector<Joint*> joints_;
+  std::vector<RigidBody*> writebackOrder_;
+  std::vector<RigidBody*> continuous_;
+  std::vector<Ref<Collider>> dirtyColliders_;
+  std::vector<Ref<RigidBody>> dirtyBodies_;
+  std::vector<Ref<Joint>> dirtyJoints_;
+  std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+  bool structureDirty_ = false;
+  bool orderDirty_ = true;
+  int64_t querySyncFrame_ = -1;
+
+  std::vector<ContactRecord> current_;
+  std::vector<ContactRecord> previous_;
+  std::vector<PendingEvent> events_;
+};
+
+}  // namespace platform

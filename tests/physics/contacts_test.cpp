@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+#include "tests/physics/contact_recorder.h"
+#include "tests/physics/physics_test_kit.h"
+
+namespace {
+
+using namespace platform;
+using physics_kit::MakeBox;
+using physics_kit::MakeGround;
+using physics_kit::MakeSphere;
+
+class ContactsTest : public ::testing::Test {
+ protected:
+  World world;
+};
+
+TEST_F(ContactsTest, RestingPairBeginsOnceOnBothObjectsAndEndsOnceWhenLifted) {
+  GameObject* ground = MakeGround(world);
+  GameObject* ball = MakeSphere(world, "Ball", {0, 2, 0}, 0.5f, true);
+  auto* groundLog = ground->AddComponent<ContactRecorder>();
+  auto* ballLog = ball->AddComponent<ContactRecorder>();
+
+  world.RunFrames(180);  // falls, bounces a little, rests
+  ASSERT_EQ(ballLog->begins.size(), 1u);
+  ASSERT_EQ(groundLog->begins.size(), 1u);
+  EXPECT_EQ(ballLog->begins[0].other, ground);
+  EXPECT_EQ(groundLog->begins[0].other, ball);
+  // Normals point from the other collider toward the receiver.
+  EXPECT_GT(ballLog->begins[0].normal.y, 0.9f);
+  EXPECT_LT(groundLog->begins[0].normal.y, -0.9f);
+  EXPECT_NEAR(ballLog->begins[0].point.y, 0.0f, 0.05f);
+  EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+  EXPECT_TRUE(ballLog->ends.empty());
+
+  ball->GetComponent<RigidBody>()->SetKinematic(true);
+  ball->transform().SetPosition({0, 5, 0});
+  world.RunFrames(3);
+  EXPECT_EQ(ballLog->ends.size(), 1u);
+  EXPECT_EQ(groundLog->ends.size(), 1u);
+  EXPECT_EQ(ballLog->begins.size(), 1u);
+}
+
+TEST_F(ContactsTest, TriggerReportsEnterAndExitAndDoesNotStopTheBody) {
+  MakeGround(world);
+  GameObject* zone = MakeBox(world, "Zone", {0, 5, 0}, {4, 1, 4}, false);
+  zone->GetComponent<Collider>()->SetTrigger(true);
+  auto* zoneLog = zone->AddComponent<ContactRecorder>();
+  GameObject* ball = MakeSphere(world, "Ball", {0, 8, 0}, 0.25f, true);
+  auto* ballLog = ball->AddComponent<ContactRecorder>();
+
+  world.RunFrames(240);
+  ASSERT_EQ(zoneLog->enters.size(), 1u);
+  EXPECT_EQ(zoneLog->enters[0].other, ball);
+  EXPECT_EQ(zoneLog->exits.size(), 1u);
+  EXPECT_EQ(ballLog->enters.size(), 1u);
+  EXPECT_EQ(ballLog->exits.size(), 1u);
+  EXPECT_TRUE(zoneLog->begins.empty());
+  // It went straight through to the ground and touched only that.
+  EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);
+  EXPECT_EQ(ballLog->begins.size(), 1u);
+}
+
+TEST_F(ContactsTest, TriggerOnABodyFollowsItAndSeesStaticTriggers) {
+  GameObject* zone = MakeBox(world, "Zone", {0, 0, 5}, {2, 2, 1}, false);
+  zone->GetComponent<Collider>()->SetTrigger(true);
+  auto* zoneLog = zone->AddComponent<ContactRecorder>();
+  GameObject* mover = MakeSphere(world, "Mover", {0, 0, 0}, 0.3f, true);
+  mover->GetComponent<Collider>()->SetTrigger(true);
+  auto* rb = mover->GetComponent<RigidBody>();
+  rb->SetUseGravity(false);
+  rb->SetVelocity({0, 0, 5});
+  world.RunFrames(120);
+  EXPECT_EQ(zoneLog->enters.size(), 1u);
+  EXPECT_EQ(zoneLog->exits.size(), 1u);
+  EXPECT_GT(mover->transform().position().z, 5.5f);
+}
+
+TEST_F(ContactsTest, IgnoredLayerPairsPassThroughEachOther) {
+  GameObject* ground = MakeGround(world);
+  ground->SetLayer(9);
+  GameObject* ball = MakeSphere(world, "Ball", {0, 1, 0}, 0.5f, true);
+  ball->SetLayer(8);
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  world.RunFrames(60);
+  EXPECT_LT(ball->transform().position().y, -1.0f);
+
+  // Switching the pair back on stops the next ball.
+  Physics::IgnoreLayerCollision(8, 9, false);
+  GameObject* second = MakeSphere(world, "Second", {3, 1, 0}, 0.5f, true);
+  second->SetLayer(8);
+  world.RunFrames(90);
+  EXPECT_NEAR(second->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(ContactsTest, DisablingDeactivatingOrDestroyingScenerylRemovesIt) {
+  struct Case {
+    const char* name;
+    void (*remove)(World&, GameObject*);
+  };
+  const Case cases[] = {
+      {"disable collider",
+       [](World&, GameObject* g) { g->GetComponent<Collider>()->SetEnabled(false); }},
+      {"deactivate object", [](World&, GameObject* g) { g->SetActive(false); }},
+      {"destroy object", [](World& w, GameObject* g) { w.Destroy(g); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject* ground = MakeGround(w);
+    GameObject* ball = MakeSphere(w, "Ball", {0, 0.6f, 0}, 0.5f, true);
+    w.RunFrames(60);
+    ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    auto& physics = w.GetSystem<PhysicsWorld>();
+    const int before = physics.colliderCount();
+    c.remove(w, ground);
+    w.RunFrames(60);
+    EXPECT_EQ(physics.colliderCount(), before - 1);
+    EXPECT_LT(ball->transform().position().y, -1.0f);
+  }
+}
+
+TEST_F(ContactsTest, ChildColliderJoinsItsParentsBodyAndReportsOnBothObjects) {
+  MakeGround(world);
+  GameObject* cart = world.CreateGameObject("Cart");
+  cart->transform().SetPosition({0, 2, 0});
+  auto* body = cart->AddComponent<RigidBody>();
+  auto* cartLog = cart->AddComponent<ContactRecorder>();
+  GameObject* wheel = world.CreateGameObject("Wheel", &cart->transform());
+  wheel->transform().SetLocalPosition({0, -0.5f, 0});
+  wheel->AddComponent<SphereCollider>()->SetRadius(0.25f);
+  auto* wheelLog = wheel->AddComponent<ContactRecorder>();
+  world.RunFrames(120);
+  EXPECT_EQ(wheel->GetComponent<Collider>()->attachedRigidbody(), body);
+  EXPECT_NEAR(wheel->transform().position().y, 0.25f, 0.05f);
+  EXPECT_EQ(wheelLog->begins.size(), 1u);
+  EXPECT_EQ(cartLog->begins.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/physics/physics_world.h"
+#include "tests/physics/physics_test_kit.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(RagdollTest, CollapsesAndSettlesOnTheGroundInOnePiece) {
+  World world;
+  physics_kit::MakeGround(world);
+  physics_kit::Ragdoll doll = physics_kit::MakeRagdoll(world, {0, 0.5f, 0});
+  ASSERT_EQ(doll.bodies.size(), 11u);
+  ASSERT_EQ(world.GetSystem<PhysicsWorld>().jointCount(), 10);
+  // A shove so that it topples instead of landing on its feet.
+  doll.bodies[1]->AddForce({0, 0, 30}, ForceMode::Impulse);
+  world.RunFrames(60 * 6);
+  for (RigidBody* b : doll.bodies) {
+    SCOPED_TRACE(b->gameObject().name());
+    EXPECT_LT(glm::length(b->velocity()), 0.2f);
+    const Vector3 p = b->transform().position();
+    EXPECT_GT(p.y, 0.0f);
+    EXPECT_LT(p.y, 0.6f);  // lying down
+  }
+  // The joints held: every bone is still next to the one it hangs from.
+  for (Joint* j : doll.joints) {
+    const float gap =
+        glm::distance(j->transform().position(), j->connectedBody()->transform().position());
+    EXPECT_LT(gap, 0.6f) << j->gameObject().name();
+  }
+}
+
+TEST(RagdollTest, BonesHeldKinematicStayPutUntilReleased) {
+  World world;
+  physics_kit::MakeGround(world);
+  physics_kit::Ragdoll doll = physics_kit::MakeRagdoll(world, {0, 0, 0});
+  for (RigidBody* b : doll.bodies)
+    b->SetKinematic(true);
+  const Vector3 head = doll.bodies[2]->transform().position();
+  world.RunFrames(60);
+  EXPECT_EQ(doll.bodies[2]->transform().position(), head);
+  for (RigidBody* b : doll.bodies)
+    b->SetKinematic(false);
+  doll.bodies[1]->AddForce({0, 0, 30}, ForceMode::Impulse);
+  world.RunFrames(120);
+  EXPECT_LT(doll.bodies[2]->transform().position().y, head.y - 0.5f);
+}
+
+// Poses of every object after `steps` frames of a busy scene.
+std::vector<float> RunScene(int steps) {
+  World world;
+  physics_kit::MakeGround(world);
+  for (int i = 0; i < 12; ++i) {
+    GameObject* box = physics_kit::MakeBox(
+        world, "Box", {0.3f * (i % 3), 1.0f + i * 0.7f, 0.2f * (i % 2)}, {0.5f, 0.5f, 0.5f}, true);
+    box->transform().SetEulerAngles({i * 7.0f, i * 13.0f, 0});
+  }
+  physics_kit::Ragdoll doll = physics_kit::MakeRagdoll(world, {2, 0.5f, 0});
+  doll.bodies[1]->AddForce({0, 0, 30}, ForceMode::Impulse);
+  world.RunFrames(steps);
+  std::vector<float> poses;
+  world.ForEachRoot([&](const GameObject& root) {
+    root.VisitDepthFirst(true, [&](const GameObject& go) {
+      const Vector3 p = go.transform().position();
+      const Quaternion q = go.transform().rotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+      return true;
+    });
+  });
+  return poses;
+}
+
+TEST(DeterminismTest, SameSceneGivesBitIdenticalPoses) {
+  const std::vector<float> a = RunScene(200);
+  const std::vector<float> b = RunScene(200);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+  // And the scene did move.
+  const std::vector<float> start = RunScene(0);
+  EXPECT_NE(std::memcmp(a.data(), start.data(), a.size() * sizeof(float)), 0);
+}
+
+}  // namespace
