@@ -18,6 +18,8 @@ struct AppOptions {
   std::filesystem::path screenshot;
   int width = 540;
   int height = 960;
+  // Show the developer overlay from the first frame (F1 toggles it in the window).
+  bool overlay = false;
 };
 
 // Where saved state lives when --data-dir is not given: $XDG_DATA_HOME/archery, or

@@ -26,8 +26,8 @@ int RunHeadless(const AppOptions& options) {
   platform::World world(worldOptions);
   content::RegisterAllScenes(world);
 
-  const bool loaded = options.scene.empty() ? world.LoadSceneImmediate(0)
-                                            : world.LoadSceneImmediate(options.scene);
+  const bool loaded =
+      options.scene.empty() ? world.LoadSceneImmediate(0) : world.LoadSceneImmediate(options.scene);
   if (!loaded) {
     std::cerr << "archery: the scene '" << (options.scene.empty() ? "boot" : options.scene)
               << "' could not be loaded\n";

@@ -12,8 +12,7 @@ int main(int argc, char** argv) {
   app::AppOptions options;
   std::string dataDir;
   std::string screenshot;
-  cli.add_flag("--headless", options.headless,
-               "Run without a window at a fixed 1/60 s per frame");
+  cli.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s per frame");
   cli.add_option("--frames", options.frames,
                  "Frames to run, then exit (0: until the game quits; 600 when headless)")
       ->check(CLI::NonNegativeNumber);
@@ -31,11 +30,17 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192))
       ->capture_default_str();
+  cli.add_flag("--overlay", options.overlay,
+               "Show the developer overlay from the start (F1 toggles it)");
   CLI11_PARSE(cli, argc, argv);
 
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;
 
+  if (options.headless && !options.screenshot.empty()) {
+    std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";
+    return 2;
+  }
   if (!options.headless) {
     const int code = app::RunDesktop(options);
     if (code >= 0) return code;

@@ -1,6 +1,8 @@
 #include "content/scene_catalog.h"
 
+#include "content/demo/renderer_scene.h"
 #include "content/game_scenes.h"
+#include "platform/physics/physics_pointer_raycaster.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -8,6 +10,11 @@ namespace content {
 void RegisterAllScenes(platform::World& world) {
   // The boot scene (0), the start-up scene (1) and the level files.
   RegisterGameScenes(world);
+  // Demo scenes, reachable by name (`--scene renderer`).
+  world.RegisterScene("renderer", BuildRendererScene);
+  world.RegisterScene("renderer-stress", BuildRendererStressScene);
+  // Presses that miss the interface reach scene colliders.
+  world.GetSystem<platform::PhysicsPointerRaycaster>();
 }
 
 }  // namespace content

@@ -1,0 +1,241 @@
+// The windowed run: an SDL window with the OpenGL renderer, real-time frames with the
+// engine's fixed step, touch and mouse input, haptics, and the screenshot mode.
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "app/app_options.h"
+#include "content/scene_catalog.h"
+#include "platform/core/debug_log.h"
+#include "platform/desktop/desktop_window.h"
+#include "platform/desktop/developer_overlay.h"
+#include "platform/desktop/frame_render_system.h"
+#include "platform/desktop/frame_renderer.h"
+#include "platform/desktop/gl.h"
+#include "platform/desktop/scene_collector.h"
+#include "platform/desktop/sdl_haptics_backend.h"
+#include "platform/desktop/sdl_input_driver.h"
+#include "platform/desktop/sprite_library.h"
+#include "platform/desktop/window_events.h"
+#include "platform/scene/world.h"
+#include "platform/services/haptics.h"
+#include "platform/ui/event_system.h"
+
+namespace app {
+
+namespace {
+
+namespace desktop = platform::desktop;
+
+// The part of the drawable the game uses: the full height, and at most 9:16 of it wide,
+// so a landscape window shows the phone layout in a centred column.
+struct GameArea {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+GameArea FitGameArea(int drawableWidth, int drawableHeight) {
+  GameArea area;
+  area.height = std::max(drawableHeight, 1);
+  area.width = std::clamp(drawableHeight * 9 / 16, 1, std::max(drawableWidth, 1));
+  area.x = (std::max(drawableWidth, 1) - area.width) / 2;
+  return area;
+}
+
+class DesktopSession {
+ public:
+  explicit DesktopSession(const AppOptions& options) : options_(options) {}
+
+  int Run() {
+    const bool screenshot = !options_.screenshot.empty();
+    desktop::WindowOptions windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.hidden = screenshot;
+    windowOptions.vsync = !screenshot;
+    windowOptions.allowWithoutDisplay = screenshot;
+    if (!window_.Open(windowOptions)) return -1;
+    const int code = RunWithWindow(screenshot);
+    window_.Close();
+    return code;
+  }
+
+ private:
+  int RunWithWindow(bool screenshot) {
+    // Everything holding GL objects lives inside this scope, so it goes before the context.
+    desktop::FrameRenderer renderer;
+    if (!renderer.Initialize()) {
+      std::cerr << "archery: the renderer could not start (see the log above)\n";
+      return 1;
+    }
+    UpdateArea(screenshot);
+    overlay_.SetVisible(options_.overlay);
+    platform::WorldOptions worldOptions;
+    worldOptions.seed = options_.seed;
+    worldOptions.dataDir = options_.dataDir;
+    worldOptions.screenWidth = area_.width;
+    worldOptions.screenHeight = area_.height;
+    platform::World world(worldOptions);
+    content::RegisterAllScenes(world);
+    world.SetInputDriver(&input_);
+    // Pointer routing to the interface must run from the first frame on.
+    world.GetSystem<platform::EventSystem>();
+    world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
+
+    desktop::SpriteLibrary sprites;
+    AddSpriteFolders(sprites);
+    desktop::SceneCollector collector;
+    collector.SetSprites(&sprites);
+    desktop::RenderFrame frame;
+    desktop::UiDrawList ui;
+    world.GetSystem<desktop::FrameRenderSystem>().SetCallback([&] {
+      if (!drawing_) return;
+      collector.Collect(world, area_.width, area_.height, frame, ui);
+      renderer.Render(frame, ui, area_.width, area_.height, [&] {
+        overlay_.Draw(world, renderer.stats(), renderer.painter().overlayFont());
+      });
+    });
+
+    const bool loaded = options_.scene.empty() ? world.LoadSceneImmediate(0)
+                                               : world.LoadSceneImmediate(options_.scene);
+    int code = 0;
+    if (!loaded) {
+      std::cerr << "archery: the scene '" << (options_.scene.empty() ? "boot" : options_.scene)
+                << "' could not be loaded\n";
+      code = 1;
+    } else if (screenshot) {
+      code = RunScreenshot(world, renderer);
+    } else {
+      RunInteractive(world, renderer);
+    }
+    world.prefs().Save();
+    world.Shutdown();
+    world.GetSystem<desktop::FrameRenderSystem>().SetCallback(nullptr);
+    return code;
+  }
+
+  static void AddSpriteFolders(desktop::SpriteLibrary& sprites) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (!ec) sprites.AddFolder(here / "content" / "sprites");
+    if (char* base = SDL_GetBasePath()) {
+      // The build tree (build/app/archery) and an installed layout (bin/archery).
+      const std::filesystem::path exe(base);
+      SDL_free(base);
+      sprites.AddFolder(exe / ".." / ".." / "content" / "sprites");
+      sprites.AddFolder(exe / ".." / "share" / "archery" / "sprites");
+    }
+  }
+
+  void UpdateArea(bool screenshot) {
+    if (screenshot) {
+      area_ = {0, 0, options_.width, options_.height};
+    } else {
+      window_.drawableSize(drawableWidth_, drawableHeight_);
+      area_ = FitGameArea(drawableWidth_, drawableHeight_);
+    }
+    int ww = 1, wh = 1;
+    window_.windowSize(ww, wh);
+    if (screenshot) {
+      ww = options_.width;
+      wh = options_.height;
+    }
+    input_.SetWindowSize(ww, wh, screenshot ? options_.width : drawableWidth_,
+                         screenshot ? options_.height : drawableHeight_);
+    input_.SetGameArea(area_.x, area_.y, area_.width, area_.height);
+  }
+
+  int RunScreenshot(platform::World& world, desktop::FrameRenderer& renderer) {
+    const int frames = options_.frames > 0 ? options_.frames : 1;
+    double totalMs = 0.0;
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      const Uint64 start = SDL_GetPerformanceCounter();
+      world.Frame(1.0f / 60.0f);
+      glFinish();  // software GL draws lazily; count the frame's real cost
+      const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+      totalMs += ms;
+      overlay_.AddFrameTime(static_cast<float>(ms / 1000.0));
+    }
+    const std::vector<uint8_t> pixels = renderer.ReadPixels();
+    if (!desktop::WritePng(options_.screenshot.string().c_str(), renderer.width(),
+                           renderer.height(), pixels)) {
+      std::cerr << "archery: could not write " << options_.screenshot << "\n";
+      return 1;
+    }
+    const desktop::FrameStats& s = renderer.stats();
+    std::printf(
+        "archery: wrote %s (%dx%d) after %d frames; %.2f ms per frame, %d draw calls, %d "
+        "triangles, %d meshes, %d particles, %d interface items, %d objects\n",
+        options_.screenshot.string().c_str(), renderer.width(), renderer.height(), frames,
+        totalMs / frames, s.drawCalls, s.triangles, s.meshInstances, s.particles, s.uiElements,
+        world.objectCount());
+    return 0;
+  }
+
+  void RunInteractive(platform::World& world, desktop::FrameRenderer& renderer) {
+    desktop::WindowEvents events(world, input_, overlay_);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frames = 0;
+    while (!events.quit() && !world.quitRequested()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        events.Handle(e);
+      }
+      UpdateArea(false);
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+      last = now;
+      overlay_.AddFrameTime(dt);
+      drawing_ = !events.minimized();  // nothing is seen while minimised
+      world.Frame(dt);
+      if (options_.frames > 0 && ++frames >= options_.frames) break;
+      if (!drawing_) {
+        SDL_Delay(30);  // nothing to show; keep the game ticking gently
+        continue;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, drawableWidth_, drawableHeight_);
+      glClearColor(0.06f, 0.07f, 0.09f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      renderer.Present(area_.x, area_.y, area_.width, area_.height, drawableHeight_);
+      window_.Swap();
+      LimitFrameRate(world, now, frequency);
+    }
+  }
+
+  // Without vsync (some drivers, virtual displays) the loop would spin as fast as it can;
+  // hold it to the world's target frame rate instead.
+  void LimitFrameRate(const platform::World& world, Uint64 frameStart, double frequency) {
+    if (SDL_GL_GetSwapInterval() != 0 || world.targetFrameRate() <= 0) return;
+    const double budget = 1.0 / world.targetFrameRate();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+
+  const AppOptions& options_;
+  desktop::DesktopWindow window_;
+  desktop::SdlInputDriver input_;
+  desktop::DeveloperOverlay overlay_;
+  GameArea area_;
+  int drawableWidth_ = 1, drawableHeight_ = 1;
+  bool drawing_ = true;
+};
+
+}  // namespace
+
+int RunDesktop(const AppOptions& options) {
+  DesktopSession session(options);
+  return session.Run();
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// Reads what the loaded scenes hold (the main camera, the first light, mesh renderers,
+// particle systems, trails and interface canvases) into the renderer's plain frame data.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/desktop/render_frame.h"
+#include "platform/desktop/ui_draw_list.h"
+
+namespace platform {
+class World;
+class Graphic;
+}  // namespace platform
+
+namespace platform::desktop {
+
+class SpriteLibrary;
+
+class SceneCollector {
+ public:
+  // Sprites are looked up here when given (not owned); otherwise images with a sprite
+  // draw as rounded or round quads by the sprite's name.
+  void SetSprites(SpriteLibrary* sprites) { sprites_ = sprites; }
+  // `width` x `height` is the size of the image in pixels.
+  void Collect(World& world, int width, int height, RenderFrame& frame, UiDrawList& ui);
+
+ private:
+  void CollectView(World& world, RenderFrame& frame);
+  void CollectMeshes(World& world, RenderFrame& frame);
+  void CollectEffects(World& world, RenderFrame& frame);
+  void CollectInterface(World& world, int height, UiDrawList& ui);
+  void WarnOnce(const std::string& message);
+
+  SpriteLibrary* sprites_ = nullptr;
+  std::vector<Graphic*> graphics_;
+  std::unordered_set<std::string> warned_;
+};
+
+}  // namespace platform::desktop
