@@ -60,6 +60,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (lastUsed_ == this) lastUsed_ = nullptr;
   // Components normally leave before the system; detach whatever is still here.
   for (Joint* j : joints_) {
     RemoveConstraint(j);

@@ -71,6 +71,7 @@ class PhysicsWorld : public WorldSystem {
   friend class Collider;
   friend class RigidBody;
   friend class Joint;
+  friend class Physics;
   struct LayerFilter;
 
   void Register(Collider* c);
@@ -102,6 +103,9 @@ class PhysicsWorld : public WorldSystem {
   void SweepContinuousBodies();
   void WriteBack();
   void SyncPosesForQueries();
+
+  // The system the static facade used last (cleared when it goes).
+  static inline PhysicsWorld* lastUsed_ = nullptr;
 
   World& world_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
