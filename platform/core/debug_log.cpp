@@ -24,20 +24,29 @@ LogState& State() {
 
 }  // namespace
 
-void DebugLog::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void DebugLog::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void DebugLog::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void DebugLog::Log(std::string_view message) {
+  Write(LogLevel::Info, message);
+}
+void DebugLog::LogWarning(std::string_view message) {
+  Write(LogLevel::Warning, message);
+}
+void DebugLog::LogError(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
 
 void DebugLog::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   if (s.sinks.empty() || s.echo) {
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const char* prefix = level == LogLevel::Error     ? "error: "
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
   }
   // A sink may add or remove sinks; iterate over a copy.
   if (!s.sinks.empty()) {
     const std::vector<SinkEntry> sinks = s.sinks;
-    for (const SinkEntry& e : sinks) e.sink(level, message);
+    for (const SinkEntry& e : sinks)
+      e.sink(level, message);
   }
 }
 
@@ -53,15 +62,21 @@ void DebugLog::RemoveSink(int token) {
   std::erase_if(sinks, [token](const SinkEntry& e) { return e.token == token; });
 }
 
-void DebugLog::SetEchoToStderr(bool echo) { State().echo = echo; }
+void DebugLog::SetEchoToStderr(bool echo) {
+  State().echo = echo;
+}
 
 LogCapture::LogCapture()
     : token_(DebugLog::AddSink(
           [this](LogLevel, std::string_view line) { lines_.emplace_back(line); })) {}
 
-LogCapture::~LogCapture() { DebugLog::RemoveSink(token_); }
+LogCapture::~LogCapture() {
+  DebugLog::RemoveSink(token_);
+}
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int LogCapture::Count(std::string_view text) const {
   int n = 0;

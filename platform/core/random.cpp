@@ -22,7 +22,9 @@ float Random::Value() {
   return static_cast<float>(r) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 Vector3 Random::InsideUnitSphere() {
   for (;;) {

@@ -6,12 +6,12 @@
 namespace platform {
 
 struct Clock {
-  float deltaTime = 0.0f;           // scaled time of this frame (fixed delta inside a fixed step)
+  float deltaTime = 0.0f;  // scaled time of this frame (fixed delta inside a fixed step)
   float unscaledDeltaTime = 0.0f;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
   float timeScale = 1.0f;
-  double time = 0.0;                // scaled game time at the start of this frame
+  double time = 0.0;  // scaled game time at the start of this frame
   double unscaledTime = 0.0;
   double fixedTime = 0.0;
   int64_t frameCount = 0;

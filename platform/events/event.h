@@ -115,14 +115,22 @@ class Event {
   struct Handler {
     Handler() = default;
     Handler(const Handler& o)
-        : thunk(o.thunk), object(o.object), methodSize(o.methodSize), life(o.life),
-          token(o.token), function(o.function) {
+        : thunk(o.thunk),
+          object(o.object),
+          methodSize(o.methodSize),
+          life(o.life),
+          token(o.token),
+          function(o.function) {
       std::memcpy(method, o.method, sizeof(method));
       if (life) life->Retain();
     }
     Handler(Handler&& o) noexcept
-        : thunk(o.thunk), object(o.object), methodSize(o.methodSize),
-          life(std::exchange(o.life, nullptr)), token(o.token), function(std::move(o.function)) {
+        : thunk(o.thunk),
+          object(o.object),
+          methodSize(o.methodSize),
+          life(std::exchange(o.life, nullptr)),
+          token(o.token),
+          function(std::move(o.function)) {
       std::memcpy(method, o.method, sizeof(method));
     }
     Handler& operator=(Handler&& o) noexcept {

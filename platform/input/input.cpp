@@ -5,12 +5,20 @@
 namespace platform {
 
 namespace {
-bool ValidButton(int button) { return button >= 0 && button < Input::kMouseButtons; }
+bool ValidButton(int button) {
+  return button >= 0 && button < Input::kMouseButtons;
+}
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && mouseDown_[button]; }
-bool Input::GetMouseButton(int button) const { return ValidButton(button) && mouseHeld_[button]; }
-bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && mouseUp_[button]; }
+bool Input::GetMouseButtonDown(int button) const {
+  return ValidButton(button) && mouseDown_[button];
+}
+bool Input::GetMouseButton(int button) const {
+  return ValidButton(button) && mouseHeld_[button];
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return ValidButton(button) && mouseUp_[button];
+}
 
 bool Input::GetKeyDown(const std::string& key) const {
   return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
@@ -81,7 +89,8 @@ void Input::SetScreenSize(int width, int height) {
 void Input::Clear() {
   touches_.clear();
   touchedThisFrame_.clear();
-  for (int b = 0; b < kMouseButtons; ++b) mouseHeld_[b] = mouseDown_[b] = mouseUp_[b] = false;
+  for (int b = 0; b < kMouseButtons; ++b)
+    mouseHeld_[b] = mouseDown_[b] = mouseUp_[b] = false;
   keysHeld_.clear();
   keysDown_.clear();
 }

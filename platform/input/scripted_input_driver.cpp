@@ -50,7 +50,8 @@ void ScriptedInputDriver::ScreenSizeAt(int64_t frame, int width, int height) {
 
 void ScriptedInputDriver::Poll(Input& input, int64_t frame) {
   auto [begin, end] = actions_.equal_range(frame);
-  for (auto it = begin; it != end; ++it) it->second(input);
+  for (auto it = begin; it != end; ++it)
+    it->second(input);
   // Actions of frames already gone are dropped so a long run does not keep them.
   actions_.erase(actions_.begin(), end);
 }

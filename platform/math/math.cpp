@@ -86,7 +86,9 @@ Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
   return glm::normalize(r);
 }
 
-Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) { return Nlerp(a, b, t); }
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+  return Nlerp(a, b, t);
+}
 
 float Angle(const Quaternion& a, const Quaternion& b) {
   const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
@@ -99,8 +101,12 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
   return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-Quaternion Normalize(const Quaternion& q) { return glm::normalize(q); }
+Quaternion Inverse(const Quaternion& q) {
+  return glm::inverse(q);
+}
+Quaternion Normalize(const Quaternion& q) {
+  return glm::normalize(q);
+}
 
 float Angle(const Vector3& a, const Vector3& b) {
   const float denom = std::sqrt(SqrMagnitude(a) * SqrMagnitude(b));
@@ -163,28 +169,52 @@ Vector3 Project(const Vector3& v, const Vector3& n) {
   return n * glm::dot(v, n) / sq;
 }
 
-Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) { return v - Project(v, n); }
+Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) {
+  return v - Project(v, n);
+}
 
 Vector3 SafeNormalize(const Vector3& v) {
   const float len = glm::length(v);
   return len > 1e-5f ? v / len : Vector3(0);
 }
 
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
-float Magnitude(const Vector3& v) { return glm::length(v); }
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
+float Distance(const Vector3& a, const Vector3& b) {
+  return glm::length(a - b);
+}
+float Magnitude(const Vector3& v) {
+  return glm::length(v);
+}
+float SqrMagnitude(const Vector3& v) {
+  return glm::dot(v, v);
+}
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+int Clamp(int v, int lo, int hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 float InverseLerp(float a, float b, float v) {
   return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
 }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-Vector4 Lerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * Clamp01(t); }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+  return a + (b - a) * t;
+}
+Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 
 float Repeat(float t, float length) {
   if (length <= 0) return 0;
@@ -202,7 +232,9 @@ float DeltaAngle(float current, float target) {
   return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float SmoothStep(float from, float to, float t) {
   t = Clamp01(t);
@@ -214,7 +246,9 @@ bool Approximately(float a, float b) {
   return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-6f * 8);
 }
 
-float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+float Sign(float v) {
+  return v >= 0 ? 1.0f : -1.0f;
+}
 
 Matrix4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
   Matrix4 m = glm::mat4_cast(r);

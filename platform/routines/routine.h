@@ -18,18 +18,26 @@ namespace platform {
 class RoutineScheduler;
 class Component;
 
+// What a suspended routine is waiting for (so stopping it can take it off that queue).
+enum class RoutineWait : uint8_t { None, NextFrame, Fixed, EndOfFrame, Seconds, Condition, Join };
+
 class Routine {
  public:
   struct promise_type {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = UINT32_MAX;
+    // None while the routine runs (it is on the stack); set by every wait.
+    RoutineWait waiting = RoutineWait::None;
+    // Ends when it next suspends: stopped while on the stack, or its body has finished
+    // (set on the way out, so one flag tells the scheduler to free the frame).
+    bool stopRequested = false;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    void return_void() noexcept {}
+    void return_void() noexcept { stopRequested = true; }
     void unhandled_exception() noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -96,7 +104,9 @@ struct Routine::Awaiter {
   void await_resume() const noexcept {}
 };
 
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), {}}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+  return Awaiter{std::move(*this), {}};
+}
 
 // Resumes in the next frame, after Update.
 struct NextFrame {
@@ -170,3 +180,6 @@ struct WaitWhile {
 };
 
 }  // namespace platform
+
+// The scheduler's inline parts (the awaitables call into it).
+#include "platform/routines/routine_scheduler.h"

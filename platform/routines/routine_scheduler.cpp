@@ -8,6 +8,7 @@
 namespace platform {
 
 void Routine::promise_type::unhandled_exception() noexcept {
+  stopRequested = true;
   try {
     throw;
   } catch (const std::exception& e) {
@@ -17,7 +18,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-bool RoutineHandle::IsRunning() const { return scheduler_ && scheduler_->IsRunning(*this); }
+bool RoutineHandle::IsRunning() const {
+  return scheduler_ && scheduler_->IsRunning(*this);
+}
 
 void RoutineHandle::Stop() {
   if (scheduler_) scheduler_->Stop(*this);
@@ -25,44 +28,42 @@ void RoutineHandle::Stop() {
 }
 
 void RoutineHandle::await_suspend(Routine::Handle waiting) const {
-  waiting.promise().scheduler->QueueJoin(waiting.promise().slot, *this);
+  waiting.promise().scheduler->QueueJoin(waiting, *this);
 }
 
 bool Routine::Awaiter::await_suspend(Routine::Handle waiting) {
   RoutineScheduler* s = waiting.promise().scheduler;
   started = s->Start(std::move(routine), s->OwnerOf(waiting.promise().slot));
   if (!started.IsRunning()) return false;  // finished in its first step: go on at once
-  s->QueueJoin(waiting.promise().slot, started);
+  s->QueueJoin(waiting, started);
   return true;
-}
-
-void NextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->QueueNextFrame(h.promise().slot);
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   RoutineScheduler* s = h.promise().scheduler;
-  s->QueueSeconds(h.promise().slot, s->clock().time + static_cast<double>(seconds), false);
+  s->QueueSeconds(h, s->clock().time + static_cast<double>(seconds), false);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   RoutineScheduler* s = h.promise().scheduler;
-  s->QueueSeconds(h.promise().slot, s->clock().unscaledTime + static_cast<double>(seconds), true);
+  s->QueueSeconds(h, s->clock().unscaledTime + static_cast<double>(seconds), true);
 }
 
 void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->QueueFixed(h.promise().slot);
+  h.promise().scheduler->QueueFixed(h);
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->QueueEndOfFrame(h.promise().slot);
+  h.promise().scheduler->QueueEndOfFrame(h);
 }
 
 void detail::QueueCondition(Routine::Handle h, bool (*test)(const void*), const void* ctx) {
-  h.promise().scheduler->QueueCondition(h.promise().slot, test, ctx);
+  h.promise().scheduler->QueueCondition(h, test, ctx);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
   uint32_t slot;
@@ -76,8 +77,6 @@ uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
   Slot& s = slots_[slot];
   s.frame = frame;
   s.owner = owner;
-  s.running = 0;
-  s.stopRequested = false;
   s.used = true;
   ++active_;
   return slot;
@@ -97,14 +96,14 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     }
     owned.push_back(handle);
   }
-  Resume(slot);
+  Resume(frame);
   return IsRunning(handle) ? handle : RoutineHandle();
 }
 
 bool RoutineScheduler::IsRunning(const RoutineHandle& h) const {
   if (h.scheduler_ != this || h.slot_ >= slots_.size()) return false;
   const Slot& s = slots_[h.slot_];
-  return s.used && s.generation == h.generation_ && !s.stopRequested;
+  return s.used && s.generation == h.generation_ && !s.frame.promise().stopRequested;
 }
 
 Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
@@ -113,10 +112,10 @@ Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
 
 void RoutineScheduler::Stop(const RoutineHandle& h) {
   if (!IsRunning(h)) return;
-  Slot& s = slots_[h.slot_];
-  if (s.running > 0) {
+  Routine::promise_type& p = slots_[h.slot_].frame.promise();
+  if (OnStack(p)) {
     // Its frame is on the stack: end it once it next suspends.
-    s.stopRequested = true;
+    p.stopRequested = true;
     return;
   }
   Finish(h.slot_);
@@ -128,24 +127,83 @@ void RoutineScheduler::StopAllOwnedBy(Component* owner) {
   while (!owner->routines_.empty()) {
     std::vector<RoutineHandle> handles;
     handles.swap(owner->routines_);
-    for (const RoutineHandle& h : handles) Stop(h);
+    // Mark them all first, so none of them is woken by the end of another.
+    for (const RoutineHandle& h : handles) {
+      if (IsRunning(h)) slots_[h.slot_].frame.promise().stopRequested = true;
+    }
+    for (const RoutineHandle& h : handles) {
+      if (h.scheduler_ != this || h.slot_ >= slots_.size()) continue;
+      const Slot& s = slots_[h.slot_];
+      if (s.used && s.generation == h.generation_ && !OnStack(s.frame.promise())) Finish(h.slot_);
+    }
   }
 }
 
 void RoutineScheduler::StopAll() {
+  stoppingAll_ = true;
+  nextFrame_.clear();
+  nextFrameDue_.clear();
+  fixed_.clear();
+  endOfFrame_.clear();
+  passScratch_.clear();
+  seconds_.clear();
+  timedScratch_.clear();
+  conditions_.clear();
+  conditionScratch_.clear();
+  joins_.clear();
   for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].used && slots_[i].running == 0) Finish(i);
+    if (!slots_[i].used) continue;
+    Routine::promise_type& p = slots_[i].frame.promise();
+    if (OnStack(p)) {
+      p.stopRequested = true;
+    } else {
+      Finish(i);
+    }
   }
+  stoppingAll_ = false;
 }
 
-void RoutineScheduler::Resume(uint32_t slot) {
-  Routine::Handle frame = slots_[slot].frame;
-  ++slots_[slot].running;
-  frame.resume();
-  // The slot vector may have grown while the routine ran.
-  Slot& s = slots_[slot];
-  --s.running;
-  if (s.running == 0 && (frame.done() || s.stopRequested)) Finish(slot);
+void RoutineScheduler::Unqueue(Routine::Handle frame) {
+  auto clear = [frame](auto& list) {
+    for (auto& entry : list) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Routine::Handle>) {
+        if (entry == frame) entry = {};
+      } else {
+        if (entry.frame == frame) entry.frame = {};
+      }
+    }
+  };
+  switch (frame.promise().waiting) {
+    case RoutineWait::None:
+      break;
+    case RoutineWait::NextFrame:
+      clear(nextFrame_);
+      clear(nextFrameDue_);
+      break;
+    case RoutineWait::Fixed:
+      clear(fixed_);
+      clear(passScratch_);
+      break;
+    case RoutineWait::EndOfFrame:
+      clear(endOfFrame_);
+      clear(passScratch_);
+      break;
+    case RoutineWait::Seconds:
+      clear(seconds_);
+      clear(timedScratch_);
+      break;
+    case RoutineWait::Condition:
+      clear(conditions_);
+      clear(conditionScratch_);
+      break;
+    case RoutineWait::Join:
+      std::erase_if(joins_, [frame](const Join& j) { return j.waiting == frame; });
+      for (Join& j : joinScratch_) {
+        if (j.waiting == frame) j.waiting = {};
+      }
+      break;
+  }
+  frame.promise().waiting = RoutineWait::None;
 }
 
 void RoutineScheduler::Finish(uint32_t slot) {
@@ -153,18 +211,18 @@ void RoutineScheduler::Finish(uint32_t slot) {
   if (!s.used) return;
   const uint32_t generation = s.generation;
   Routine::Handle frame = s.frame;
+  Unqueue(frame);
   s.used = false;
   s.frame = {};
   s.owner = nullptr;
-  s.stopRequested = false;
   ++s.generation;
   --active_;
   freeSlots_.push_back(slot);
   frame.destroy();
 
   // Wake routines that were waiting for this one.
-  if (joins_.empty()) return;
-  joinScratch_.clear();
+  if (joins_.empty() || stoppingAll_) return;
+  const size_t first = joinScratch_.size();
   for (size_t i = 0; i < joins_.size();) {
     if (joins_[i].targetSlot == slot && joins_[i].targetGeneration == generation) {
       joinScratch_.push_back(joins_[i]);
@@ -174,123 +232,106 @@ void RoutineScheduler::Finish(uint32_t slot) {
       ++i;
     }
   }
-  if (joinScratch_.empty()) return;
-  const std::vector<Join> waking = joinScratch_;
-  for (const Join& j : waking) {
-    if (j.waitingSlot < slots_.size() && slots_[j.waitingSlot].used &&
-        slots_[j.waitingSlot].generation == j.waitingGeneration &&
-        slots_[j.waitingSlot].running == 0) {
-      Resume(j.waitingSlot);
-    }
+  // Wakes in place; a routine finished meanwhile has its entry cleared by Unqueue.
+  for (size_t i = first; i < joinScratch_.size(); ++i) {
+    const Routine::Handle waiting = joinScratch_[i].waiting;
+    if (!waiting || waiting.promise().stopRequested || OnStack(waiting.promise())) continue;
+    joinScratch_[i].waiting = {};
+    Resume(waiting);
   }
+  joinScratch_.resize(first);
 }
 
-RoutineScheduler::Entry RoutineScheduler::MakeEntry(uint32_t slot, int64_t stamp) const {
-  return Entry{slot, slots_[slot].generation, stamp, 0.0, nullptr, nullptr, false};
+void RoutineScheduler::QueueSeconds(Routine::Handle h, double wakeTime, bool realtime) {
+  h.promise().waiting = RoutineWait::Seconds;
+  seconds_.push_back(Timed{h, clock_.frameCount, wakeTime, realtime});
 }
 
-void RoutineScheduler::QueueNextFrame(uint32_t slot) {
-  nextFrame_.push_back(MakeEntry(slot, clock_.frameCount));
+void RoutineScheduler::QueueFixed(Routine::Handle h) {
+  h.promise().waiting = RoutineWait::Fixed;
+  fixed_.push_back(h);
 }
 
-void RoutineScheduler::QueueSeconds(uint32_t slot, double wakeTime, bool realtime) {
-  Entry e = MakeEntry(slot, clock_.frameCount);
-  e.wakeTime = wakeTime;
-  e.realtime = realtime;
-  seconds_.push_back(e);
+void RoutineScheduler::QueueEndOfFrame(Routine::Handle h) {
+  h.promise().waiting = RoutineWait::EndOfFrame;
+  endOfFrame_.push_back(h);
 }
 
-void RoutineScheduler::QueueFixed(uint32_t slot) {
-  fixed_.push_back(MakeEntry(slot, clock_.fixedStepCount));
+void RoutineScheduler::QueueCondition(Routine::Handle h, bool (*test)(const void*),
+                                      const void* ctx) {
+  h.promise().waiting = RoutineWait::Condition;
+  conditions_.push_back(Conditional{h, clock_.frameCount, test, ctx});
 }
 
-void RoutineScheduler::QueueEndOfFrame(uint32_t slot) {
-  // Queued during the end-of-frame pass itself: wait for the next frame's end.
-  endOfFrame_.push_back(MakeEntry(slot, inEndOfFrame_ ? clock_.frameCount : clock_.frameCount - 1));
+void RoutineScheduler::QueueJoin(Routine::Handle waiting, const RoutineHandle& target) {
+  waiting.promise().waiting = RoutineWait::Join;
+  joins_.push_back(Join{waiting, target.slot_, target.generation_});
 }
 
-void RoutineScheduler::QueueCondition(uint32_t slot, bool (*test)(const void*), const void* ctx) {
-  Entry e = MakeEntry(slot, clock_.frameCount);
-  e.test = test;
-  e.ctx = ctx;
-  conditions_.push_back(e);
+void RoutineScheduler::RunWaits(std::vector<Routine::Handle>& due) {
+  const size_t n = due.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (const Routine::Handle h = due[i]) Resume(h);
+  }
+  due.clear();
 }
 
-void RoutineScheduler::QueueJoin(uint32_t waitingSlot, const RoutineHandle& target) {
-  joins_.push_back(
-      Join{waitingSlot, slots_[waitingSlot].generation, target.slot_, target.generation_});
+void RoutineScheduler::BeginFrame() {
+  if (nextFrameDue_.empty()) {
+    nextFrameDue_.swap(nextFrame_);
+  } else {
+    nextFrameDue_.insert(nextFrameDue_.end(), nextFrame_.begin(), nextFrame_.end());
+    nextFrame_.clear();
+  }
 }
 
 void RoutineScheduler::RunFixedStep() {
   if (fixed_.empty()) return;
-  scratch_.clear();
-  scratch_.swap(fixed_);
-  for (const Entry& e : scratch_) {
-    if (!Current(e)) continue;
-    if (e.stamp >= clock_.fixedStepCount) {
-      fixed_.push_back(e);  // queued during this very step
-      continue;
-    }
-    Resume(e.slot);
-  }
+  passScratch_.clear();
+  passScratch_.swap(fixed_);
+  RunWaits(passScratch_);
 }
 
 void RoutineScheduler::RunAfterUpdate() {
   const int64_t frame = clock_.frameCount;
-  if (!nextFrame_.empty()) {
-    scratch_.clear();
-    scratch_.swap(nextFrame_);
-    for (const Entry& e : scratch_) {
-      if (!Current(e)) continue;
-      if (e.stamp >= frame) {
-        nextFrame_.push_back(e);
-        continue;
-      }
-      Resume(e.slot);
-    }
-  }
+  RunWaits(nextFrameDue_);
   if (!seconds_.empty()) {
-    scratch_.clear();
-    scratch_.swap(seconds_);
-    for (const Entry& e : scratch_) {
-      if (!Current(e)) continue;
+    timedScratch_.clear();
+    timedScratch_.swap(seconds_);
+    // Index loop: a resumed routine may clear later entries of this list.
+    for (size_t i = 0; i < timedScratch_.size(); ++i) {
+      const Timed e = timedScratch_[i];
+      if (!e.frame) continue;
       const double now = e.realtime ? clock_.unscaledTime : clock_.time;
       if (e.stamp >= frame || now < e.wakeTime) {
         seconds_.push_back(e);
         continue;
       }
-      Resume(e.slot);
+      Resume(e.frame);
     }
+    timedScratch_.clear();
   }
   if (!conditions_.empty()) {
-    scratch_.clear();
-    scratch_.swap(conditions_);
-    for (const Entry& e : scratch_) {
-      if (!Current(e)) continue;
+    conditionScratch_.clear();
+    conditionScratch_.swap(conditions_);
+    for (size_t i = 0; i < conditionScratch_.size(); ++i) {
+      const Conditional e = conditionScratch_[i];
+      if (!e.frame) continue;
       if (e.stamp >= frame || !e.test(e.ctx)) {
         conditions_.push_back(e);
         continue;
       }
-      Resume(e.slot);
+      Resume(e.frame);
     }
+    conditionScratch_.clear();
   }
 }
 
 void RoutineScheduler::RunEndOfFrame() {
-  inEndOfFrame_ = true;
-  if (!endOfFrame_.empty()) {
-    scratch_.clear();
-    scratch_.swap(endOfFrame_);
-    for (const Entry& e : scratch_) {
-      if (!Current(e)) continue;
-      if (e.stamp >= clock_.frameCount) {
-        endOfFrame_.push_back(e);
-        continue;
-      }
-      Resume(e.slot);
-    }
-  }
-  inEndOfFrame_ = false;
+  if (endOfFrame_.empty()) return;
+  passScratch_.clear();
+  passScratch_.swap(endOfFrame_);
+  RunWaits(passScratch_);
 }
 
 }  // namespace platform

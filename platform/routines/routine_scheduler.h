@@ -1,7 +1,10 @@
 #pragma once
-// Runs the world's routines: owns their coroutine frames in generation-checked slots and
-// resumes them from per-kind wait queues at their points of the frame. Queues keep their
-// capacity, so resuming a routine allocates nothing.
+// Runs the world's routines: owns their coroutine frames in generation-checked slots (so
+// handles never dangle) and resumes them from per-kind wait queues at their points of the
+// frame. Each pass first takes its whole queue, so a wait made during a pass is served by
+// the next one. Stopping a routine takes it off its queue, so the queues only ever hold
+// live frames and a resume touches nothing but the frame and the queue; queues keep their
+// capacity, so resuming allocates nothing.
 
 #include <cstdint>
 #include <vector>
@@ -26,67 +29,83 @@ class RoutineScheduler {
   void Stop(const RoutineHandle& handle);
   bool IsRunning(const RoutineHandle& handle) const;
   void StopAllOwnedBy(Component* owner);
+  // Ends every routine without resuming any (world teardown).
   void StopAll();
   int activeCount() const { return active_; }
 
-  // Frame points, called by the world.
+  // Frame points, called by the world. BeginFrame makes the waits for the next frame
+  // queued so far due in this frame's after-update pass.
+  void BeginFrame();
   void RunFixedStep();
   void RunAfterUpdate();
   void RunEndOfFrame();
 
   // Used by the awaitables.
-  void QueueNextFrame(uint32_t slot);
-  void QueueSeconds(uint32_t slot, double wakeTime, bool realtime);
-  void QueueFixed(uint32_t slot);
-  void QueueEndOfFrame(uint32_t slot);
-  void QueueCondition(uint32_t slot, bool (*test)(const void*), const void* ctx);
-  void QueueJoin(uint32_t waitingSlot, const RoutineHandle& target);
+  void QueueNextFrame(Routine::Handle h) {
+    h.promise().waiting = RoutineWait::NextFrame;
+    nextFrame_.push_back(h);
+  }
+  void QueueSeconds(Routine::Handle h, double wakeTime, bool realtime);
+  void QueueFixed(Routine::Handle h);
+  void QueueEndOfFrame(Routine::Handle h);
+  void QueueCondition(Routine::Handle h, bool (*test)(const void*), const void* ctx);
+  void QueueJoin(Routine::Handle waiting, const RoutineHandle& target);
   const Clock& clock() const { return clock_; }
   Component* OwnerOf(uint32_t slot) const;
-  bool inEndOfFrame() const { return inEndOfFrame_; }
 
  private:
   struct Slot {
     Routine::Handle frame;
     Component* owner = nullptr;
     uint32_t generation = 1;
-    int running = 0;
-    bool stopRequested = false;
     bool used = false;
   };
-  struct Entry {
-    uint32_t slot;
-    uint32_t generation;
-    int64_t stamp;  // frame or fixed step at which it was queued
+  struct Timed {
+    Routine::Handle frame;
+    int64_t stamp;  // frame in which it was queued
     double wakeTime;
-    bool (*test)(const void*);
-    const void* ctx;
     bool realtime;
   };
+  struct Conditional {
+    Routine::Handle frame;
+    int64_t stamp;
+    bool (*test)(const void*);
+    const void* ctx;
+  };
   struct Join {
-    uint32_t waitingSlot;
-    uint32_t waitingGeneration;
+    Routine::Handle waiting;
     uint32_t targetSlot;
     uint32_t targetGeneration;
   };
 
   uint32_t Allocate(Routine::Handle frame, Component* owner);
-  void Resume(uint32_t slot);
-  void Finish(uint32_t slot);
-  bool Current(const Entry& e) const {
-    return slots_[e.slot].used && slots_[e.slot].generation == e.generation;
+  void Resume(Routine::Handle frame) {
+    Routine::promise_type& p = frame.promise();
+    p.waiting = RoutineWait::None;
+    frame.resume();
+    if (p.stopRequested) Finish(p.slot);
   }
-  Entry MakeEntry(uint32_t slot, int64_t stamp) const;
+  void Finish(uint32_t slot);
+  // A started routine that waits for nothing is the one running (on the stack).
+  static bool OnStack(const Routine::promise_type& p) { return p.waiting == RoutineWait::None; }
+  // Takes a suspended routine off the queue it waits in.
+  void Unqueue(Routine::Handle frame);
+  void RunWaits(std::vector<Routine::Handle>& due);
 
   const Clock& clock_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<Entry> nextFrame_, seconds_, conditions_, fixed_, endOfFrame_;
-  std::vector<Entry> scratch_;
-  std::vector<Join> joins_;
-  std::vector<Join> joinScratch_;
+  std::vector<Routine::Handle> nextFrame_, nextFrameDue_, fixed_, endOfFrame_, passScratch_;
+  std::vector<Timed> seconds_, timedScratch_;
+  std::vector<Conditional> conditions_, conditionScratch_;
+  std::vector<Join> joins_, joinScratch_;
   int active_ = 0;
-  bool inEndOfFrame_ = false;
+  bool stoppingAll_ = false;
 };
+
+// Inline so that the most common wait costs no call of its own.
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->QueueNextFrame(h);
+}
 
 }  // namespace platform

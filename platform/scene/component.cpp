@@ -3,16 +3,29 @@
 #include <algorithm>
 
 #include "platform/core/debug_log.h"
+#include "platform/scene/component_allocator.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
+void* Component::operator new(std::size_t size) {
+  return ComponentAllocator::Allocate(size);
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+  ComponentAllocator::Free(p, size);
+}
+
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const {
+  return gameObject_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();

@@ -3,6 +3,7 @@
 // Awake at creation, OnEnable, Start before the first Update, Update, LateUpdate,
 // FixedUpdate, OnDisable and OnDestroy, plus physics contact and trigger hooks.
 
+#include <cstddef>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,10 @@ class Component : public Object {
  public:
   Component();
   ~Component() override;
+
+  // Components come from the component allocator (see component_allocator.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;

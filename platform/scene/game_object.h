@@ -89,7 +89,8 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitDepthFirst(includeInactive, [&out](const GameObject& go) {
-      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      for (T* t : go.GetComponents<T>())
+        out.push_back(t);
       return true;
     });
     return out;

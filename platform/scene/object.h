@@ -51,7 +51,8 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-  Ref(T* target) : block_(target ? static_cast<const Object*>(target)->life() : nullptr) {  // NOLINT
+  Ref(T* target)
+      : block_(target ? static_cast<const Object*>(target)->life() : nullptr) {  // NOLINT
     if (block_) block_->Retain();
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>

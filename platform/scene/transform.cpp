@@ -12,11 +12,13 @@ void Transform::MarkDirty() {
   ++version_;
   if (dirty_) {
     // Descendants are already dirty; they still count this as a change.
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+      c->MarkDirty();
     return;
   }
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_)
+    c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -32,7 +34,9 @@ void Transform::UpdateWorld() const {
   dirty_ = false;
 }
 
-uint32_t Transform::version() const { return version_; }
+uint32_t Transform::version() const {
+  return version_;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
@@ -54,7 +58,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
   UpdateWorld();
@@ -68,7 +74,8 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_)
+    s *= p->localScale_;
   return s;
 }
 
@@ -121,7 +128,8 @@ void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
 
 Transform* Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return t;
 }
 
@@ -174,7 +182,9 @@ void Transform::SetSiblingIndex(int index) {
   }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachFromParent() {
   if (parent_) {

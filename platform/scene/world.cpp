@@ -37,8 +37,10 @@ World::~World() {
   Shutdown();
   routines_.StopAll();
   std::vector<GameObject*> roots;
-  ForEachRoot([&roots](const GameObject& root) { roots.push_back(const_cast<GameObject*>(&root)); });
-  for (GameObject* root : roots) DestroyNow(root);
+  ForEachRoot(
+      [&roots](const GameObject& root) { roots.push_back(const_cast<GameObject*>(&root)); });
+  for (GameObject* root : roots)
+    DestroyNow(root);
   // Anything left (objects made by OnDestroy code) goes without callbacks.
   routines_.StopAll();
   objects_.clear();
@@ -56,7 +58,9 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+  return g_current;
+}
 
 // --- objects -----------------------------------------------------------------------------
 
@@ -199,7 +203,8 @@ void World::DestroyNow(GameObject* object) {
     const size_t end = dying.size();
     for (size_t i = finalized; i < end; ++i) {
       GameObject* go = dying[i];
-      for (size_t k = 0; k < go->components_.size(); ++k) FinalizeComponent(go->components_[k].get());
+      for (size_t k = 0; k < go->components_.size(); ++k)
+        FinalizeComponent(go->components_[k].get());
     }
     finalized = end;
     for (size_t i = 0; i < end; ++i) {
@@ -219,7 +224,8 @@ void World::DestroyNow(GameObject* object) {
     t.parent_ = nullptr;
     t.children_.clear();
   }
-  for (size_t i = dying.size(); i-- > 0;) RemoveObjectRecord(dying[i]);
+  for (size_t i = dying.size(); i-- > 0;)
+    RemoveObjectRecord(dying[i]);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -249,7 +255,8 @@ void World::ProcessDestroys() {
       DestroyComponentNow(componentDestroyQueue_[i].get());
     }
     componentDestroyQueue_.clear();
-    for (size_t i = 0; i < destroyQueue_.size(); ++i) DestroyNow(destroyQueue_[i].get());
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+      DestroyNow(destroyQueue_[i].get());
     destroyQueue_.clear();
   }
 }
@@ -280,7 +287,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 int World::componentCount() const {
   size_t n = 0;
-  for (const auto& go : objects_) n += go->components_.size();
+  for (const auto& go : objects_)
+    n += go->components_.size();
   return static_cast<int>(n);
 }
 
@@ -297,11 +305,19 @@ void AddTo(std::vector<Component*>& list, int& slot, Component* c) {
 void World::EnableComponent(Component* c) {
   if (c->live_) return;
   c->live_ = true;
+  // Components join the per-frame lists once started, so those loops check nothing.
+  if (c->started_) {
+    JoinPhases(c);
+  } else {
+    AddTo(startList_, c->startSlot_, c);
+  }
+  c->OnEnable();
+}
+
+void World::JoinPhases(Component* c) {
   if (c->traits_.update) AddTo(updateList_, c->updateSlot_, c);
   if (c->traits_.lateUpdate) AddTo(lateList_, c->lateSlot_, c);
   if (c->traits_.fixedUpdate) AddTo(fixedList_, c->fixedSlot_, c);
-  if (!c->started_) AddTo(startList_, c->startSlot_, c);
-  c->OnEnable();
 }
 
 void World::DisableComponent(Component* c) {
@@ -349,6 +365,7 @@ void World::RunStarts() {
     if (c->started_ || !c->live_) continue;
     c->started_ = true;
     c->Start();
+    if (c->live_) JoinPhases(c);
   }
   startList_.clear();
 }
@@ -360,26 +377,25 @@ void World::FixedStep() {
   ++clock_.fixedStepCount;
   clock_.fixedTime += clock_.fixedDeltaTime;
   for (size_t i = 0; i < fixedList_.size(); ++i) {
-    Component* c = fixedList_[i];
-    if (c && c->started_) c->FixedUpdate();
+    if (Component* c = fixedList_[i]) c->FixedUpdate();
   }
   routines_.RunFixedStep();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
   clock_.deltaTime = frameDelta;
   clock_.inFixedStep = false;
 }
 
 void World::RunUpdates() {
+  // Index loops: callbacks may enable components, which appends to the list.
   for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_) c->Update();
+    if (Component* c = updateList_[i]) c->Update();
   }
 }
 
 void World::RunLateUpdates() {
   for (size_t i = 0; i < lateList_.size(); ++i) {
-    Component* c = lateList_[i];
-    if (c && c->started_) c->LateUpdate();
+    if (Component* c = lateList_[i]) c->LateUpdate();
   }
 }
 
@@ -389,8 +405,9 @@ WorldSystem* World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem>
   WorldSystem* raw = system.get();
   systems_.emplace(type, std::move(system));
   systemOrder_.push_back(raw);
-  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                   [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+  std::stable_sort(
+      systemOrder_.begin(), systemOrder_.end(),
+      [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
   return raw;
 }
 
@@ -429,11 +446,14 @@ const World::SceneEntry* World::FindScene(int buildIndex) const {
   return nullptr;
 }
 
-bool World::HasScene(std::string_view pathOrName) const { return FindScene(pathOrName) != nullptr; }
+bool World::HasScene(std::string_view pathOrName) const {
+  return FindScene(pathOrName) != nullptr;
+}
 
 int World::sceneCountInBuildSettings() const {
   int count = 0;
-  for (const SceneEntry& e : registry_) count = std::max(count, e.buildIndex + 1);
+  for (const SceneEntry& e : registry_)
+    count = std::max(count, e.buildIndex + 1);
   return count;
 }
 
@@ -454,8 +474,8 @@ std::unique_ptr<World::PendingLoad> World::PrepareLoad(const std::string& pathOr
     DebugLog::LogError("Scene '" + pathOrName + "' couldn't be loaded: " + error);
     return nullptr;
   }
-  const std::string what = buildIndex >= 0 ? "with build index " + std::to_string(buildIndex)
-                                           : "'" + pathOrName + "'";
+  const std::string what =
+      buildIndex >= 0 ? "with build index " + std::to_string(buildIndex) : "'" + pathOrName + "'";
   DebugLog::LogError("Scene " + what +
                      " couldn't be loaded because it has not been added to the build settings");
   return nullptr;
@@ -491,14 +511,17 @@ bool World::LoadSceneImmediate(int buildIndex) {
 
 void World::CompleteLoad(std::unique_ptr<PendingLoad> load) {
   prefs_.SaveIfDirty();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneUnloading();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnSceneUnloading();
 
   // Unload: every object of the loaded scenes goes, the kept-across-loads scene stays.
   std::vector<GameObject*> roots;
   for (const auto& scene : scenes_) {
-    for (GameObject* root : scene->roots_) roots.push_back(root);
+    for (GameObject* root : scene->roots_)
+      roots.push_back(root);
   }
-  for (GameObject* root : roots) DestroyNow(root);
+  for (GameObject* root : roots)
+    DestroyNow(root);
   scenes_.clear();
   active_ = nullptr;
   ProcessDestroys();
@@ -521,7 +544,8 @@ void World::CompleteLoad(std::unique_ptr<PendingLoad> load) {
       if (!root->dying_) root->RunCreationSteps();
     }
   }
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneLoaded(*scene);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnSceneLoaded(*scene);
   sceneLoaded.Raise(*scene);
 }
 
@@ -533,6 +557,7 @@ void World::Frame(float deltaTime) {
   if (!(deltaTime >= 0.0f)) deltaTime = 0.0f;  // also rejects NaN
   const float unscaled = std::min(deltaTime, clock_.maximumDeltaTime);
   ++clock_.frameCount;
+  routines_.BeginFrame();
   clock_.unscaledDeltaTime = unscaled;
   clock_.deltaTime = unscaled * clock_.timeScale;
   clock_.time += clock_.deltaTime;
@@ -541,7 +566,8 @@ void World::Frame(float deltaTime) {
   // 1. input
   input_.BeginFrame();
   if (inputDriver_) inputDriver_->Poll(input_, clock_.frameCount);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameStart();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnFrameStart();
 
   // 2. fixed steps (components made since the last frame start before their first one)
   RunStarts();
@@ -557,17 +583,21 @@ void World::Frame(float deltaTime) {
   RunStarts();
   RunUpdates();
   routines_.RunAfterUpdate();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAfterUpdate(clock_.deltaTime);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnAfterUpdate(clock_.deltaTime);
 
   // 5. animation
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAnimate(clock_.deltaTime);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnAnimate(clock_.deltaTime);
 
   // 6. late update
   RunLateUpdates();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAfterLateUpdate();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnAfterLateUpdate();
 
   // 7. rendering
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnRender();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnRender();
 
   // 8. end of frame
   routines_.RunEndOfFrame();
@@ -584,13 +614,15 @@ void World::Frame(float deltaTime) {
   }
   ProcessDestroys();
   if (pendingLoad_) CompleteLoad(std::exchange(pendingLoad_, nullptr));
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnEndOfFrame();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnEndOfFrame();
   CompactPhases();
   g_current = outer ? outer : this;
 }
 
 void World::RunFrames(int frames, float deltaTime) {
-  for (int i = 0; i < frames && !quitRequested_; ++i) Frame(deltaTime);
+  for (int i = 0; i < frames && !quitRequested_; ++i)
+    Frame(deltaTime);
 }
 
 void World::Shutdown() {

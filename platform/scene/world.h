@@ -55,8 +55,8 @@ class World {
   // A new object in the scene being built (or the active scene), under `parent` if given.
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
   GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
-  GameObject* Instantiate(const Prefab& prefab, const Vector3& position,
-                          const Quaternion& rotation, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr);
   // Deferred to the end of the frame (or after `delaySeconds` of game time). Children go
   // with their parent. Handles read as null once it has happened.
   void Destroy(GameObject* object, float delaySeconds = 0.0f);
@@ -166,6 +166,7 @@ class World {
   void FinalizeComponent(Component* c);
   void DestroyComponentNow(Component* component);
   void EnableComponent(Component* c);
+  void JoinPhases(Component* c);
   void DisableComponent(Component* c);
   void CompactPhases();
   void RemoveObjectRecord(GameObject* object);
@@ -234,9 +235,11 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class Fn>
 void World::ForEachRoot(Fn&& fn) const {
   for (const auto& scene : scenes_) {
-    for (GameObject* root : scene->roots_) fn(*root);
+    for (GameObject* root : scene->roots_)
+      fn(*root);
   }
-  for (GameObject* root : persistent_->roots_) fn(*root);
+  for (GameObject* root : persistent_->roots_)
+    fn(*root);
 }
 
 template <class T>

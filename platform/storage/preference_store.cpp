@@ -18,7 +18,8 @@ namespace {
 
 PreferenceStore::SaveHook g_beforeRename = nullptr;
 
-bool WriteAllAndSync(const std::filesystem::path& path, const std::string& data, std::string& error) {
+bool WriteAllAndSync(const std::filesystem::path& path, const std::string& data,
+                     std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = std::strerror(errno);
@@ -58,7 +59,9 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
 
-void PreferenceStore::SetDataDirectory(std::filesystem::path dataDir) { dir_ = std::move(dataDir); }
+void PreferenceStore::SetDataDirectory(std::filesystem::path dataDir) {
+  dir_ = std::move(dataDir);
+}
 
 std::filesystem::path PreferenceStore::filePath() const {
   return dir_.empty() ? std::filesystem::path() : dir_ / "prefs.json";
@@ -179,9 +182,13 @@ bool PreferenceStore::Save() {
   return true;
 }
 
-bool PreferenceStore::SaveIfDirty() { return dirty_ ? Save() : true; }
+bool PreferenceStore::SaveIfDirty() {
+  return dirty_ ? Save() : true;
+}
 
-bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) != 0) dirty_ = true;
@@ -206,7 +213,8 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) cons
   return defaultValue;
 }
 
-std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string PreferenceStore::GetString(const std::string& key,
+                                       const std::string& defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
@@ -228,6 +236,8 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
   dirty_ = true;
 }
 
-void PreferenceStore::SetBeforeRenameHookForTests(SaveHook hook) { g_beforeRename = hook; }
+void PreferenceStore::SetBeforeRenameHookForTests(SaveHook hook) {
+  g_beforeRename = hook;
+}
 
 }  // namespace platform

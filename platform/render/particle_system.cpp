@@ -1,0 +1,239 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/render_registry.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+
+namespace {
+constexpr float kGravity = -9.81f;
+}
+
+void ParticleSystem::OnEnable() {
+  world().GetSystem<RenderRegistry>().Add(this);
+  if (main.playOnEnable) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+  world().GetSystem<RenderRegistry>().Remove(this);
+  // A deactivated effect comes back fresh (pooled effects are re-enabled to replay).
+  particles_.clear();
+  state_ = State::Stopped;
+  emitting_ = false;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  if (state_ == State::Paused) {
+    state_ = State::Playing;
+  } else if (!(state_ == State::Playing && emitting_)) {
+    state_ = State::Playing;
+    emitting_ = true;
+    time_ = 0.0f;
+    delayLeft_ = std::max(main.startDelay, 0.0f);
+    emitCarry_ = 0.0f;
+  }
+  if (withChildren) {
+    for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>()) {
+      if (child != this) child->Play(false);
+    }
+  }
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+  if (withChildren) {
+    for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true)) {
+      if (child != this) child->Stop(false, behavior);
+    }
+  }
+  if (state_ == State::Stopped) {
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+    return;
+  }
+  emitting_ = false;
+  if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+  if (state_ == State::Paused) state_ = State::Playing;
+  if (particles_.empty()) Finish();
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  if (withChildren) {
+    for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true)) {
+      if (child != this) child->Pause(false);
+    }
+  }
+  if (state_ == State::Playing) state_ = State::Paused;
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  if (withChildren) {
+    for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true)) {
+      if (child != this) child->Clear(false);
+    }
+  }
+  particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i)
+    EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+  if (static_cast<int>(particles_.size()) >= std::max(main.maxParticles, 0)) return;
+  Random& random = world().GetSystem<RenderRegistry>().effectsRandom();
+  Transform& t = transform();
+  const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
+
+  Vector3 pos(0.0f);  // in local space unless `worldPoint`
+  Vector3 dir = math::kForward;
+  bool worldPoint = false;
+  if (shape.enabled) {
+    switch (shape.type) {
+      case ParticleShapeType::Point:
+        dir = random.OnUnitSphere();
+        break;
+      case ParticleShapeType::Sphere: {
+        dir = random.OnUnitSphere();
+        const float r = std::abs(shape.radius);
+        pos = dir * (shape.emitFromShell ? r : r * std::cbrt(random.Value()));
+        break;
+      }
+      case ParticleShapeType::SkinnedMeshSurface:
+        if (Renderer* body = shape.skinnedMeshRenderer.get()) {
+          pos = body->RandomSurfacePoint(random, &dir);
+          worldPoint = true;
+        } else {
+          dir = random.OnUnitSphere();
+        }
+        break;
+    }
+  }
+
+  Particle p;
+  const float speed =
+      random.Range(main.startSpeedMin, std::max(main.startSpeedMin, main.startSpeedMax));
+  if (worldPoint) {
+    p.position = local ? t.InverseTransformPoint(pos) : pos;
+    p.velocity = (local ? t.InverseTransformDirection(dir) : dir) * speed;
+  } else {
+    p.position = local ? pos : t.TransformPoint(pos);
+    p.velocity = (local ? dir : t.TransformDirection(dir)) * speed;
+  }
+  p.lifetime =
+      random.Range(main.startLifetimeMin, std::max(main.startLifetimeMin, main.startLifetimeMax));
+  p.startSize = random.Range(main.startSizeMin, std::max(main.startSizeMin, main.startSizeMax));
+  p.size = p.startSize * (sizeOverLifetime.enabled ? sizeOverLifetime.start : 1.0f);
+  p.startColor = main.startColor;
+  p.color = colorOverLifetime.enabled ? main.startColor * colorOverLifetime.start : main.startColor;
+  particles_.push_back(p);
+}
+
+// Emits what the emission module owes for the loop-time span [from, to). Particles made at
+// time `at` are advanced by `to - at`, so a big step still spreads them out.
+void ParticleSystem::RunEmission(float from, float to) {
+  if (!emission.enabled || to <= from) return;
+  auto emitAt = [this, to](float at) {
+    const size_t before = particles_.size();
+    EmitOne();
+    if (particles_.size() > before) {
+      Particle& p = particles_.back();
+      p.age = to - at;
+      p.position += p.velocity * p.age;
+    }
+  };
+  for (const ParticleBurst& burst : emission.bursts) {
+    if (burst.time >= from && burst.time < to) {
+      for (int i = 0; i < burst.count; ++i)
+        emitAt(burst.time);
+    }
+  }
+  const float rate = emission.rateOverTime;
+  if (rate <= 0.0f) return;
+  const float interval = 1.0f / rate;
+  // emitCarry_ is how far (in seconds) the next particle lies past `from`.
+  float next = from + emitCarry_;
+  while (next < to) {
+    emitAt(next);
+    next += interval;
+  }
+  emitCarry_ = next - to;
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (state_ != State::Playing || !(seconds > 0.0f)) return;
+  const float dt = seconds * std::max(main.simulationSpeed, 0.0f);
+
+  // Age, move and fade what is alive.
+  Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
+  if (main.simulationSpace == ParticleSimulationSpace::Local) {
+    gravity = transform().InverseTransformDirection(gravity);
+  }
+  size_t out = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    const float k = p.normalizedAge();
+    if (colorOverLifetime.enabled) {
+      p.color = p.startColor * Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, k);
+    }
+    if (sizeOverLifetime.enabled) {
+      p.size = p.startSize * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, k);
+    }
+    particles_[out++] = p;
+  }
+  particles_.resize(out);
+
+  if (emitting_) {
+    float left = dt;
+    if (delayLeft_ > 0.0f) {
+      const float used = std::min(delayLeft_, left);
+      delayLeft_ -= used;
+      left -= used;
+    }
+    const float duration = std::max(main.duration, 0.0001f);
+    while (left > 0.0f && emitting_) {
+      const float span = std::min(left, duration - time_);
+      RunEmission(time_, time_ + span);
+      time_ += span;
+      left -= span;
+      if (time_ >= duration) {
+        if (main.loop) {
+          time_ = 0.0f;
+        } else {
+          time_ = duration;
+          emitting_ = false;
+        }
+      }
+    }
+  }
+  if (!emitting_ && particles_.empty()) Finish();
+}
+
+void ParticleSystem::Finish() {
+  state_ = State::Stopped;
+  emitting_ = false;
+  switch (main.stopAction) {
+    case ParticleStopAction::None:
+      break;
+    case ParticleStopAction::Disable:
+      gameObject().SetActive(false);
+      break;
+    case ParticleStopAction::Destroy:
+      world().Destroy(&gameObject());
+      break;
+  }
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+  if (main.simulationSpace == ParticleSimulationSpace::World) return p.position;
+  return transform().TransformPoint(p.position);
+}
+
+}  // namespace platform

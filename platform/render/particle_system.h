@@ -1,0 +1,149 @@
+#pragma once
+// A particle effect simulated as plain data: emission over time and in bursts from a point,
+// a sphere or the surface of a skinned mesh renderer, with per-particle age, colour and size.
+//
+// Renderer note: live systems are listed by `world.GetSystem<RenderRegistry>()
+// .particleSystems()`. Draw each entry of `particles()` as a camera-facing quad of side
+// `size` tinted `color` times `render.material`'s colour; convert `position` with
+// `WorldPosition()` (identity when the system simulates in world space). Simulation runs
+// after LateUpdate, so what is read at draw time is this frame's state.
+
+#include <vector>
+
+#include "platform/render/material.h"
+#include "platform/render/particle.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+
+class SkinnedMeshRenderer;
+class Renderer;
+
+enum class ParticleSimulationSpace { Local, World };
+// What the system does to its object once it has stopped by itself.
+enum class ParticleStopAction { None, Disable, Destroy };
+enum class ParticleShapeType { Point, Sphere, SkinnedMeshSurface };
+enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+
+struct ParticleMainModule {
+  float duration = 5.0f;
+  bool loop = true;
+  float startDelay = 0.0f;
+  // Start values are picked in [min, max] per particle.
+  float startLifetimeMin = 5.0f;
+  float startLifetimeMax = 5.0f;
+  float startSpeedMin = 5.0f;
+  float startSpeedMax = 5.0f;
+  float startSizeMin = 1.0f;
+  float startSizeMax = 1.0f;
+  Color startColor = Color::White();
+  // Multiplies the scene gravity (-9.81 on Y).
+  float gravityModifier = 0.0f;
+  float simulationSpeed = 1.0f;
+  bool playOnEnable = true;
+  int maxParticles = 1000;
+  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  ParticleStopAction stopAction = ParticleStopAction::None;
+
+  void SetStartLifetime(float seconds) { startLifetimeMin = startLifetimeMax = seconds; }
+  void SetStartSpeed(float speed) { startSpeedMin = startSpeedMax = speed; }
+  void SetStartSize(float size) { startSizeMin = startSizeMax = size; }
+};
+
+struct ParticleBurst {
+  float time = 0.0f;
+  int count = 10;
+};
+
+struct ParticleEmissionModule {
+  bool enabled = true;
+  float rateOverTime = 10.0f;
+  std::vector<ParticleBurst> bursts;
+};
+
+struct ParticleShapeModule {
+  bool enabled = true;
+  ParticleShapeType type = ParticleShapeType::Point;
+  // Sphere: particles start inside the radius (on its shell when `emitFromShell`) and fly
+  // outwards; Point: they fly along random directions.
+  float radius = 1.0f;
+  bool emitFromShell = false;
+  // SkinnedMeshSurface: the body whose surface particles start on, flying along its normal.
+  Ref<Renderer> skinnedMeshRenderer;
+};
+
+struct ParticleColorOverLifetime {
+  bool enabled = false;
+  Color start = Color::White();
+  Color end = Color::White();
+};
+
+struct ParticleSizeOverLifetime {
+  bool enabled = false;
+  float start = 1.0f;
+  float end = 1.0f;
+};
+
+enum class ParticleRenderMode { Billboard, StretchedBillboard };
+
+struct ParticleRenderModule {
+  MaterialPtr material;
+  ParticleRenderMode mode = ParticleRenderMode::Billboard;
+};
+
+class ParticleSystem : public Component {
+ public:
+  ParticleMainModule main;
+  ParticleEmissionModule emission;
+  ParticleShapeModule shape;
+  ParticleColorOverLifetime colorOverLifetime;
+  ParticleSizeOverLifetime sizeOverLifetime;
+  ParticleRenderModule render;
+
+  // Starts (or restarts after a stop) from time 0; `withChildren` includes the systems on
+  // descendant objects.
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true,
+            ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+  void Pause(bool withChildren = true);
+  // Removes every particle now.
+  void Clear(bool withChildren = true);
+  // Emits `count` particles at once, whether playing or not.
+  void Emit(int count);
+  // Advances the simulation by `seconds` (the registry calls this once per frame).
+  void Simulate(float seconds);
+
+  // Playing: started and not yet stopped (emitting or still showing particles).
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPaused() const { return state_ == State::Paused; }
+  // Stopped: emission is over and no particle is left.
+  bool isStopped() const { return state_ == State::Stopped; }
+  bool isEmitting() const { return state_ == State::Playing && emitting_; }
+  // Seconds since Play (within the current loop for looping systems).
+  float time() const { return time_; }
+
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  Vector3 WorldPosition(const Particle& p) const;
+  ParticleSimulationSpace simulationSpace() const { return main.simulationSpace; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+  void EmitOne();
+  void RunEmission(float from, float to);
+  void Finish();
+
+  std::vector<Particle> particles_;
+  State state_ = State::Stopped;
+  bool emitting_ = false;
+  float time_ = 0.0f;  // within the current loop, without the start delay
+  float delayLeft_ = 0.0f;
+  float emitCarry_ = 0.0f;  // fraction of a particle owed by rate-over-time emission
+};
+
+}  // namespace platform

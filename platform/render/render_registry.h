@@ -1,0 +1,79 @@
+#pragma once
+// Lists what a front end draws, and advances particles and trails once per frame after
+// LateUpdate (so effects see the frame's final poses).
+//
+// Renderer note: get it with `world.GetSystem<RenderRegistry>()` (or FindSystem, which is
+// null until the first renderer appeared). Every list holds enabled components on active
+// objects only, in the order they were enabled; nothing in them is owned by the registry.
+
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/scene/world_system.h"
+
+namespace platform {
+
+class World;
+class Renderer;
+class ParticleSystem;
+class TrailRenderer;
+class Camera;
+class Light;
+
+class RenderRegistry : public WorldSystem {
+ public:
+  explicit RenderRegistry(World& world);
+
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
+  const std::vector<TrailRenderer*>& trails() const { return trails_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+
+  // Random source of effect emission, separate from the game's so effects never change
+  // game outcomes.
+  Random& effectsRandom() { return random_; }
+
+  void OnAfterLateUpdate() override;
+
+  // Called by the components themselves when they are enabled and disabled.
+  void Add(Renderer* r) { AddUnique(renderers_, r); }
+  void Remove(Renderer* r) { RemoveOne(renderers_, r); }
+  void Add(ParticleSystem* p) { AddUnique(particles_, p); }
+  void Remove(ParticleSystem* p) { RemoveOne(particles_, p); }
+  void Add(TrailRenderer* t) { AddUnique(trails_, t); }
+  void Remove(TrailRenderer* t) { RemoveOne(trails_, t); }
+  void Add(Camera* c) { AddUnique(cameras_, c); }
+  void Remove(Camera* c) { RemoveOne(cameras_, c); }
+  void Add(Light* l) { AddUnique(lights_, l); }
+  void Remove(Light* l) { RemoveOne(lights_, l); }
+
+ private:
+  template <class T>
+  static void AddUnique(std::vector<T*>& list, T* item) {
+    for (T* existing : list) {
+      if (existing == item) return;
+    }
+    list.push_back(item);
+  }
+  template <class T>
+  static void RemoveOne(std::vector<T*>& list, T* item) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i] == item) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  }
+
+  World& world_;
+  std::vector<Renderer*> renderers_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<TrailRenderer*> trails_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<ParticleSystem*> scratch_;
+  Random random_;
+};
+
+}  // namespace platform

@@ -1,0 +1,380 @@
+#include "platform/animation/animator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/debug_log.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Counts the clip events that reach it, like the game's relay components.
+class EventRecorder : public Component {
+ public:
+  std::map<std::string, int> counts;
+  std::vector<std::string> order;
+  bool ReceiveMessage(std::string_view operation) override {
+    ++counts[std::string(operation)];
+    order.emplace_back(operation);
+    return true;
+  }
+};
+
+// Takes the root motion instead of letting the animator move the object.
+class MoveHook : public Component, public IAnimatorMoveHandler {
+ public:
+  Vector3 total{0.0f};
+  int calls = 0;
+  void OnAnimatorMove() override {
+    auto* a = GetComponent<Animator>();
+    total += a->deltaPosition();
+    ++calls;
+  }
+};
+
+AnimationClip Clip(float length, bool loop, std::vector<AnimationEvent> events = {},
+                   Vector3 rootVelocity = Vector3(0.0f)) {
+  AnimationClip c;
+  c.length = length;
+  c.loop = loop;
+  c.events = std::move(events);
+  c.rootVelocity = rootVelocity;
+  return c;
+}
+
+AnimatorTransition On(std::string from, std::string to, std::vector<AnimatorCondition> conditions,
+                      float duration = 0.0f) {
+  AnimatorTransition t;
+  t.from = std::move(from);
+  t.to = std::move(to);
+  t.conditions = std::move(conditions);
+  t.duration = duration;
+  return t;
+}
+
+class AnimatorTest : public ::testing::Test {
+ protected:
+  World world;
+  GameObject* body = world.CreateGameObject("Body");
+  EventRecorder* recorder = body->AddComponent<EventRecorder>();
+
+  Animator* Make(AnimatorController controller) {
+    return body->AddComponent<Animator>(
+        std::make_shared<AnimatorController>(std::move(controller)));
+  }
+};
+
+TEST_F(AnimatorTest, TriggerIsConsumedByOneTransitionOnly) {
+  AnimatorController c;
+  c.Trigger("Shoot")
+      .State("Idle", Clip(1.0f, true))
+      .State("Shoot", Clip(1.0f, true))
+      .Transition(On("Idle", "Shoot", {{"Shoot"}}))
+      .Transition(On("Shoot", "Idle", {{"Shoot"}}));
+  Animator* a = Make(c);
+  ASSERT_TRUE(a->IsInState("Idle"));
+  a->SetTrigger("Shoot");
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInState("Shoot"));
+  EXPECT_FALSE(a->IsTriggerSet("Shoot"));
+  world.RunFrames(10, kFrame);
+  EXPECT_TRUE(a->IsInState("Shoot")) << "a consumed trigger must not fire the way back";
+
+  // A trigger no transition can use yet stays set until one can.
+  AnimatorController gated;
+  gated.Trigger("Go")
+      .Bool("Ready")
+      .State("Wait", Clip(1.0f, true))
+      .State("Run", Clip(1.0f, true))
+      .Transition(On("Wait", "Run", {{"Go"}, {"Ready"}}));
+  Animator* g = world.CreateGameObject("Gated")->AddComponent<Animator>(
+      std::make_shared<AnimatorController>(gated));
+  g->SetTrigger("Go");
+  world.RunFrames(5, kFrame);
+  EXPECT_TRUE(g->IsInState("Wait"));
+  EXPECT_TRUE(g->IsTriggerSet("Go"));
+  g->SetBool("Ready", true);
+  world.Frame(kFrame);
+  EXPECT_TRUE(g->IsInState("Run"));
+  g->SetTrigger("Go");
+  g->ResetTrigger("Go");
+  EXPECT_FALSE(g->IsTriggerSet("Go"));
+}
+
+TEST_F(AnimatorTest, ParametersByNameAndHashDriveBoolIntFloatTransitions) {
+  AnimatorController c;
+  c.Bool("Walk")
+      .Int("Pose")
+      .Float("Movement")
+      .State("Idle", Clip(1.0f, true))
+      .State("Walk", Clip(1.0f, true))
+      .State("Crouch", Clip(1.0f, true))
+      .State("Run", Clip(1.0f, true))
+      .Transition(On("Idle", "Walk", {{"Walk", AnimatorConditionMode::If}}))
+      .Transition(On("Walk", "Idle", {{"Walk", AnimatorConditionMode::IfNot}}))
+      .Transition(On("Idle", "Crouch", {{"Pose", AnimatorConditionMode::Equals, 2}}))
+      .Transition(On("Crouch", "Idle", {{"Pose", AnimatorConditionMode::NotEqual, 2}}))
+      .Transition(On("Idle", "Run", {{"Movement", AnimatorConditionMode::Greater, 0.5f}}))
+      .Transition(On("Run", "Idle", {{"Movement", AnimatorConditionMode::Less, 0.1f}}));
+  Animator* a = Make(c);
+  constexpr int kMovement = Animator::StringToHash("Movement");
+
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> set;
+    std::function<void(Animator&)> clear;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"bool", [](Animator& x) { x.SetBool("Walk", true); },
+       [](Animator& x) { x.SetBool("Walk", false); }, "Walk"},
+      {"int", [](Animator& x) { x.SetInteger("Pose", 2); },
+       [](Animator& x) { x.SetInteger("Pose", 0); }, "Crouch"},
+      {"float by hash", [](Animator& x) { x.SetFloat(kMovement, 0.8f); },
+       [](Animator& x) { x.SetFloat(kMovement, 0.0f); }, "Run"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    a->SetInteger("Pose", 1);  // not 2: stays idle
+    world.Frame(kFrame);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    k.set(*a);
+    world.Frame(kFrame);
+    EXPECT_TRUE(a->IsInState(k.state)) << a->currentStateName();
+    k.clear(*a);
+    world.Frame(kFrame);
+    EXPECT_TRUE(a->IsInState("Idle")) << a->currentStateName();
+  }
+  EXPECT_FLOAT_EQ(a->GetFloat("Movement"), 0.0f);
+  EXPECT_EQ(a->GetInteger("Pose"), 1);
+}
+
+TEST_F(AnimatorTest, ExitTimeAnyStateAndBlendDuration) {
+  AnimatorController c;
+  c.Trigger("Die")
+      .State("Shot", Clip(0.5f, false))
+      .State("Idle", Clip(1.0f, true))
+      .State("Dead", Clip(1.0f, false));
+  AnimatorTransition back;
+  back.from = "Shot";
+  back.to = "Idle";
+  back.hasExitTime = true;
+  back.exitTime = 1.0f;
+  back.duration = 0.25f;
+  c.Transition(back);
+  AnimatorTransition die = On(AnimatorController::kAnyState, "Dead", {{"Die"}});
+  c.Transition(die);
+  Animator* a = Make(c);
+
+  world.RunFrames(29, kFrame);  // 0.483 s of a 0.5 s clip
+  EXPECT_TRUE(a->IsInState("Shot"));
+  EXPECT_FALSE(a->IsInTransition());
+  world.RunFrames(2, kFrame);
+  EXPECT_TRUE(a->IsInTransition());
+  EXPECT_TRUE(a->GetNextAnimatorStateInfo().IsName("Idle"));
+  world.RunFrames(16, kFrame);  // blend of 0.25 s done
+  EXPECT_FALSE(a->IsInTransition());
+  EXPECT_TRUE(a->IsInState("Idle"));
+  EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().normalizedTime, 16.0f / 60.0f, 0.02f);
+
+  a->SetTrigger("Die");
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInState("Dead"));
+  a->SetTrigger("Die");
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInState("Dead"));
+  EXPECT_TRUE(a->IsTriggerSet("Die")) << "no re-entry from any state into itself";
+}
+
+TEST_F(AnimatorTest, ClipEventFiresOncePerLoopEvenAcrossLargeSteps) {
+  struct Case {
+    float length;
+    bool loop;
+    float eventAt;
+    float step;
+    int steps;
+    int expected;
+  };
+  const Case cases[] = {
+      {1.0f, true, 0.5f, kFrame, 60, 1},   // one loop at frame rate
+      {0.1f, true, 0.5f, 0.3f, 1, 3},      // three loops in one step
+      {0.1f, true, 0.0f, 0.25f, 1, 3},     // start event: entry, 1.0, 2.0
+      {0.1f, true, 1.0f, 0.25f, 1, 2},     // end event: 1.0, 2.0
+      {0.2f, false, 0.9f, 0.3f, 3, 1},     // one-shot clip: once, never again
+      {0.2f, false, 0.0f, kFrame, 30, 1},  // event at the very start of a one-shot
+  };
+  int index = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(index++);
+    GameObject* go = world.CreateGameObject("Case");
+    auto* rec = go->AddComponent<EventRecorder>();
+    AnimatorController c;
+    c.State("Play", Clip(k.length, k.loop, {{k.eventAt, "Hit"}}));
+    auto* a = go->AddComponent<Animator>(std::make_shared<AnimatorController>(c));
+    for (int i = 0; i < k.steps; ++i)
+      a->Advance(k.step);
+    EXPECT_EQ(rec->counts["Hit"], k.expected);
+  }
+}
+
+TEST_F(AnimatorTest, SeveralEventsInOneStepArriveInOrder) {
+  AnimatorController c;
+  c.State("Draw", Clip(1.0f, false, {{0.8f, "Release"}, {0.2f, "Grab"}, {0.5f, "Pull"}}));
+  Make(c);
+  world.Frame(0.3f);  // up to 0.3
+  world.Frame(0.3f);
+  world.Frame(0.3f);
+  ASSERT_EQ(recorder->order.size(), 3u);
+  EXPECT_EQ(recorder->order[0], "Grab");
+  EXPECT_EQ(recorder->order[1], "Pull");
+  EXPECT_EQ(recorder->order[2], "Release");
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorFreezesAndResumes) {
+  AnimatorController c;
+  c.Trigger("Go")
+      .State("Loop", Clip(0.5f, true, {{0.5f, "Step"}}))
+      .State("Other", Clip(1.0f, true))
+      .Transition(On("Loop", "Other", {{"Go"}}));
+  Animator* a = Make(c);
+  world.RunFrames(10, kFrame);
+  const int before = recorder->counts["Step"];
+  const float at = a->GetCurrentAnimatorStateInfo().normalizedTime;
+
+  a->SetEnabled(false);
+  a->SetTrigger("Go");
+  world.RunFrames(120, kFrame);
+  EXPECT_EQ(recorder->counts["Step"], before);
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, at);
+  EXPECT_TRUE(a->IsInState("Loop"));
+
+  // Same for an inactive object.
+  a->SetEnabled(true);
+  body->SetActive(false);
+  world.RunFrames(60, kFrame);
+  EXPECT_TRUE(a->IsInState("Loop"));
+  body->SetActive(true);
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInState("Other")) << "the pending trigger is taken once it runs again";
+}
+
+TEST_F(AnimatorTest, RootMotionReachesHookOrMovesTheObject) {
+  AnimatorController c;
+  c.State("Walk", Clip(1.0f, true, {}, Vector3(0.0f, 0.0f, 2.0f)));
+  auto controller = std::make_shared<AnimatorController>(c);
+
+  // Without a hook the object walks along its own forward.
+  GameObject* walker = world.CreateGameObject("Walker");
+  walker->transform().SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));  // faces +X
+  walker->AddComponent<Animator>(controller);
+  world.RunFrames(60, kFrame);
+  EXPECT_NEAR(walker->transform().position().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(walker->transform().position().z, 0.0f, 1e-3f);
+
+  // With a hook the hook gets the motion and the object stays put.
+  GameObject* hooked = world.CreateGameObject("Hooked");
+  auto* hook = hooked->AddComponent<MoveHook>();
+  auto* a = hooked->AddComponent<Animator>(controller);
+  world.RunFrames(30, kFrame);
+  EXPECT_EQ(hook->calls, 30);
+  EXPECT_NEAR(hook->total.z, 1.0f, 1e-3f);
+  EXPECT_EQ(hooked->transform().position(), Vector3(0.0f));
+  EXPECT_NEAR(a->rootPosition().z, 2.0f * kFrame, 1e-4f);
+
+  // Root motion off: nothing moves.
+  GameObject* still = world.CreateGameObject("Still");
+  still->AddComponent<Animator>(controller)->applyRootMotion = false;
+  world.RunFrames(10, kFrame);
+  EXPECT_EQ(still->transform().position(), Vector3(0.0f));
+}
+
+TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
+  LogCapture log;
+  AnimatorController c;
+  c.name = "Broken";
+  c.Trigger("Go").State("A", Clip(0.0f, true, {{0.5f, "Nobody"}}));
+  c.Transition(On("A", "Missing", {{"Go"}}));
+  c.Transition(On("A", "A", {{"NoSuchParam"}}));
+  c.defaultState = "Nowhere";
+  GameObject* go = world.CreateGameObject("Lonely");
+  Animator* a = go->AddComponent<Animator>(std::make_shared<AnimatorController>(c));
+  EXPECT_TRUE(log.Contains("unknown state"));
+  EXPECT_TRUE(log.Contains("unknown parameter"));
+  EXPECT_TRUE(log.Contains("Nowhere"));
+  EXPECT_TRUE(a->IsInState("A"));
+
+  a->SetTrigger("Typo");
+  a->SetTrigger("Typo");
+  EXPECT_EQ(log.Count("unknown parameter (hash"), 1);
+  a->SetBool("Go", true);  // wrong type
+  a->Play("Missing");
+  world.RunFrames(5, kFrame);
+  EXPECT_TRUE(log.Contains("no receiver for clip event 'Nobody'"));
+  EXPECT_EQ(log.Count("no receiver"), 1) << "warned once, not every loop";
+  EXPECT_TRUE(a->IsInState("A"));
+
+  // No controller at all.
+  Animator* empty = world.CreateGameObject("Empty")->AddComponent<Animator>();
+  empty->SetTrigger("Go");
+  world.Frame(kFrame);
+  EXPECT_EQ(empty->currentStateName(), "");
+}
+
+TEST_F(AnimatorTest, PlayCrossFadeAndRebind) {
+  AnimatorController c;
+  c.Bool("Aim", true)
+      .State("Idle", Clip(1.0f, true))
+      .State("Walk", Clip(0.8f, true, {{0.25f, "Step"}}))
+      .State("Run", Clip(0.5f, true));
+  Animator* a = Make(c);
+  EXPECT_TRUE(a->GetBool("Aim")) << "defaults come from the controller";
+  a->Play("Walk", 0.5f);
+  EXPECT_TRUE(a->IsInState("Walk"));
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f);
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().loop);
+  world.RunFrames(12, kFrame);  // to 0.75: the step at 0.25 lies behind the start
+  EXPECT_EQ(recorder->counts["Step"], 0);
+  world.RunFrames(30, kFrame);  // to 1.375: the next loop's step
+  EXPECT_EQ(recorder->counts["Step"], 1);
+
+  a->CrossFade("Run", 0.2f);
+  world.Frame(kFrame);
+  EXPECT_TRUE(a->IsInTransition());
+  EXPECT_TRUE(a->IsInState("Walk"));
+  world.RunFrames(12, kFrame);
+  EXPECT_TRUE(a->IsInState("Run"));
+  EXPECT_FALSE(a->IsInTransition());
+
+  a->SetBool("Aim", false);
+  a->Rebind();
+  EXPECT_TRUE(a->GetBool("Aim"));
+  EXPECT_TRUE(a->IsInState("Idle"));
+  EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f);
+}
+
+TEST_F(AnimatorTest, EventHandlerMayDisableTheAnimator) {
+  class Stopper : public Component {
+   public:
+    bool ReceiveMessage(std::string_view op) override {
+      if (op == "Stop") GetComponent<Animator>()->SetEnabled(false);
+      return true;
+    }
+  };
+  body->AddComponent<Stopper>();
+  AnimatorController c;
+  c.State("A", Clip(0.1f, true, {{0.2f, "Stop"}, {0.8f, "After"}}));
+  Animator* a = Make(c);
+  world.Frame(0.3f);
+  EXPECT_FALSE(a->enabled());
+  EXPECT_EQ(recorder->counts["Stop"], 1);
+  EXPECT_EQ(recorder->counts["After"], 0);
+}
+
+}  // namespace
+}  // namespace platform

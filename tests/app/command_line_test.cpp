@@ -1,0 +1,57 @@
+// The executable as a user runs it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+struct Result {
+  int code;
+  std::string output;
+};
+
+Result RunArchery(const std::string& args) {
+  const std::string cmd =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ARCHERY_BINARY + " " + args + " 2>&1";
+  Result r{-1, {}};
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+    r.output.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+}  // namespace
+
+TEST(CommandLine, HelpListsTheOptions) {
+  const Result r = RunArchery("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--scene",
+                             "--screenshot", "--width", "--height"}) {
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CommandLine, HeadlessRunOfTheBootSceneExitsCleanly) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("archery-cli-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const Result r = RunArchery("--headless --frames 60 --data-dir " + dir.string());
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 60 frames"), std::string::npos) << r.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, BadArgumentsAreRejected) {
+  EXPECT_NE(RunArchery("--frames -3").code, 0);
+  EXPECT_NE(RunArchery("--no-such-option").code, 0);
+  EXPECT_NE(
+      RunArchery("--headless --frames 1 --scene NoSuchScene --data-dir /tmp/archery-cli-bad").code,
+      0);
+}
