@@ -53,7 +53,9 @@ Bounds Collider::bounds() const {
         t.position() + t.rotation() * (center_ * t.lossyScale()), t.rotation());
     shape_->getAabb(pose, lo, hi);
   }
-  return Bounds{physics_detail::FromBt(lo), physics_detail::FromBt(hi)};
+  Bounds out;
+  out.SetMinMax(physics_detail::FromBt(lo), physics_detail::FromBt(hi));
+  return out;
 }
 
 }  // namespace platform

@@ -218,7 +218,7 @@ TEST(ColliderCentreTest, OffsetShapesRestWhereTheirShapeIsNotWhereTheirOriginIs)
     world.RunFrames(150);
     // The box's bottom is on the ground, one unit above the crate's origin.
     EXPECT_NEAR(crate->transform().position().y, -0.75f, 0.03f);
-    EXPECT_NEAR(box->bounds().min.y, 0.0f, 0.05f);
+    EXPECT_NEAR(box->bounds().min().y, 0.0f, 0.05f);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f));
     EXPECT_EQ(hit.collider, box);
