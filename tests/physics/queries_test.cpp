@@ -77,6 +77,10 @@ TEST_F(QueriesTest, RaycastSeesMovedSceneryAndBodiesAndRejectsBadInput) {
       Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kDefaultRaycastLayers, false));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 
+  ASSERT_TRUE(
+      Physics::Raycast(Ray({0, 0, 0}, {0, 0, 5}), hit, 100, Physics::kDefaultRaycastLayers, false));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+
   GameObject* ball = MakeSphere(world, "Ball", {0, 0, 2}, 0.5f, true);
   ASSERT_TRUE(
       Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kDefaultRaycastLayers, false));
