@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "platform/core/random.h"
 #include "platform/navigation/nav_mesh.h"
 #include "tests/navigation/navigation_test_kit.h"
@@ -131,5 +132,10 @@ void BM_TwentyAgentsWalking_PerFrame(benchmark::State& state) {
   state.counters["moving"] = moving;
 }
 BENCHMARK(BM_TwentyAgentsWalking_PerFrame)->Unit(benchmark::kMicrosecond);
+
+const bool kRatios = [] {
+  bench::ReportRatio("BM_PathQuery100_Agent", "BM_PathQuery100_RawDetour", 1.10);
+  return true;
+}();
 
 }  // namespace
