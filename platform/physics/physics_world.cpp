@@ -370,6 +370,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
       const btTransform local = ToBt(inv * (world - pos), inv * ct.rotation());
       b->compound_->addChildShape(local, c->shape_.get());
       c->childIndex_ = static_cast<int>(i);
+      c->syncedVersion_ = ct.version();
       concave = concave || !c->shape_->isConvex();
     }
     shape = solids.empty() ? b->emptyShape_.get() : b->compound_.get();
@@ -421,6 +422,25 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     if (j->body() == b || j->connectedBody() == b) MarkDirty(j);
   }
   orderDirty_ = true;
+}
+
+bool PhysicsWorld::RefreshCompoundChildren(RigidBody* b) {
+  bool changed = false;
+  Transform& t = b->transform();
+  const Vector3 pos = t.position();
+  const Quaternion inv = glm::inverse(t.rotation());
+  for (Collider* c : b->colliders_) {
+    Transform& ct = c->transform();
+    if (&ct == &t || ct.version() == c->syncedVersion_ || c->childIndex_ < 0) continue;
+    c->syncedVersion_ = ct.version();
+    const Vector3 world = ct.position() + ct.rotation() * (c->center_ * ct.lossyScale());
+    const btTransform local = ToBt(inv * (world - pos), inv * ct.rotation());
+    if (local == b->compound_->getChildTransform(c->childIndex_)) continue;
+    b->compound_->updateChildTransform(c->childIndex_, local, false);
+    changed = true;
+  }
+  if (changed) b->compound_->recalculateLocalAabb();
+  return changed;
 }
 
 void PhysicsWorld::ApplyMotionType(RigidBody* b) {
@@ -658,6 +678,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         moved = true;
       }
       b->syncedVersion_ = t.version();
+      // Colliders on animated children of a held body follow their bones.
+      if (b->compound_ && RefreshCompoundChildren(b)) dynamics_->updateSingleAabb(body);
       if (!moved) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));

@@ -93,6 +93,9 @@ class PhysicsWorld : public WorldSystem {
   void DetachCollider(Collider* c);
   void RebuildBody(RigidBody* b);
   void ApplyMotionType(RigidBody* b);
+  // Moves the compound children of a kinematic body to where their objects are now;
+  // true when any moved.
+  bool RefreshCompoundChildren(RigidBody* b);
   void RemoveBodyJoints(RigidBody* b);
   void RemoveConstraint(Joint* j);
   void BuildJoint(Joint* j);
