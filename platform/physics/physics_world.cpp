@@ -287,7 +287,8 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
     DetachCollider(c);
     RemoveOwnObject(c);
     if (c->shape_) graveyard_.push_back(std::move(c->shape_));
-    c->shape_ = c->CreateShape(t.lossyScale());
+    c->builtScale_ = t.lossyScale();
+    c->shape_ = c->CreateShape(c->builtScale_);
   }
   RigidBody* body = FindBody(*c);
   if (body != c->attached_) {
@@ -422,6 +423,15 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     if (j->body() == b || j->connectedBody() == b) MarkDirty(j);
   }
   orderDirty_ = true;
+}
+
+void PhysicsWorld::CheckScale(RigidBody* b) {
+  for (Collider* c : b->colliders_) {
+    if (c->transform().lossyScale() != c->builtScale_) {
+      c->shapeDirty_ = true;
+      MarkDirty(c);
+    }
+  }
 }
 
 bool PhysicsWorld::RefreshCompoundChildren(RigidBody* b) {
@@ -646,6 +656,12 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     WakeAround(*c->object_);
+    if (t.lossyScale() != c->builtScale_) {
+      // Resized scenery gets a new shape before the step.
+      c->shapeDirty_ = true;
+      MarkDirty(c);
+      continue;
+    }
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));
     dynamics_->updateSingleAabb(c->object_.get());
@@ -678,6 +694,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         moved = true;
       }
       b->syncedVersion_ = t.version();
+      if (moved) CheckScale(b);
       // Colliders on animated children of a held body follow their bones.
       if (b->compound_ && RefreshCompoundChildren(b)) dynamics_->updateSingleAabb(body);
       if (!moved) {
@@ -695,6 +712,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     } else if (t.version() != b->syncedVersion_) {
       // Moved by game code: the body jumps there and keeps its velocity.
       b->syncedVersion_ = t.version();
+      CheckScale(b);
       const btTransform pose = ToBt(t.position() + t.rotation() * b->comOffset_, t.rotation());
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
@@ -702,6 +720,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       dynamics_->updateSingleAabb(body);
     }
   }
+  // Shapes resized above are rebuilt before the step.
+  Flush();
   RefreshWritebackOrder();
   for (RigidBody* b : continuous_) {
     b->previousPosition_ = FromBt(b->body_->getWorldTransform().getOrigin());

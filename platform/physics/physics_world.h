@@ -96,6 +96,8 @@ class PhysicsWorld : public WorldSystem {
   // Moves the compound children of a kinematic body to where their objects are now;
   // true when any moved.
   bool RefreshCompoundChildren(RigidBody* b);
+  // Marks the colliders of a moved body whose object was rescaled.
+  void CheckScale(RigidBody* b);
   void RemoveBodyJoints(RigidBody* b);
   void RemoveConstraint(Joint* j);
   void BuildJoint(Joint* j);

@@ -136,4 +136,22 @@ TEST(MeshColliderTest, BallRestsOnATriangleMeshAndDamagedMeshesAreRefused) {
   EXPECT_EQ(mesh->mesh().triangleCount(), 32);
 }
 
+TEST(ScaledColliderTest, RescaledSceneryAndBodiesGetShapesOfTheirNewSize) {
+  World world;
+  GameObject* crate = MakeBox(world, "Crate", {0, 0, 5}, {1, 1, 1}, false);
+  GameObject* ball = MakeSphere(world, "Ball", {0, 0, 10}, 0.5f, true);
+  ball->GetComponent<RigidBody>()->SetKinematic(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  crate->transform().SetLocalScale({3, 3, 3});
+  ball->transform().SetLocalScale({4, 4, 4});
+  world.RunFrames(2);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, hit, 20.0f));
+  EXPECT_EQ(hit.collider, ball->GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+}
+
 }  // namespace
