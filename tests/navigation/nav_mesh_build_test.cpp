@@ -90,6 +90,25 @@ TEST(NavMeshBuildTest, TooSteepRampsAndTallStepsAreNotClimbed) {
   }
 }
 
+TEST(NavMeshBuildTest, StepsUpToTheClimbHeightAreWalkedOnto) {
+  struct Case {
+    float step;
+    bool reachable;
+  };
+  for (const Case& c : {Case{0.25f, true}, Case{0.8f, false}}) {
+    SCOPED_TRACE(c.step);
+    World world;
+    nav_kit::Floor(world, {0, 0, 0}, {10, 1, 10});
+    nav_kit::Floor(world, {0, c.step, 8}, {10, 1, 6});
+    NavMeshBuildSettings settings;
+    settings.agentClimb = 0.4f;
+    ASSERT_TRUE(NavMesh::Build(settings));
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {0, c.step, 9}, NavMesh::kAllAreas, path));
+    EXPECT_EQ(path.status() == NavMeshPathStatus::PathComplete, c.reachable);
+  }
+}
+
 TEST(NavMeshBuildTest, BadInputIsReportedAndLeavesNoMesh) {
   World world;
   LogCapture log;
