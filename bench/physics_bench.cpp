@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -246,5 +247,12 @@ void BM_OverlapSphere500_RawBullet(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapSphere500_RawBullet)->Unit(benchmark::kMicrosecond);
+
+const bool kRatios = [] {
+  bench::ReportRatio("BM_PhysicsStep_Wrapper", "BM_PhysicsStep_RawBullet", 1.10);
+  bench::ReportRatio("BM_Raycast500_Wrapper", "BM_Raycast500_RawBullet", 1.10);
+  bench::ReportRatio("BM_OverlapSphere500_Wrapper", "BM_OverlapSphere500_RawBullet", 1.10);
+  return true;
+}();
 
 }  // namespace

@@ -60,6 +60,7 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> object_;
   int childIndex_ = -1;  // index in the body's compound shape, or -1
   uint32_t syncedVersion_ = 0;
+  Vector3 builtScale_{1.0f};  // the object's scale the shape was made for
   int syncedLayer_ = 0;
   const void* syncedParent_ = nullptr;
   int registryIndex_ = -1;

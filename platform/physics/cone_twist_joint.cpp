@@ -15,9 +15,9 @@ void ConeTwistJoint::SetLimits(float swing1Degrees, float swing2Degrees, float t
 
 std::unique_ptr<btTypedConstraint> ConeTwistJoint::CreateConstraint(
     btRigidBody& a, const btTransform& frameA, btRigidBody* b, const btTransform& frameB) const {
-  std::unique_ptr<btConeTwistConstraint> c =
-      b ? std::make_unique<btConeTwistConstraint>(a, *b, frameA, frameB)
-        : std::make_unique<btConeTwistConstraint>(a, frameA);
+  // Joints to the world hold on to Bullet's fixed body, whose frame is the world's.
+  btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+  auto c = std::make_unique<btConeTwistConstraint>(a, other, frameA, frameB);
   c->setLimit(swing1_ * math::kDeg2Rad, swing2_ * math::kDeg2Rad, twist_ * math::kDeg2Rad);
   return c;
 }

@@ -22,8 +22,8 @@ class ContactTracker {
   // Collects the pairs touching after the step.
   void Gather(btCollisionDispatcher& dispatcher);
   // A pair found by a continuous sweep; `normal` points from `other` toward `self`.
-  void AddSweepContact(Collider* self, Collider* other, const Vector3& point,
-                       const Vector3& normal, bool trigger);
+  void AddSweepContact(Collider* self, Collider* other, const Vector3& point, const Vector3& normal,
+                       bool trigger);
   // Raises begin and end callbacks for the differences to the previous step.
   void Dispatch();
   // Drops the pairs of a collider that left the simulation (no end callback).

@@ -29,9 +29,9 @@ std::unique_ptr<btTypedConstraint> HingeJoint::CreateConstraint(btRigidBody& a,
                                                                 const btTransform& frameA,
                                                                 btRigidBody* b,
                                                                 const btTransform& frameB) const {
-  std::unique_ptr<btHingeConstraint> c =
-      b ? std::make_unique<btHingeConstraint>(a, *b, frameA, frameB)
-        : std::make_unique<btHingeConstraint>(a, frameA);
+  // Joints to the world hold on to Bullet's fixed body, whose frame is the world's.
+  btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+  auto c = std::make_unique<btHingeConstraint>(a, other, frameA, frameB);
   if (useLimits_) c->setLimit(min_ * math::kDeg2Rad, max_ * math::kDeg2Rad);
   return c;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/render/ray.h"
 
 namespace platform {
 
@@ -52,6 +53,10 @@ class Physics {
   static bool Raycast(const Vector3& origin, const Vector3& direction,
                       float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                       bool hitTriggers = true);
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                      uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, hitTriggers);
+  }
   // Every collider whose shape touches the sphere, in creation order.
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                               uint32_t layerMask = kAllLayers,

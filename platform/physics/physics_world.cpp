@@ -60,6 +60,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (lastUsed_ == this) lastUsed_ = nullptr;
   // Components normally leave before the system; detach whatever is still here.
   for (Joint* j : joints_) {
     RemoveConstraint(j);
@@ -286,7 +287,8 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
     DetachCollider(c);
     RemoveOwnObject(c);
     if (c->shape_) graveyard_.push_back(std::move(c->shape_));
-    c->shape_ = c->CreateShape(t.lossyScale());
+    c->builtScale_ = t.lossyScale();
+    c->shape_ = c->CreateShape(c->builtScale_);
   }
   RigidBody* body = FindBody(*c);
   if (body != c->attached_) {
@@ -369,6 +371,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
       const btTransform local = ToBt(inv * (world - pos), inv * ct.rotation());
       b->compound_->addChildShape(local, c->shape_.get());
       c->childIndex_ = static_cast<int>(i);
+      c->syncedVersion_ = ct.version();
       concave = concave || !c->shape_->isConvex();
     }
     shape = solids.empty() ? b->emptyShape_.get() : b->compound_.get();
@@ -420,6 +423,34 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     if (j->body() == b || j->connectedBody() == b) MarkDirty(j);
   }
   orderDirty_ = true;
+}
+
+void PhysicsWorld::CheckScale(RigidBody* b) {
+  for (Collider* c : b->colliders_) {
+    if (c->transform().lossyScale() != c->builtScale_) {
+      c->shapeDirty_ = true;
+      MarkDirty(c);
+    }
+  }
+}
+
+bool PhysicsWorld::RefreshCompoundChildren(RigidBody* b) {
+  bool changed = false;
+  Transform& t = b->transform();
+  const Vector3 pos = t.position();
+  const Quaternion inv = glm::inverse(t.rotation());
+  for (Collider* c : b->colliders_) {
+    Transform& ct = c->transform();
+    if (&ct == &t || ct.version() == c->syncedVersion_ || c->childIndex_ < 0) continue;
+    c->syncedVersion_ = ct.version();
+    const Vector3 world = ct.position() + ct.rotation() * (c->center_ * ct.lossyScale());
+    const btTransform local = ToBt(inv * (world - pos), inv * ct.rotation());
+    if (local == b->compound_->getChildTransform(c->childIndex_)) continue;
+    b->compound_->updateChildTransform(c->childIndex_, local, false);
+    changed = true;
+  }
+  if (changed) b->compound_->recalculateLocalAabb();
+  return changed;
 }
 
 void PhysicsWorld::ApplyMotionType(RigidBody* b) {
@@ -625,6 +656,12 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     WakeAround(*c->object_);
+    if (t.lossyScale() != c->builtScale_) {
+      // Resized scenery gets a new shape before the step.
+      c->shapeDirty_ = true;
+      MarkDirty(c);
+      continue;
+    }
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));
     dynamics_->updateSingleAabb(c->object_.get());
@@ -657,6 +694,9 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         moved = true;
       }
       b->syncedVersion_ = t.version();
+      if (moved) CheckScale(b);
+      // Colliders on animated children of a held body follow their bones.
+      if (b->compound_ && RefreshCompoundChildren(b)) dynamics_->updateSingleAabb(body);
       if (!moved) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
@@ -672,6 +712,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     } else if (t.version() != b->syncedVersion_) {
       // Moved by game code: the body jumps there and keeps its velocity.
       b->syncedVersion_ = t.version();
+      CheckScale(b);
       const btTransform pose = ToBt(t.position() + t.rotation() * b->comOffset_, t.rotation());
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
@@ -679,6 +720,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       dynamics_->updateSingleAabb(body);
     }
   }
+  // Shapes resized above are rebuilt before the step.
+  Flush();
   RefreshWritebackOrder();
   for (RigidBody* b : continuous_) {
     b->previousPosition_ = FromBt(b->body_->getWorldTransform().getOrigin());

@@ -71,6 +71,7 @@ class PhysicsWorld : public WorldSystem {
   friend class Collider;
   friend class RigidBody;
   friend class Joint;
+  friend class Physics;
   struct LayerFilter;
 
   void Register(Collider* c);
@@ -92,6 +93,11 @@ class PhysicsWorld : public WorldSystem {
   void DetachCollider(Collider* c);
   void RebuildBody(RigidBody* b);
   void ApplyMotionType(RigidBody* b);
+  // Moves the compound children of a kinematic body to where their objects are now;
+  // true when any moved.
+  bool RefreshCompoundChildren(RigidBody* b);
+  // Marks the colliders of a moved body whose object was rescaled.
+  void CheckScale(RigidBody* b);
   void RemoveBodyJoints(RigidBody* b);
   void RemoveConstraint(Joint* j);
   void BuildJoint(Joint* j);
@@ -102,6 +108,9 @@ class PhysicsWorld : public WorldSystem {
   void SweepContinuousBodies();
   void WriteBack();
   void SyncPosesForQueries();
+
+  // The system the static facade used last (cleared when it goes).
+  static inline PhysicsWorld* lastUsed_ = nullptr;
 
   World& world_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};

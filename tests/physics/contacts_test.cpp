@@ -186,4 +186,28 @@ TEST(SceneryFollowTest, KinematicBodyUnderAMovingParentFollowsIt) {
   EXPECT_EQ(hit.collider, hand->GetComponent<Collider>());
 }
 
+TEST(SceneryFollowTest, CollidersOnAnimatedChildrenOfAHeldBodyFollowTheirBones) {
+  World world;
+  GameObject* enemy = world.CreateGameObject("Enemy");
+  auto* body = enemy->AddComponent<RigidBody>();
+  body->SetKinematic(true);
+  GameObject* head = world.CreateGameObject("Head", &enemy->transform());
+  head->transform().SetLocalPosition({0, 1.7f, 0});
+  head->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  GameObject* chest = world.CreateGameObject("Chest", &enemy->transform());
+  chest->transform().SetLocalPosition({0, 1.2f, 0});
+  chest->AddComponent<BoxCollider>()->SetSize({0.5f, 0.6f, 0.3f});
+  world.RunFrames(2);
+  ASSERT_EQ(head->GetComponent<Collider>()->attachedRigidbody(), body);
+  // The head leans forward (an animation would do this every frame).
+  head->transform().SetLocalPosition({0, 1.6f, 0.5f});
+  world.RunFrames(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1.6f, 3}, {0, 0, -1}, hit, 10.0f));
+  EXPECT_EQ(hit.collider, head->GetComponent<Collider>());
+  EXPECT_NEAR(hit.point.z, 0.7f, 0.02f);
+  // Where the head used to be there is nothing now.
+  EXPECT_FALSE(Physics::Raycast({0, 1.85f, 3}, {0, 0, -1}, hit, 10.0f));
+}
+
 }  // namespace

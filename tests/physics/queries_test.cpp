@@ -77,6 +77,10 @@ TEST_F(QueriesTest, RaycastSeesMovedSceneryAndBodiesAndRejectsBadInput) {
       Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kDefaultRaycastLayers, false));
   EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 
+  ASSERT_TRUE(
+      Physics::Raycast(Ray({0, 0, 0}, {0, 0, 5}), hit, 100, Physics::kDefaultRaycastLayers, false));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+
   GameObject* ball = MakeSphere(world, "Ball", {0, 0, 2}, 0.5f, true);
   ASSERT_TRUE(
       Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kDefaultRaycastLayers, false));
@@ -130,6 +134,24 @@ TEST(MeshColliderTest, BallRestsOnATriangleMeshAndDamagedMeshesAreRefused) {
   mesh->SetMesh(broken);
   EXPECT_TRUE(log.Contains("mesh refused: index 7 is out of range"));
   EXPECT_EQ(mesh->mesh().triangleCount(), 32);
+}
+
+TEST(ScaledColliderTest, RescaledSceneryAndBodiesGetShapesOfTheirNewSize) {
+  World world;
+  GameObject* crate = MakeBox(world, "Crate", {0, 0, 5}, {1, 1, 1}, false);
+  GameObject* ball = MakeSphere(world, "Ball", {0, 0, 10}, 0.5f, true);
+  ball->GetComponent<RigidBody>()->SetKinematic(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  crate->transform().SetLocalScale({3, 3, 3});
+  ball->transform().SetLocalScale({4, 4, 4});
+  world.RunFrames(2);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 20.0f));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 20}, {0, 0, -1}, hit, 20.0f));
+  EXPECT_EQ(hit.collider, ball->GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
 }  // namespace

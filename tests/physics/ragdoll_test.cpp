@@ -84,3 +84,62 @@ TEST(DeterminismTest, SameSceneGivesBitIdenticalPoses) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+// A 1-unit bar hanging from a world anchor at its top end, let go sideways.
+struct Pendulum {
+  GameObject* bar;
+  RigidBody* body;
+};
+
+Pendulum MakePendulum(World& world) {
+  GameObject* bar = world.CreateGameObject("Bar");
+  bar->transform().SetPosition({0.5f, 5, 0});  // lying along +X from the pivot at (0, 5, 0)
+  bar->AddComponent<BoxCollider>()->SetSize({1, 0.1f, 0.1f});
+  auto* rb = bar->AddComponent<RigidBody>();
+  return {bar, rb};
+}
+
+TEST(JointLimitsTest, HingeSwingsAboutItsAxisWithinItsLimits) {
+  World world;
+  Pendulum p = MakePendulum(world);
+  auto* hinge = p.bar->AddComponent<HingeJoint>();
+  hinge->SetAnchor({-0.5f, 0, 0});
+  hinge->SetAxis({0, 0, 1});
+  hinge->SetLimits(-40.0f, 40.0f);
+  float lowest = 0.0f;
+  for (int i = 0; i < 240; ++i) {
+    world.RunFrames(1, 0.02f);
+    const Vector3 pos = p.bar->transform().position();
+    // The free end stays one unit from the pivot and never leaves the swing plane.
+    EXPECT_NEAR(glm::distance(p.bar->transform().TransformPoint({-0.5f, 0, 0}), Vector3(0, 5, 0)),
+                0.0f, 0.1f);  // joints give a little under load
+    EXPECT_NEAR(pos.z, 0.0f, 0.01f);
+    EXPECT_LE(std::abs(hinge->angle()), 40.0f + 6.0f);  // Bullet's limits are a little soft
+    lowest = std::min(lowest, pos.y - 5.0f);
+  }
+  // Held up by the limit: the bar's centre gets to sin(40) * 0.5 below the pivot, no lower.
+  EXPECT_NEAR(lowest, -std::sin(40.0f * math::kDeg2Rad) * 0.5f, 0.05f);
+}
+
+TEST(JointLimitsTest, ConeTwistKeepsTheBarOnItsAnchor) {
+  World world;
+  Pendulum p = MakePendulum(world);
+  auto* cone = p.bar->AddComponent<ConeTwistJoint>();
+  cone->SetAnchor({-0.5f, 0, 0});
+  cone->SetAxis({1, 0, 0});
+  cone->SetLimits(120.0f, 120.0f, 10.0f);
+  p.body->AddForce({0, 0, 1}, ForceMode::Impulse);
+  for (int i = 0; i < 300; ++i) {
+    world.RunFrames(1, 0.02f);
+    EXPECT_NEAR(glm::distance(p.bar->transform().TransformPoint({-0.5f, 0, 0}), Vector3(0, 5, 0)),
+                0.0f, 0.1f);  // joints give a little under load
+  }
+  // It ends hanging below the pivot.
+  EXPECT_LT(p.bar->transform().position().y, 4.7f);
+}
+
+}  // namespace

@@ -189,3 +189,41 @@ TEST(RigidBodyTest, BadValuesAreRefusedWithALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(ColliderCentreTest, OffsetShapesRestWhereTheirShapeIsNotWhereTheirOriginIs) {
+  struct Case {
+    const char* name;
+    bool child;  // the collider sits on a child object instead of the body's own
+  };
+  for (const Case& c : {Case{"own object", false}, Case{"child object", true}}) {
+    SCOPED_TRACE(c.name);
+    World world;
+    physics_kit::MakeGround(world);
+    GameObject* crate = world.CreateGameObject("Crate");
+    crate->transform().SetPosition({0, 3, 0});
+    GameObject* holder = crate;
+    if (c.child) {
+      holder = world.CreateGameObject("Shape", &crate->transform());
+      holder->transform().SetLocalPosition({0, 0.25f, 0});
+    }
+    auto* box = holder->AddComponent<BoxCollider>();
+    box->SetSize({1, 0.5f, 1});
+    box->SetCenter({0, c.child ? 0.75f : 1.0f, 0});
+    auto* rb = crate->AddComponent<RigidBody>();
+    rb->SetFreezeRotation(true);
+    world.RunFrames(150);
+    // The box's bottom is on the ground, one unit above the crate's origin.
+    EXPECT_NEAR(crate->transform().position().y, -0.75f, 0.03f);
+    EXPECT_NEAR(box->bounds().min().y, 0.0f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.point.y, 0.5f, 0.03f);
+  }
+}
+
+}  // namespace
