@@ -491,19 +491,35 @@ void TweenManager::OnAfterUpdate(float deltaTime) {
   const float unscaled = world_.clock().unscaledDeltaTime;
   // Tweens leaving the lane below join the list already advanced for this frame.
   const size_t n = active_.size();
-  // The float lane first: what finishes its loop there leaves it for the general path.
-  for (size_t i = 0; i < lane_.size();) {
-    const float p = lane_.position[i] + scaled;
-    lane_.position[i] = p;
-    if (p < lane_.end[i]) {
-      const float e = EaseValue(lane_.ease[i], p * lane_.invDuration[i]);
-      *lane_.target[i] = lane_.from[i] + (lane_.to[i] - lane_.from[i]) * e;
-      ++i;
-    } else {
+  // The float lane first, as a tight loop over plain arrays; what finishes its loop there
+  // leaves the lane afterwards, latest first, for the general path.
+  {
+    const size_t count = lane_.size();
+    float* const position = lane_.position.data();
+    const float* const end = lane_.end.data();
+    const float* const inv = lane_.invDuration.data();
+    const float* const from = lane_.from.data();
+    const float* const to = lane_.to.data();
+    const Ease* const ease = lane_.ease.data();
+    float* const* const target = lane_.target.data();
+    for (size_t i = 0; i < count; ++i) {
+      const float p = position[i] + scaled;
+      position[i] = p;
+      if (p < end[i]) {
+        const float e = EaseValue(ease[i], p * inv[i]);
+        *target[i] = from[i] + (to[i] - from[i]) * e;
+      } else {
+        finished_.push_back(static_cast<uint32_t>(i));
+      }
+    }
+    for (size_t k = finished_.size(); k-- > 0;) {
+      const size_t i = finished_[k];
       const uint32_t slot = lane_.slot[i];
+      const float p = lane_.position[i];
       LeaveLane(slot);  // the last entry moves into place i
       GoTo(slot, p + extra(slot).delay);
     }
+    finished_.clear();
   }
   constexpr uint16_t kFastMask =
       kStarted | kKilled | kInSequence | kComplete | kPaused | kSlow | kUnscaled | kInLane;

@@ -182,6 +182,7 @@ class TweenManager : public WorldSystem {
     size_t size() const { return slot.size(); }
   };
   FloatLane lane_;
+  std::vector<uint32_t> finished_;  // lane entries that reached their end this frame
 };
 
 }  // namespace platform

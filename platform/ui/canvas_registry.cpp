@@ -56,9 +56,8 @@ void CollectUnder(const GameObject& go, const GameObject& root, std::vector<Grap
 
 void CanvasRegistry::CollectDrawList(std::vector<Graphic*>& out) const {
   out.clear();
-  std::vector<Canvas*> roots;
-  SortedRootCanvases(roots);
-  for (Canvas* c : roots)
+  SortedRootCanvases(roots_);
+  for (Canvas* c : roots_)
     CollectUnder(c->gameObject(), c->gameObject(), out);
 }
 

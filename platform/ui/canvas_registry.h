@@ -30,6 +30,7 @@ class CanvasRegistry : public WorldSystem {
 
  private:
   std::vector<Canvas*> canvases_;
+  mutable std::vector<Canvas*> roots_;  // reused by CollectDrawList
   uint64_t nextIndex_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
+
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_group.h"
@@ -58,6 +60,13 @@ GameObject* EventSystem::RaycastInterface(const Vector2& screen) const {
 }
 
 void EventSystem::OnFrameStart() {
+  Process();
+  knownFingers_.clear();
+  for (const Touch& t : world_.input().touches())
+    knownFingers_.push_back(t.fingerId);
+}
+
+void EventSystem::Process() {
   downThisFrame_ = false;
   upThisFrame_ = false;
   if (!enabled) {
@@ -91,8 +100,12 @@ void EventSystem::OnFrameStart() {
     present = true;
     pos = t.position;
     id = t.fingerId;
-    began = t.phase == TouchPhase::Began;
-    ended = began && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled);
+    const bool gone = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    // Down and up within one frame arrive as a touch that ends without being seen before.
+    const bool unseen =
+        std::find(knownFingers_.begin(), knownFingers_.end(), t.fingerId) == knownFingers_.end();
+    began = t.phase == TouchPhase::Began || (gone && unseen);
+    ended = gone && began;
   } else {
     pos = in.mousePosition();
     present = true;

@@ -48,6 +48,7 @@ class EventSystem : public WorldSystem {
   bool enabled = true;
 
  private:
+  void Process();
   void Press(const Vector2& position);
   void Release(const Vector2& position);
   void Drag(const Vector2& position);
@@ -64,6 +65,8 @@ class EventSystem : public WorldSystem {
   bool upThisFrame_ = false;
   bool overUi_ = false;
   ScenePointerRaycaster* sceneRaycaster_ = nullptr;
+  // Fingers down at the end of the last frame.
+  std::vector<int> knownFingers_;
 };
 
 }  // namespace platform

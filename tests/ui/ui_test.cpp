@@ -72,6 +72,15 @@ TEST_F(UiTest, ButtonClicksOnReleaseInsideWhileInteractable) {
   Drag(Screen(Vector2(400, 0)), Screen(Vector2(0, 0)));
   EXPECT_EQ(calls.size(), 2u) << "pressed outside: no click";
 
+  // A touch that goes down and up between two frames still clicks, once.
+  input.At(world.clock().frameCount + 1, [](Input& in) {
+    in.SetTouch({3, Vector2(540, 960), Vector2(0.0f), TouchPhase::Began});
+    in.SetTouch({3, Vector2(540, 960), Vector2(0.0f), TouchPhase::Ended});
+  });
+  world.RunFrames(2);
+  ASSERT_EQ(calls.size(), 4u);
+  calls.resize(2);
+
   b->SetInteractable(false);
   Tap(Screen(Vector2(0, 0)));
   EXPECT_EQ(calls.size(), 2u);
