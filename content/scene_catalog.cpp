@@ -1,15 +1,20 @@
 #include "content/scene_catalog.h"
 
 #include "content/demo/renderer_scene.h"
+#include "content/game_scenes.h"
+#include "platform/physics/physics_pointer_raycaster.h"
 #include "platform/scene/world.h"
 
 namespace content {
 
 void RegisterAllScenes(platform::World& world) {
-  // The boot scene: empty until the game's loader moves in.
-  world.RegisterScene(0, "Boot", [](platform::World&, platform::Scene&) {});
+  // The boot scene (0), the start-up scene (1) and the level files.
+  RegisterGameScenes(world);
+  // Demo scenes, reachable by name (`--scene renderer`).
   world.RegisterScene("renderer", BuildRendererScene);
   world.RegisterScene("renderer-stress", BuildRendererStressScene);
+  // Presses that miss the interface reach scene colliders.
+  world.GetSystem<platform::PhysicsPointerRaycaster>();
 }
 
 }  // namespace content

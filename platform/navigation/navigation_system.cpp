@@ -176,7 +176,16 @@ bool NavigationSystem::EnsureBuilt() {
     if (!sources_.empty()) {
       Build();
     } else {
+      // The level that had the geometry is gone; so is its mesh.
       sourcesDirty_ = false;
+      linksDirty_ = false;
+      geometry_.reset();
+      builtLinks_.clear();
+      dtFreeNavMeshQuery(query_);
+      dtFreeNavMesh(navMesh_);
+      query_ = nullptr;
+      navMesh_ = nullptr;
+      ++generation_;
     }
   } else if (linksDirty_ && geometry_) {
     CreateDetourMesh();

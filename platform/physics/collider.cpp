@@ -47,13 +47,20 @@ Bounds Collider::bounds() const {
   btVector3 lo(0, 0, 0), hi(0, 0, 0);
   if (object_) {
     object_->getCollisionShape()->getAabb(object_->getWorldTransform(), lo, hi);
-  } else if (shape_) {
+  } else {
+    // Not in the simulation yet (made this frame, or disabled): measure a shape made now.
     const Transform& t = transform();
     const btTransform pose = physics_detail::ToBt(
         t.position() + t.rotation() * (center_ * t.lossyScale()), t.rotation());
-    shape_->getAabb(pose, lo, hi);
+    if (shape_) {
+      shape_->getAabb(pose, lo, hi);
+    } else if (const auto shape = CreateShape(t.lossyScale())) {
+      shape->getAabb(pose, lo, hi);
+    }
   }
-  return Bounds{physics_detail::FromBt(lo), physics_detail::FromBt(hi)};
+  Bounds b;
+  b.SetMinMax(physics_detail::FromBt(lo), physics_detail::FromBt(hi));
+  return b;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/math/bounds.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
 
@@ -17,13 +18,6 @@ namespace platform {
 
 class RigidBody;
 class PhysicsWorld;
-
-struct Bounds {
-  Vector3 min{0.0f};
-  Vector3 max{0.0f};
-  Vector3 center() const { return (min + max) * 0.5f; }
-  Vector3 size() const { return max - min; }
-};
 
 class Collider : public Component {
  public:

@@ -8,69 +8,18 @@
 
 #include "platform/core/debug_log.h"
 #include "platform/physics/bullet_convert.h"
+#include "platform/physics/bullet_objects.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/continuous_sweep.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/physics_queries.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
-using physics_detail::FromBt;
-using physics_detail::ToBt;
-
-namespace {
-
-// What a Bullet collision object stands for (getUserIndex()).
-constexpr int kOwnerCollider = 1;
-constexpr int kOwnerBody = 2;
-
-// Packed into getUserIndex2(): layer, motion type and flags, read by the filters.
-constexpr int kMotionStatic = 0;
-constexpr int kMotionKinematic = 1;
-constexpr int kMotionDynamic = 2;
-constexpr int kTriggerBit = 1 << 10;
-constexpr int kCompoundBit = 1 << 11;
-
-int LayerOf(int info) {
-  return info & 31;
-}
-int MotionOf(int info) {
-  return (info >> 8) & 3;
-}
-bool IsTrigger(int info) {
-  return (info & kTriggerBit) != 0;
-}
-bool IsCompound(int info) {
-  return (info & kCompoundBit) != 0;
-}
-
-// A pair of points closer than this counts as touching.
-constexpr float kTouchDistance = 0.01f;
-// Ray casts with no limit still need an end point.
-constexpr float kLongestRay = 100000.0f;
-
-Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
-  if (!obj) return nullptr;
-  if (obj->getUserIndex() == kOwnerCollider) return static_cast<Collider*>(obj->getUserPointer());
-  if (obj->getUserIndex() == kOwnerBody) {
-    const auto& solids = static_cast<RigidBody*>(obj->getUserPointer())->colliders();
-    if (solids.empty()) return nullptr;
-    if (childIndex >= 0 && childIndex < static_cast<int>(solids.size())) return solids[childIndex];
-    return solids[0];
-  }
-  return nullptr;
-}
-
-RigidBody* BodyOf(const btCollisionObject* obj) {
-  if (!obj) return nullptr;
-  if (obj->getUserIndex() == kOwnerBody) return static_cast<RigidBody*>(obj->getUserPointer());
-  if (obj->getUserIndex() == kOwnerCollider) {
-    return static_cast<Collider*>(obj->getUserPointer())->attachedRigidbody();
-  }
-  return nullptr;
-}
-
-}  // namespace
+using namespace physics_detail;
 
 // Decides which new broadphase pairs go to the narrow phase: the layer matrix, never two
 // pieces of scenery, never a body with its own triggers, and kinematic or static pairs
@@ -96,27 +45,6 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
-// A touching pair found after a step; `a` has the lower instance id.
-struct PhysicsWorld::ContactRecord {
-  uint64_t keyA = 0;
-  uint64_t keyB = 0;
-  Collider* a = nullptr;
-  Collider* b = nullptr;
-  Vector3 point{0.0f};
-  Vector3 normalOnB{0.0f, 1.0f, 0.0f};  // points from b toward a
-  bool trigger = false;
-};
-
-// A contact or trigger callback waiting to be delivered.
-struct PhysicsWorld::PendingEvent {
-  Ref<Collider> a;
-  Ref<Collider> b;
-  Vector3 point{0.0f};
-  Vector3 normalOnB{0.0f, 1.0f, 0.0f};
-  bool trigger = false;
-  bool begin = false;
-};
-
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   layerMatrix_.fill(0xFFFFFFFFu);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -127,6 +55,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
                                                         solver_.get(), config_.get());
   dynamics_->setGravity(ToBt(gravity_));
   filter_ = std::make_unique<LayerFilter>(*this);
+  contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
 
@@ -175,7 +104,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   c->registryIndex_ = -1;
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
-  ForgetPairs(c);
+  contacts_->Forget(c);
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
@@ -208,7 +137,10 @@ void PhysicsWorld::Unregister(RigidBody* b) {
     }
   }
   b->colliders_.clear();
-  if (b->body_) dynamics_->removeRigidBody(b->body_.get());
+  if (b->body_) {
+    WakeAround(*b->body_);
+    dynamics_->removeRigidBody(b->body_.get());
+  }
   b->body_.reset();
   b->compound_.reset();
   b->emptyShape_.reset();
@@ -278,8 +210,30 @@ void PhysicsWorld::DetachCollider(Collider* c) {
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
   if (!c->object_) return;
+  // Whatever rested on it must notice that it is gone.
+  if (!c->attached_ && !c->isTrigger_) WakeAround(*c->object_);
   dynamics_->removeCollisionObject(c->object_.get());
   c->object_.reset();
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (other == self) return true;
+      if (btRigidBody* rb = btRigidBody::upcast(other); rb && !rb->isStaticOrKinematicObject()) {
+        if (!rb->isActive()) rb->activate(true);
+      }
+      return true;
+    }
+  } waker;
+  waker.self = &obj;
+  if (!obj.getBroadphaseHandle()) return;
+  btVector3 lo, hi;
+  obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+  const btVector3 pad(0.05f, 0.05f, 0.05f);
+  broadphase_->aabbTest(lo - pad, hi + pad, waker);
 }
 
 void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motion,
@@ -287,7 +241,11 @@ void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motio
   int info = (layer & 31) | (motion << 8);
   if (trigger) info |= kTriggerBit;
   if (obj.getCollisionShape() && obj.getCollisionShape()->isCompound()) info |= kCompoundBit;
+  info |= kOursBit;
   obj.setUserIndex2(info);
+  // The broadphase proxy carries the same bits as its filter group, so that queries can
+  // filter candidates without touching the objects. (Pairs are decided by LayerFilter.)
+  if (btBroadphaseProxy* proxy = obj.getBroadphaseHandle()) proxy->m_collisionFilterGroup = info;
 }
 
 void PhysicsWorld::BuildOwnObject(Collider* c) {
@@ -300,6 +258,7 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
   obj->setWorldTransform(ToBt(t.position() + t.rotation() * offset, t.rotation()));
   obj->setUserPointer(c);
   obj->setUserIndex(kOwnerCollider);
+  obj->setUserIndex3(static_cast<int>(static_cast<uint32_t>(c->instanceId())));
   int motion = kMotionStatic;
   int flags = obj->getCollisionFlags();
   if (c->attached_) {
@@ -315,7 +274,7 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
   c->syncedLayer_ = t.gameObject().layer();
   c->syncedVersion_ = t.version();
   c->object_ = std::move(obj);
-  dynamics_->addCollisionObject(c->object_.get());
+  dynamics_->addCollisionObject(c->object_.get(), c->object_->getUserIndex2(), -1);
 }
 
 void PhysicsWorld::ResolveCollider(Collider* c) {
@@ -433,13 +392,22 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
   if (!b->body_) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     b->body_ = std::make_unique<btRigidBody>(info);
-    b->body_->setUserPointer(b);
-    b->body_->setUserIndex(kOwnerBody);
   } else {
     b->body_->setCollisionShape(shape);
     b->body_->setMassProps(mass, inertia);
     b->body_->updateInertiaTensor();
   }
+  if (b->compound_) {
+    b->body_->setUserPointer(b);
+    b->body_->setUserIndex(kOwnerBody);
+  } else {
+    b->body_->setUserPointer(solids[0]);
+    b->body_->setUserIndex(kOwnerBodyCollider);
+  }
+  // Contacts are keyed by collider; a body of one collider answers for it directly.
+  b->body_->setUserIndex3(solids.size() == 1 && !b->compound_
+                              ? static_cast<int>(static_cast<uint32_t>(solids[0]->instanceId()))
+                              : 0);
   const btTransform pose = ToBt(pos + rot * b->comOffset_, rot);
   b->body_->setWorldTransform(pose);
   b->body_->setInterpolationWorldTransform(pose);
@@ -482,7 +450,7 @@ void PhysicsWorld::ApplyMotionType(RigidBody* b) {
   const int motion = b->isKinematic_ ? kMotionKinematic : kMotionDynamic;
   UpdateObjectInfo(*body, b->gameObject().layer(), motion, false);
   b->syncedLayer_ = b->gameObject().layer();
-  dynamics_->addRigidBody(body);
+  dynamics_->addRigidBody(body, body->getUserIndex2(), -1);
   if (b->isKinematic_) {
     body->forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -635,8 +603,8 @@ void PhysicsWorld::Step(float dt) {
   dynamics_->stepSimulation(dt, 0, dt);
   SweepContinuousBodies();
   WriteBack();
-  GatherContacts();
-  DispatchContacts();
+  contacts_->Gather(*dispatcher_);
+  contacts_->Dispatch();
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
@@ -656,9 +624,11 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     }
     if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
+    WakeAround(*c->object_);
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));
     dynamics_->updateSingleAabb(c->object_.get());
+    WakeAround(*c->object_);
   }
   for (RigidBody* b : bodies_) {
     btRigidBody* body = b->body_.get();
@@ -715,131 +685,49 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   }
 }
 
-namespace {
-
-// Nearest solid collider crossed by a sweeping body: skips the body itself, its triggers,
-// triggers in general and layers the body does not collide with.
-struct SweepFilter {
-  const PhysicsWorld* world;
-  const btCollisionObject* self;
-  int layer;
-  bool Accept(const btCollisionObject* other) const {
-    if (other == self || other->getUserIndex() == 0) return false;
-    const int info = other->getUserIndex2();
-    if (IsTrigger(info)) return false;
-    if (!world->LayersCollide(layer, LayerOf(info))) return false;
-    const RigidBody* mine = BodyOf(self);
-    return !(mine && BodyOf(other) == mine);
-  }
-};
-
-struct SweepConvexCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepConvexCallback(const btVector3& from, const btVector3& to, SweepFilter f)
-      : ClosestConvexResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-  }
-  SweepFilter filter;
-  int childIndex = -1;
-};
-
-struct SweepRayCallback : btCollisionWorld::ClosestRayResultCallback {
-  SweepRayCallback(const btVector3& from, const btVector3& to, SweepFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-  SweepFilter filter;
-  int childIndex = -1;
-};
-
-float SmallestHalfExtent(const btCollisionShape& shape) {
-  btVector3 lo, hi;
-  shape.getAabb(btTransform::getIdentity(), lo, hi);
-  const btVector3 half = (hi - lo) * 0.5f;
-  return std::max(0.001f, std::min({half.x(), half.y(), half.z()}));
-}
-
-}  // namespace
-
 void PhysicsWorld::SweepContinuousBodies() {
   for (RigidBody* b : continuous_) {
     btRigidBody* body = b->body_.get();
-    if (!body || !body->isActive()) continue;
+    if (!body || !body->isActive() || b->colliders_.empty()) continue;
+    Collider* mine = b->colliders_[0];
     btTransform now = body->getWorldTransform();
     const btVector3 from = ToBt(b->previousPosition_);
-    const btVector3 to = now.getOrigin();
-    const btVector3 delta = to - from;
+    const btVector3 delta = now.getOrigin() - from;
     const float length = delta.length();
-    const btCollisionShape* shape = body->getCollisionShape();
     // A step shorter than the body's thinnest half can't jump over anything.
-    if (length <= SmallestHalfExtent(*shape) * 0.5f) continue;
+    if (length <= ContinuousSweep::ShortestCrossingStep(*body->getCollisionShape())) continue;
     const btVector3 dir = delta / length;
-    const SweepFilter filter{this, body, b->syncedLayer_};
-    bool hit = false;
-    float fraction = 1.0f;
-    btVector3 normal, point;
-    const btCollisionObject* other = nullptr;
-    int childIndex = -1;
-    if (shape->isConvex() && !shape->isCompound()) {
-      SweepConvexCallback cb(from, to, filter);
-      const btTransform start(now.getRotation(), from);
-      dynamics_->convexSweepTest(static_cast<const btConvexShape*>(shape), start, now, cb, 0.0f);
-      if (cb.hasHit()) {
-        hit = true;
-        fraction = cb.m_closestHitFraction;
-        normal = cb.m_hitNormalWorld;
-        point = cb.m_hitPointWorld;
-        other = cb.m_hitCollisionObject;
-        childIndex = cb.childIndex;
-      }
-    } else {
-      SweepRayCallback cb(from, to, filter);
-      dynamics_->rayTest(from, to, cb);
-      if (cb.hasHit()) {
-        hit = true;
-        fraction = cb.m_closestHitFraction;
-        normal = cb.m_hitNormalWorld;
-        point = cb.m_hitPointWorld;
-        other = cb.m_collisionObject;
-        childIndex = cb.childIndex;
+    float stopAt = 1.0f;
+    SweepHit found;
+    if (ContinuousSweep::Find(*dynamics_, *body, from, b->syncedLayer_, *this, found) &&
+        !found.normal.fuzzyZero()) {
+      const btVector3 normal = found.normal.normalized();
+      Collider* theirs =
+          ColliderOf(found.other, IsCompound(found.other->getUserIndex2()) ? found.childIndex : -1);
+      // Sliding along a surface is not a crossing.
+      if (theirs && dir.dot(normal) <= -0.05f) {
+        stopAt = found.fraction;
+        // Stop at the surface, keep the motion along it.
+        const float back = std::min(0.01f, found.fraction * length);
+        now.setOrigin(from + delta * found.fraction - dir * back);
+        body->setWorldTransform(now);
+        body->setInterpolationWorldTransform(now);
+        const btVector3 v = body->getLinearVelocity();
+        const float into = v.dot(normal);
+        if (into < 0.0f) body->setLinearVelocity(v - normal * into);
+        dynamics_->updateSingleAabb(body);
+        // The hit normal points from the other collider toward the body.
+        contacts_->AddSweepContact(mine, theirs, FromBt(found.point), FromBt(normal), false);
       }
     }
-    if (!hit || normal.fuzzyZero()) continue;
-    normal.normalize();
-    // Sliding along a surface is not a crossing.
-    if (dir.dot(normal) > -0.05f) continue;
-    Collider* mine = b->colliders_.empty() ? nullptr : b->colliders_[0];
-    Collider* theirs = ColliderOf(other, IsCompound(other->getUserIndex2()) ? childIndex : -1);
-    if (!mine || !theirs) continue;
-    // Stop at the surface, keep the motion along it.
-    const float back = std::min(0.01f, fraction * length);
-    now.setOrigin(from + delta * fraction - dir * back);
-    body->setWorldTransform(now);
-    body->setInterpolationWorldTransform(now);
-    btVector3 v = body->getLinearVelocity();
-    const float into = v.dot(normal);
-    if (into < 0.0f) body->setLinearVelocity(v - normal * into);
-    dynamics_->updateSingleAabb(body);
-    ContactRecord rec;
-    const bool mineFirst = mine->instanceId() < theirs->instanceId();
-    rec.a = mineFirst ? mine : theirs;
-    rec.b = mineFirst ? theirs : mine;
-    rec.keyA = rec.a->instanceId();
-    rec.keyB = rec.b->instanceId();
-    rec.point = FromBt(point);
-    // The hit normal points from the other collider toward the body.
-    rec.normalOnB = mineFirst ? FromBt(normal) : -FromBt(normal);
-    rec.trigger = false;
-    current_.push_back(rec);
+    // Triggers flown through on the way count as entered (and left, unless still inside).
+    sweepHits_.clear();
+    ContinuousSweep::FindTriggers(*dynamics_, *body, from, from + delta * stopAt, b->syncedLayer_,
+                                  *this, sweepHits_);
+    for (const SweepHit& t : sweepHits_) {
+      Collider* zone = ColliderOf(t.other, -1);
+      if (zone) contacts_->AddSweepContact(mine, zone, FromBt(t.point), FromBt(t.normal), true);
+    }
   }
 }
 
@@ -866,147 +754,6 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
-void PhysicsWorld::GatherContacts() {
-  const int count = dispatcher_->getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    int best = -1;
-    float bestDistance = kTouchDistance;
-    for (int p = 0; p < points; ++p) {
-      const float d = m->getContactPoint(p).getDistance();
-      if (d <= bestDistance) {
-        bestDistance = d;
-        best = p;
-      }
-    }
-    if (best < 0) continue;
-    const btManifoldPoint& cp = m->getContactPoint(best);
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    const int i0 = o0->getUserIndex2();
-    const int i1 = o1->getUserIndex2();
-    Collider* c0 = ColliderOf(o0, IsCompound(i0) ? cp.m_index0 : -1);
-    Collider* c1 = ColliderOf(o1, IsCompound(i1) ? cp.m_index1 : -1);
-    if (!c0 || !c1 || c0 == c1) continue;
-    const bool trigger = IsTrigger(i0) || IsTrigger(i1);
-    if (!trigger && MotionOf(i0) != kMotionDynamic && MotionOf(i1) != kMotionDynamic) continue;
-    ContactRecord rec;
-    const Vector3 point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-    // Bullet's normal sits on body1 and points toward body0.
-    const Vector3 normalOn1 = FromBt(cp.m_normalWorldOnB);
-    if (c0->instanceId() < c1->instanceId()) {
-      rec.a = c0;
-      rec.b = c1;
-      rec.normalOnB = normalOn1;
-    } else {
-      rec.a = c1;
-      rec.b = c0;
-      rec.normalOnB = -normalOn1;
-    }
-    rec.keyA = rec.a->instanceId();
-    rec.keyB = rec.b->instanceId();
-    rec.point = point;
-    rec.trigger = trigger;
-    current_.push_back(rec);
-  }
-  std::sort(current_.begin(), current_.end(), [](const ContactRecord& x, const ContactRecord& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-  });
-  // Compound bodies can touch through several manifolds; keep one record per pair.
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const ContactRecord& x, const ContactRecord& y) {
-                               return x.keyA == y.keyA && x.keyB == y.keyB;
-                             }),
-                 current_.end());
-}
-
-namespace {
-
-Vector3 VelocityOf(const Collider* c) {
-  const RigidBody* b = c ? c->attachedRigidbody() : nullptr;
-  return b ? b->velocity() : Vector3(0.0f);
-}
-
-void Deliver(Collider* self, Collider* other, const Vector3& point, const Vector3& normal,
-             bool trigger, bool begin) {
-  Contact contact;
-  contact.thisCollider = self;
-  contact.otherCollider = other;
-  contact.otherObject = &other->gameObject();
-  contact.point = point;
-  contact.normal = normal;
-  contact.relativeVelocity = VelocityOf(self) - VelocityOf(other);
-  // The collider's object, and the body's object when the body sits on a parent.
-  std::vector<Ref<Component>> targets;
-  for (const auto& comp : self->gameObject().components())
-    targets.emplace_back(comp.get());
-  if (RigidBody* body = self->attachedRigidbody();
-      body && &body->gameObject() != &self->gameObject()) {
-    for (const auto& comp : body->gameObject().components())
-      targets.emplace_back(comp.get());
-  }
-  const Ref<Collider> selfRef(self);
-  const Ref<Collider> otherRef(other);
-  for (const Ref<Component>& target : targets) {
-    Component* comp = target.get();
-    if (!comp || !selfRef || !otherRef) continue;
-    if (trigger) {
-      begin ? comp->OnTriggerEnter(contact) : comp->OnTriggerExit(contact);
-    } else {
-      begin ? comp->OnContactBegin(contact) : comp->OnContactEnd(contact);
-    }
-  }
-}
-
-}  // namespace
-
-void PhysicsWorld::DispatchContacts() {
-  // Diff against the previous step; both lists are sorted by key. Pairs whose collider
-  // has left the simulation were already dropped from `previous_` (see Unregister).
-  events_.clear();
-  auto less = [](const ContactRecord& x, const ContactRecord& y) {
-    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
-  };
-  size_t i = 0, k = 0;
-  while (i < current_.size() || k < previous_.size()) {
-    if (k == previous_.size() || (i < current_.size() && less(current_[i], previous_[k]))) {
-      const ContactRecord& r = current_[i++];
-      events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, true});
-    } else if (i == current_.size() || less(previous_[k], current_[i])) {
-      const ContactRecord& r = previous_[k++];
-      events_.push_back({r.a, r.b, r.point, r.normalOnB, r.trigger, false});
-    } else {
-      ++i;
-      ++k;
-    }
-  }
-  previous_.swap(current_);
-  current_.clear();
-  if (events_.empty()) return;
-  // Callbacks may change the scene; a copy keeps this loop safe.
-  std::vector<PendingEvent> events;
-  events.swap(events_);
-  for (const PendingEvent& e : events) {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) continue;
-    Deliver(a, b, e.point, e.normalOnB, e.trigger, e.begin);
-    a = e.a.get();
-    b = e.b.get();
-    if (!a || !b) continue;
-    Deliver(b, a, e.point, -e.normalOnB, e.trigger, e.begin);
-  }
-  events.clear();
-  if (events_.empty()) events_.swap(events);
-}
-
-void PhysicsWorld::ForgetPairs(const Collider* c) {
-  auto involves = [c](const ContactRecord& r) { return r.a == c || r.b == c; };
-  previous_.erase(std::remove_if(previous_.begin(), previous_.end(), involves), previous_.end());
-  current_.erase(std::remove_if(current_.begin(), current_.end(), involves), current_.end());
-}
-
 // --- queries -----------------------------------------------------------------------------
 
 void PhysicsWorld::SyncPosesForQueries() {
@@ -1026,116 +773,18 @@ void PhysicsWorld::SyncPosesForQueries() {
   }
 }
 
-namespace {
-
-struct QueryRayCallback : btCollisionWorld::RayResultCallback {
-  QueryRayCallback(uint32_t m, bool t) : mask(m), triggers(t) {}
-  static bool LayerOk(uint32_t mask, int layer) {
-    return layer != Physics::kIgnoreRaycastLayer && ((mask >> layer) & 1u);
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() == 0) return false;
-    const int info = obj->getUserIndex2();
-    if (IsTrigger(info) && !triggers) return false;
-    // Children of a compound body are checked one by one in addSingleResult.
-    return IsCompound(info) || LayerOk(mask, LayerOf(info));
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int info = r.m_collisionObject->getUserIndex2();
-    int child = -1;
-    if (IsCompound(info)) {
-      child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      Collider* c = ColliderOf(r.m_collisionObject, child);
-      if (!c || !LayerOk(mask, c->layer())) return m_closestHitFraction;
-    }
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    childIndex = child;
-    normal = normalInWorld
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
-  }
-  uint32_t mask;
-  bool triggers;
-  int childIndex = -1;
-  btVector3 normal{0, 0, 0};
-};
-
-struct QueryContactCallback : btCollisionWorld::ContactResultCallback {
-  QueryContactCallback(uint32_t m, bool t, const btCollisionObject* q)
-      : mask(m), triggers(t), query(q) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj == query || obj->getUserIndex() == 0) return false;
-    const int info = obj->getUserIndex2();
-    if (IsTrigger(info) && !triggers) return false;
-    return IsCompound(info) || ((mask >> LayerOf(info)) & 1u);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper* w1, int, int) override {
-    if (cp.getDistance() > 0.0f) return 0;
-    const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
-    const btCollisionObject* obj = other->getCollisionObject();
-    const int info = obj->getUserIndex2();
-    Collider* c = ColliderOf(obj, IsCompound(info) ? other->m_index : -1);
-    if (!c || !((mask >> c->layer()) & 1u)) return 0;
-    found.push_back(c);
-    return 0;
-  }
-  uint32_t mask;
-  bool triggers;
-  const btCollisionObject* query;
-  std::vector<Collider*> found;
-};
-
-}  // namespace
-
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, uint32_t layerMask, bool hitTriggers) {
   hit = RaycastHit{};
-  const float len = math::Magnitude(direction);
-  if (!(len > 1e-8f) || !(maxDistance > 0.0f) || !std::isfinite(origin.x) ||
-      !std::isfinite(origin.y) || !std::isfinite(origin.z) || !std::isfinite(len)) {
-    return false;
-  }
   SyncPosesForQueries();
-  const float distance = std::min(maxDistance, kLongestRay);
-  const Vector3 dir = direction / len;
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + dir * distance);
-  QueryRayCallback cb(layerMask, hitTriggers);
-  dynamics_->rayTest(from, to, cb);
-  if (!cb.hasHit()) return false;
-  const int info = cb.m_collisionObject->getUserIndex2();
-  hit.collider = ColliderOf(cb.m_collisionObject, IsCompound(info) ? cb.childIndex : -1);
-  if (!hit.collider) return false;
-  hit.distance = cb.m_closestHitFraction * distance;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = math::SafeNormalize(FromBt(cb.normal));
-  return true;
+  return PhysicsQueries::Raycast(*dynamics_, origin, direction, hit, maxDistance, layerMask,
+                                 hitTriggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
                                                    uint32_t layerMask, bool hitTriggers) {
-  if (!(radius >= 0.0f) || !std::isfinite(radius) || !std::isfinite(center.x) ||
-      !std::isfinite(center.y) || !std::isfinite(center.z)) {
-    return {};
-  }
   SyncPosesForQueries();
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  sphere.setMargin(0.0f);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-  QueryContactCallback cb(layerMask, hitTriggers, &probe);
-  dynamics_->contactTest(&probe, cb);
-  std::vector<Collider*> out = std::move(cb.found);
-  std::sort(out.begin(), out.end(),
-            [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
+  return PhysicsQueries::OverlapSphere(*dynamics_, center, radius, layerMask, hitTriggers);
 }
 
 }  // namespace platform

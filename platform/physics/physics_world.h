@@ -30,6 +30,8 @@ class World;
 class Collider;
 class RigidBody;
 class Joint;
+class ContactTracker;
+struct SweepHit;
 
 class PhysicsWorld : public WorldSystem {
  public:
@@ -70,8 +72,6 @@ class PhysicsWorld : public WorldSystem {
   friend class RigidBody;
   friend class Joint;
   struct LayerFilter;
-  struct ContactRecord;
-  struct PendingEvent;
 
   void Register(Collider* c);
   void Unregister(Collider* c);
@@ -86,6 +86,8 @@ class PhysicsWorld : public WorldSystem {
   RigidBody* FindBody(const Collider& c) const;
   void ResolveCollider(Collider* c);
   void RemoveOwnObject(Collider* c);
+  // Wakes sleeping bodies near `obj` (it moved or is about to go).
+  void WakeAround(const btCollisionObject& obj);
   void BuildOwnObject(Collider* c);
   void DetachCollider(Collider* c);
   void RebuildBody(RigidBody* b);
@@ -99,9 +101,6 @@ class PhysicsWorld : public WorldSystem {
   void SyncBeforeStep(float dt);
   void SweepContinuousBodies();
   void WriteBack();
-  void GatherContacts();
-  void DispatchContacts();
-  void ForgetPairs(const Collider* c);
   void SyncPosesForQueries();
 
   World& world_;
@@ -128,9 +127,8 @@ class PhysicsWorld : public WorldSystem {
   bool orderDirty_ = true;
   int64_t querySyncFrame_ = -1;
 
-  std::vector<ContactRecord> current_;
-  std::vector<ContactRecord> previous_;
-  std::vector<PendingEvent> events_;
+  std::unique_ptr<ContactTracker> contacts_;
+  std::vector<SweepHit> sweepHits_;
 };
 
 }  // namespace platform

@@ -188,3 +188,53 @@ TEST(AgentPathStatusTest, AgentOffTheMeshIsReportedAndRecoversOnWarp) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(AgentTerrainTest, WalksUpARampOntoAPlatform) {
+  World world;
+  nav_kit::Floor(world, {0, 0, 0}, {12, 1, 12});
+  const float rise = 2.0f;
+  const float slope = 20.0f * math::kDeg2Rad;
+  const float run = rise / std::tan(slope);
+  nav_kit::Floor(world, {0, rise, 6 + run + 3}, {8, 1, 6});
+  nav_kit::Ramp(world, {0, rise * 0.5f - 0.1f, 6 + run * 0.5f},
+                {3, 0.2f, run / std::cos(slope) + 0.4f}, 20.0f);
+  NavMeshAgent* agent = nav_kit::Agent(world, {0, 0, -3});
+  world.RunFrames(1);
+  const Vector3 target(0, rise, 6 + run + 4);
+  ASSERT_TRUE(agent->SetDestination(target));
+  EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+  float highest = 0.0f;
+  for (int i = 0; i < 900 && agent->remainingDistance() > 0.05f; ++i) {
+    world.RunFrames(1);
+    const Vector3 p = agent->transform().position();
+    // On the ramp the agent keeps to its surface.
+    if (p.z > 6.5f && p.z < 6 + run - 0.5f) {
+      const float surface = (p.z - 6.0f) * std::tan(slope);
+      EXPECT_NEAR(p.y, surface, 0.25f) << "at z " << p.z;
+    }
+    highest = std::max(highest, p.y);
+  }
+  EXPECT_LT(agent->remainingDistance(), 0.05f);
+  EXPECT_NEAR(agent->transform().position().y, rise, 0.15f);
+  EXPECT_LT(highest, rise + 0.2f);
+}
+
+TEST(AgentTerrainTest, UnloadingTheLevelDropsItsMesh) {
+  World world;
+  world.RegisterScene("Level", [](World& w, Scene&) { nav_kit::Floor(w, {0, 0, 0}, {10, 1, 10}); });
+  world.RegisterScene("Empty", [](World&, Scene&) {});
+  ASSERT_TRUE(world.LoadSceneImmediate("Level"));
+  auto& nav = world.GetSystem<NavigationSystem>();
+  EXPECT_TRUE(nav.isBuilt());
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f));
+  ASSERT_TRUE(world.LoadSceneImmediate("Empty"));
+  EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f));
+  EXPECT_FALSE(nav.isBuilt());
+}
+
+}  // namespace

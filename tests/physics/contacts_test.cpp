@@ -96,7 +96,7 @@ TEST_F(ContactsTest, IgnoredLayerPairsPassThroughEachOther) {
   EXPECT_NEAR(second->transform().position().y, 0.5f, 0.05f);
 }
 
-TEST_F(ContactsTest, DisablingDeactivatingOrDestroyingScenerylRemovesIt) {
+TEST_F(ContactsTest, DisablingDeactivatingOrDestroyingSceneryRemovesIt) {
   struct Case {
     const char* name;
     void (*remove)(World&, GameObject*);
@@ -112,8 +112,10 @@ TEST_F(ContactsTest, DisablingDeactivatingOrDestroyingScenerylRemovesIt) {
     World w;
     GameObject* ground = MakeGround(w);
     GameObject* ball = MakeSphere(w, "Ball", {0, 0.6f, 0}, 0.5f, true);
-    w.RunFrames(60);
+    w.RunFrames(240);
     ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
+    // Resting long enough to have gone to sleep; removing the ground still wakes it.
+    ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());
     auto& physics = w.GetSystem<PhysicsWorld>();
     const int before = physics.colliderCount();
     c.remove(w, ground);
@@ -138,6 +140,50 @@ TEST_F(ContactsTest, ChildColliderJoinsItsParentsBodyAndReportsOnBothObjects) {
   EXPECT_NEAR(wheel->transform().position().y, 0.25f, 0.05f);
   EXPECT_EQ(wheelLog->begins.size(), 1u);
   EXPECT_EQ(cartLog->begins.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(SceneryFollowTest, MovedAndReLayeredSceneryIsSeenByTheNextStep) {
+  World world;
+  GameObject* shelf = physics_kit::MakeBox(world, "Shelf", {0, 0, 0}, {4, 0.2f, 4}, false);
+  GameObject* ball = physics_kit::MakeSphere(world, "Ball", {0, 1, 0}, 0.25f, true);
+  world.RunFrames(60);
+  ASSERT_NEAR(ball->transform().position().y, 0.35f, 0.05f);
+  // A moving platform: the ball rides up with the shelf.
+  for (int i = 0; i < 30; ++i) {
+    shelf->transform().Translate({0, 0.02f, 0});
+    world.RunFrames(1, 0.02f);
+  }
+  EXPECT_NEAR(ball->transform().position().y, 0.35f + 0.6f, 0.08f);
+  // Put on a layer the ball's layer ignores, the shelf lets it drop.
+  Physics::IgnoreLayerCollision(0, 12);
+  shelf->SetLayer(12);
+  world.RunFrames(60);
+  EXPECT_LT(ball->transform().position().y, 0.0f);
+}
+
+TEST(SceneryFollowTest, KinematicBodyUnderAMovingParentFollowsIt) {
+  World world;
+  GameObject* rig = world.CreateGameObject("Rig");
+  GameObject* hand = physics_kit::MakeBox(world, "Hand", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+  hand->transform().SetParent(&rig->transform());
+  hand->transform().SetLocalPosition({1, 0, 0});
+  auto* rb = hand->GetComponent<RigidBody>();
+  rb->SetKinematic(true);
+  for (int i = 0; i < 10; ++i) {
+    rig->transform().SetEulerAngles({0, 9.0f * static_cast<float>(i + 1), 0});
+    world.RunFrames(1, 0.02f);
+  }
+  const Vector3 expected = rig->transform().TransformPoint({1, 0, 0});
+  EXPECT_NEAR(glm::distance(rb->position(), expected), 0.0f, 1e-4f);
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast(expected + Vector3(0, 2, 0), {0, -1, 0}, hit, 5.0f));
+  EXPECT_EQ(hit.collider, hand->GetComponent<Collider>());
 }
 
 }  // namespace

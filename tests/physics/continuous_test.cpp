@@ -84,3 +84,36 @@ TEST(ContinuousModeTest, DiscreteModeIsWhatTunnels) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+TEST(ContinuousModeTest, FastBodyFlyingThroughThinTriggersEntersAndLeavesEachOnce) {
+  World world;
+  std::vector<ContactRecorder*> zones;
+  for (float z : {4.1f, 7.3f}) {
+    GameObject* zone = physics_kit::MakeBox(world, "Zone", {0, 0, z}, {4, 4, 0.05f}, false);
+    zone->GetComponent<Collider>()->SetTrigger(true);
+    zones.push_back(zone->AddComponent<ContactRecorder>());
+  }
+  GameObject* wall = physics_kit::MakeBox(world, "Wall", {0, 0, 12}, {4, 4, 0.1f}, false);
+  GameObject* shot = physics_kit::MakeSphere(world, "Shot", {0, 0, 0.3f}, 0.02f, true, 0.05f);
+  auto* rb = shot->GetComponent<RigidBody>();
+  rb->SetUseGravity(false);
+  rb->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+  auto* shotLog = shot->AddComponent<ContactRecorder>();
+  rb->SetVelocity({0, 0, 100});
+  world.RunFrames(60);
+  for (ContactRecorder* zone : zones) {
+    EXPECT_EQ(zone->enters.size(), 1u);
+    EXPECT_EQ(zone->exits.size(), 1u);
+    EXPECT_TRUE(zone->begins.empty());
+  }
+  EXPECT_EQ(shotLog->enters.size(), 2u);
+  ASSERT_EQ(shotLog->begins.size(), 1u);
+  EXPECT_EQ(shotLog->begins[0].other, wall);
+  EXPECT_LT(shot->transform().position().z, 12.0f);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "content/game_scenes.h"
+
+#include <memory>
+
+#include "content/content_directory.h"
+#include "content/level_file.h"
+#include "content/level_scene_builder.h"
+#include "game/core/keep_first_instance.h"
+#include "game/core/level_container.h"
+#include "game/core/load_system.h"
+#include "game/core/loader.h"
+#include "game/services/level_length_timer.h"
+#include "game/services/my_analytics_manager.h"
+#include "platform/core/debug_log.h"
+#include "platform/scene/world.h"
+
+namespace content {
+namespace {
+
+// How a content file is named in messages: relative to the project, as authors know it.
+std::string ShownName(const std::string& path) {
+  return std::filesystem::path(path).is_absolute() ? path : "content/" + path;
+}
+
+std::filesystem::path Resolve(const std::filesystem::path& contentDir, const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.is_absolute() ? p : contentDir / p;
+}
+
+}  // namespace
+
+void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir) {
+  if (contentDir.empty()) contentDir = ContentDirectory();
+  if (contentDir.empty())
+    platform::DebugLog::LogError(
+        "Content: no content folder found (set ARCHERY_CONTENT_DIR to the folder holding "
+        "levels/levels.json)");
+
+  world.RegisterScene(0, kBootScenePath, [](platform::World& w, platform::Scene&) {
+    w.CreateGameObject("Loader")->AddComponent<Loader>();
+    platform::GameObject* analytics = w.CreateGameObject("Analytics");
+    analytics->AddComponent<Vantorel::Scripts::KeepFirstInstance>();
+    analytics->AddComponent<Vantorel::Scripts::MyAnalytics::MyAnalyticsManager>();
+    analytics->AddComponent<Vantorel::Scripts::MyAnalytics::LevelLengthTimer>();
+  });
+
+  world.RegisterScene(1, kStartupScenePath, [contentDir](platform::World& w, platform::Scene&) {
+    std::string error;
+    auto container =
+        LevelContainer::Load(Resolve(contentDir, kLevelListPath), ShownName(kLevelListPath), error);
+    if (!container) platform::DebugLog::LogError("Level list rejected: " + error);
+    auto* loadSystem = w.CreateGameObject("LoadSystem")->AddComponent<LoadSystem>();
+    loadSystem->SetLevelContainer(container ? container : std::make_shared<const LevelContainer>());
+  });
+
+  world.SetSceneFileLoader(
+      [contentDir](const std::string& path, std::string& error) -> platform::SceneBuilder {
+        auto level = LevelFile::Load(Resolve(contentDir, path), ShownName(path), error);
+        if (!level) return {};
+        auto shared = std::make_shared<const LevelFile>(std::move(*level));
+        return [shared](platform::World& w, platform::Scene&) { BuildLevelScene(w, *shared); };
+      });
+}
+
+}  // namespace content

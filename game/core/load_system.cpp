@@ -1,0 +1,135 @@
+#include "game/core/load_system.h"
+
+#include <algorithm>
+
+#include "game/services/my_analytics_manager.h"
+#include "platform/core/debug_log.h"
+
+using Vantorel::Scripts::MyAnalytics::MyAnalyticsManager;
+
+void LoadSystem::Awake() {
+  // One per run: a start-up scene loaded a second time must not start a second flow.
+  for (LoadSystem* other : world().FindObjectsOfType<LoadSystem>(true)) {
+    if (other != this && other->gameObject().scene() == &world().persistentScene()) {
+      platform::DebugLog::LogWarning("LoadSystem: one is already running; the new one is removed");
+      duplicate = true;
+      world().Destroy(&gameObject());
+      return;
+    }
+  }
+  world().DontDestroyOnLoad(&gameObject());
+  sceneLoadedToken = world().sceneLoaded.Subscribe(
+      this, [this](platform::Scene& scene) { HandleSceneLoaded(scene); });
+  InitiazileData();
+  MyAnalyticsManager::SetUniqueLevelsCount(levelCount);
+  MyAnalyticsManager::SetLevelsRandomizer(true);
+  // The pool spans the first twelve levels, or all of them when the list is shorter.
+  _randomNoRepeate.Init(std::min(kRandomPoolSize, std::max(levelCount, 0)));
+  if (levelCount == 0) return;  // already reported; nothing to load
+  OnSceneStartLoad.Raise();
+  LoadRegularLevel();
+}
+
+void LoadSystem::OnDestroy() {
+  if (!duplicate) world().sceneLoaded.Unsubscribe(sceneLoadedToken);
+}
+
+int LoadSystem::FirstIndex() const {
+  return levelCount > 0 ? std::clamp(startLevelIndex, 0, levelCount - 1) : 0;
+}
+
+void LoadSystem::InitiazileData() {
+  auto& prefs = world().prefs();
+  levelCount = levelContainer ? static_cast<int>(levelContainer->LevelDatas().size()) : 0;
+  level = prefs.HasKey(levelKey) ? prefs.GetInt(levelKey, 1) : 1;
+  levelId = prefs.HasKey(levelIdKey) ? prefs.GetInt(levelIdKey, startLevelIndex) : startLevelIndex;
+  if (levelCount == 0) {
+    platform::DebugLog::LogError("LoadSystem: the level list is empty; there is no level to load");
+    return;
+  }
+  // Damaged progress starts again from the first level rather than indexing out of range.
+  if (level < 1) {
+    platform::DebugLog::LogWarning("LoadSystem: saved level number " + std::to_string(level) +
+                                   " is not valid; starting from level 1 at index " +
+                                   std::to_string(FirstIndex()));
+    level = 1;
+    levelId = FirstIndex();
+  }
+  if (levelId < 0 || levelId >= levelCount) {
+    platform::DebugLog::LogWarning("LoadSystem: level index " + std::to_string(levelId) +
+                                   " is outside the level list of " + std::to_string(levelCount) +
+                                   "; playing index " + std::to_string(FirstIndex()));
+    levelId = FirstIndex();
+  }
+}
+
+void LoadSystem::CalculateNextLevel() {
+  if (levelCount <= 0) {
+    platform::DebugLog::LogError("LoadSystem: the level list is empty; there is no next level");
+    return;
+  }
+  OnStartCalculateNextLevel.Raise();
+  int next;
+  if (level < levelCount) {
+    next = levelId + 1;
+    if (next >= levelCount) next = 0;
+  } else {
+    next = _randomNoRepeate.GetAvailable();
+    if (next < 0 || next >= levelCount) next = FirstIndex();
+  }
+  ++level;
+  levelId = next;
+  auto& prefs = world().prefs();
+  prefs.SetInt(levelKey, level);
+  prefs.SetInt(levelIdKey, levelId);
+  OnEndCalculateNextLevel.Raise();
+  ForceReloadScene();
+}
+
+void LoadSystem::ForceReloadScene() {
+  MyAnalyticsManager::LevelRestart();
+  OnSceneStartLoad.Raise();
+  LoadRegularLevel();
+}
+
+void LoadSystem::LoadByIndex(int index) {
+  if (index < 0 || index >= levelCount) {
+    platform::DebugLog::LogError("LoadSystem: LoadByIndex(" + std::to_string(index) +
+                                 ") is outside the level list of " + std::to_string(levelCount) +
+                                 "; nothing is loaded");
+    return;
+  }
+  OnStartCalculateNextLevel.Raise();
+  levelId = index;
+  world().prefs().SetInt(levelIdKey, levelId);
+  OnEndCalculateNextLevel.Raise();
+  OnSceneStartLoad.Raise();
+  LoadRegularLevel();
+}
+
+void LoadSystem::LevelIncrease() {
+  ++level;
+  world().prefs().SetInt(levelKey, level);
+}
+
+void LoadSystem::LoadScene() {
+  LoadRegularLevel();
+}
+
+void LoadSystem::LoadRegularLevel() {
+  if (levelId < 0 || levelId >= levelCount) {
+    platform::DebugLog::LogError("LoadSystem: no level at index " + std::to_string(levelId));
+    return;
+  }
+  _currentLevelData = levelContainer->LevelDatas()[static_cast<size_t>(levelId)];
+  hasCurrent = true;
+  const std::string& path = _currentLevelData.Scene();
+  // A level file that cannot be loaded is reported by the world; play stays where it is.
+  pendingScene = world().LoadScene(path) ? path : std::string();
+}
+
+void LoadSystem::HandleSceneLoaded(platform::Scene& scene) {
+  if (pendingScene.empty() || scene.path() != pendingScene) return;
+  pendingScene.clear();
+  OnSceneLoaded.Raise();
+}

@@ -1,0 +1,5 @@
+#include "game/core/loader.h"
+
+void Loader::Start() {
+  world().LoadScene(kStartupSceneIndex);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Base of the per-level managers: Instance() finds the scene's component of type T on
+// demand, and makes one on a new "[SINGLETON]<type>" object when the scene has none.
+// The cache is a weak handle, so after a scene load the next read finds the new scene's
+// component instead of the destroyed one.
+
+#include <string>
+
+#include "game/core/i_destroy_on_load.h"
+#include "game/core/type_name.h"
+#include "platform/scene/world.h"
+
+template <class T>
+class Singleton : public platform::Component {
+ public:
+  // Null only when no world is running.
+  static T* Instance();
+  static bool IsInitialize() { return isInitialize; }
+
+ private:
+  static inline platform::Ref<T> _instance;
+  static inline bool isInitialize = false;
+};
+
+template <class T>
+T* Singleton<T>::Instance() {
+  T* cached = _instance.get();
+  if (!cached || cached->gameObject().destroyRequested()) {
+    cached = nullptr;
+    platform::World* world = platform::World::TryCurrent();
+    if (!world) return nullptr;
+    cached = world->FindObjectOfType<T>();
+    if (!cached) {
+      platform::GameObject* go =
+          world->CreateGameObject("[SINGLETON]" + Vantorel::Utils::TypeName<T>());
+      cached = go->AddComponent<T>();
+      if (go->GetComponent<IDestroyOnLoad>()) world->DontDestroyOnLoad(go);
+    }
+    _instance = cached;
+  }
+  isInitialize = true;
+  return cached;
+}

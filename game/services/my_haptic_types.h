@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Vantorel {
+
+enum class MyHapticTypes { LightImpact = 0, Selection = 1, Failure = 2 };
+
+}  // namespace Vantorel

@@ -1,0 +1,248 @@
+// The level list and the level files: every shipped file loads, and damaged files are
+// rejected with the file, the JSON pointer and what was expected, without a crash and
+// without leaving a half-built level behind.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/level_check.h"
+#include "content/level_file.h"
+#include "content/level_info.h"
+#include "game/core/extensions.h"
+#include "game/core/level_container.h"
+#include "platform/core/debug_log.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/box_collider.h"
+#include "tests/game/game_run.h"
+
+using game_test::ContentDir;
+using game_test::TempDir;
+using testing::HasSubstr;
+
+namespace {
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+const char* kGoodLevel = R"({
+  "format": 1, "name": "Test Yard",
+  "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [10, 1, 10]}],
+  "archer": {"position": [1, 0, 2], "yaw": 90},
+  "singletons": ["GameLoop"], "waves": []
+})";
+
+}  // namespace
+
+TEST(LevelFiles, EveryShippedLevelLoads) {
+  std::string error;
+  auto container = LevelContainer::Load(ContentDir() / "levels/levels.json",
+                                        "content/levels/levels.json", error);
+  ASSERT_NE(container, nullptr) << error;
+  ASSERT_GE(container->LevelDatas().size(), 15u);
+  int bonus = 0;
+  platform::World world;
+  content::RegisterGameScenes(world, ContentDir());
+  for (const LevelData& data : container->LevelDatas()) {
+    auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
+    ASSERT_TRUE(level.has_value()) << error;
+    EXPECT_FALSE(level->name.empty());
+    bonus += data.IsBonusLevel() ? 1 : 0;
+    // Built for real: the archer stands on a navigation mesh that reaches the far end.
+    ASSERT_TRUE(world.LoadSceneImmediate(data.Scene()));
+    ASSERT_TRUE(world.GetSystem<platform::NavigationSystem>().isBuilt()) << data.Scene().path();
+    platform::GameObject* archer = world.FindWithTag("Player");
+    ASSERT_NE(archer, nullptr);
+    auto* agent = archer->AddComponent<platform::NavMeshAgent>();
+    // The top of the highest walkable box (the raised platform) is reachable.
+    platform::Vector3 top(0.0f, -1e9f, 0.0f);
+    for (const content::GroundPiece& piece : level->ground) {
+      if (!piece.walkable || piece.kind != content::GroundPiece::Kind::Box) continue;
+      const platform::Vector3 surface = piece.position + platform::Vector3(0, piece.size.y / 2, 0);
+      if (surface.y > top.y) top = surface;
+    }
+    EXPECT_GT(top.y, 0.5f) << data.Scene().path();
+    EXPECT_TRUE(agent->SetDestination(top)) << data.Scene().path();
+    EXPECT_TRUE(agent->isOnNavMesh()) << data.Scene().path();
+    EXPECT_EQ(agent->pathStatus(), platform::NavMeshPathStatus::PathComplete)
+        << data.Scene().path();
+  }
+  EXPECT_GT(bonus, 0);
+}
+
+TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
+  TempDir content;
+  Write(content.path() / "levels/yard.json", kGoodLevel);
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
+  EXPECT_EQ(world.activeScene()->name(), "yard");
+  ASSERT_NE(world.FindObjectOfType<content::LevelInfo>(), nullptr);
+  EXPECT_EQ(world.FindObjectOfType<content::LevelInfo>()->displayName(), "Test Yard");
+  EXPECT_NE(world.Find("Box 0"), nullptr);
+  EXPECT_NE(world.FindObjectOfType<GameLoop>(), nullptr);
+  platform::GameObject* archer = world.FindWithTag("Player");
+  ASSERT_NE(archer, nullptr);
+  EXPECT_FLOAT_EQ(archer->transform().position().x, 1.0f);
+  EXPECT_FLOAT_EQ(archer->transform().position().z, 2.0f);
+  EXPECT_NEAR(archer->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"([1, 2])", "/: expected an object"},
+      {R"({"format": 1, "ground": [], "archer": {}, "singletons": []})",
+       "/name: expected a value (it is missing)"},
+      {R"({"name": "X", "ground": [], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground: expected at least one ground piece"},
+      {R"({"name": "X", "ground": [{"kind": "cone", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/kind: expected \"box\" or \"ramp\""},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,"a",0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/position/1: expected a number"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,0,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/size/1: expected a size greater than 0"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
+          "walkable": false}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground: expected at least one walkable ground piece"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
+          "color": [1, 2, 0]}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+       "/ground/0/color/1: expected a number from 0 to 1"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0]}, "singletons": ["GameLoop"]})",
+       "/archer/position: expected an array of 3 numbers"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop", "Dragon"]})",
+       "/singletons/1: expected one of \"GameLoop\""},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": []})",
+       "/singletons: expected a list that includes \"GameLoop\""},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"], "wavez": []})",
+       "/wavez: expected one of the keys"},
+      {R"({"format": 2, "name": "X"})", "/format: expected format 1"},
+      {"{\n  \"name\": \"X\",\n  \"ground\": [\n}", "parse error at line 4, column 1"},
+  };
+  for (const Case& c : cases) {
+    TempDir content;
+    Write(content.path() / "levels/bad.json", c.text);
+    std::string error;
+    auto level = content::LevelFile::Load(content.path() / "levels/bad.json",
+                                          "content/levels/bad.json", error);
+    EXPECT_FALSE(level.has_value()) << c.text;
+    EXPECT_THAT(error, HasSubstr("content/levels/bad.json: ")) << c.text;
+    EXPECT_THAT(error, HasSubstr(c.message)) << c.text;
+  }
+}
+
+TEST(LevelFiles, ABadLevelFileLeavesPlayWhereItIs) {
+  TempDir content;
+  Write(content.path() / "levels/yard.json", kGoodLevel);
+  Write(content.path() / "levels/broken.json", R"({"name": 7})");
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
+  const int objects = world.objectCount();
+
+  platform::LogCapture log;
+  EXPECT_FALSE(world.LoadScene("levels/broken.json"));
+  EXPECT_FALSE(world.LoadScene("levels/missing.json"));
+  world.RunFrames(2);
+  EXPECT_EQ(world.activeScene()->name(), "yard");
+  EXPECT_EQ(world.objectCount(), objects);
+  EXPECT_TRUE(log.Contains("content/levels/broken.json: /name: expected a non-empty string"));
+  EXPECT_TRUE(log.Contains("content/levels/missing.json: the file could not be opened"));
+}
+
+TEST(LevelFiles, ADamagedLevelListIsRejectedAndTheGameKeepsRunning) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"levels": []})", "/levels: expected at least one level"},
+      {R"({"levels": [{"scene": ""}]})", "/levels/0/scene: expected a non-empty string"},
+      {R"({"levels": [{"scene": "a.json", "isBonusLevel": 1}]})",
+       "/levels/0/isBonusLevel: expected true or false"},
+      {R"({"levels": [{"scene": "a.json", "bonus": true}]})", "/levels/0/bonus: expected one of"},
+      {R"({"list": []})", "/list: expected one of the keys \"levels\""},
+      {R"({"levels": [{"scene": "a.json"},]})", "parse error at line 1"},
+  };
+  for (const Case& c : cases) {
+    TempDir content;
+    Write(content.path() / "levels/levels.json", c.text);
+    platform::LogCapture log;
+    platform::World world;
+    content::RegisterGameScenes(world, content.path());
+    ASSERT_TRUE(world.LoadSceneImmediate(0));
+    world.RunFrames(5);
+    EXPECT_TRUE(log.Contains(std::string("content/levels/levels.json: ") + c.message)) << c.text;
+    EXPECT_TRUE(log.Contains("the level list is empty")) << c.text;
+    ASSERT_NE(world.activeScene(), nullptr);
+    EXPECT_EQ(world.activeScene()->name(), "Startup");
+    // The level system refuses to go on rather than index an empty list.
+    LoadSystem::Instance()->CalculateNextLevel();
+    LoadSystem::Instance()->ForceReloadScene();
+    world.RunFrames(2);
+    EXPECT_EQ(world.activeScene()->name(), "Startup");
+  }
+}
+
+TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
+  TempDir content;
+  Write(content.path() / "levels/yard.json", R"({
+    "name": "Yard",
+    "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [20, 1, 20]},
+               {"kind": "box", "position": [0, 1, 0], "size": [12, 2, 1], "walkable": false}],
+    "archer": {"position": [0, 0, -6]},
+    "singletons": ["GameLoop"]
+  })");
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
+  auto& nav = world.GetSystem<platform::NavigationSystem>();
+  ASSERT_TRUE(nav.isBuilt());
+  EXPECT_GT(nav.polygonCount(), 0);
+  EXPECT_EQ(world.FindObjectsOfType<platform::BoxCollider>().size(), 2u);
+
+  platform::GameObject* walker = world.CreateGameObject("Walker");
+  walker->transform().SetPosition(platform::Vector3(0, 0, -6));
+  auto* agent = walker->AddComponent<platform::NavMeshAgent>();
+  EXPECT_FLOAT_EQ(Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent), -1.0f)
+      << "no path yet";
+  ASSERT_TRUE(agent->SetDestination(platform::Vector3(0, 0, 6)));
+  const float length = Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent);
+  // Around the wall: longer than the straight 12 units, shorter than a wide detour.
+  EXPECT_GT(length, 12.5f);
+  EXPECT_LT(length, 30.0f);
+  EXPECT_NEAR(length, agent->remainingDistance(), 1e-3f);
+  EXPECT_FLOAT_EQ(
+      Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent, platform::Vector3(0, 0, 0)),
+      6.0f);
+}
+
+TEST(LevelFiles, TheLevelCheckReportsEveryBadFileOfTheList) {
+  EXPECT_TRUE(content::CheckLevels(ContentDir()).empty());
+
+  TempDir content;
+  Write(content.path() / "levels/levels.json",
+        R"({"levels": [{"scene": "levels/a.json"}, {"scene": "levels/b.json"},
+                       {"scene": "levels/c.json"}]})");
+  Write(content.path() / "levels/a.json", kGoodLevel);
+  Write(content.path() / "levels/b.json", R"({"name": "B"})");
+  EXPECT_THAT(
+      content::CheckLevels(content.path()),
+      testing::ElementsAre(
+          "content/levels/b.json: /ground: expected a value (it is missing)",
+          testing::StartsWith("content/levels/c.json: the file could not be opened (looked for ")));
+}

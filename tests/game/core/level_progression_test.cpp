@@ -1,0 +1,250 @@
+// Level progression over the real boot, start-up and level scenes: the order of the level
+// list, the random phase after it, retries, developer loads, damaged progress and a
+// restart of the program.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <set>
+
+#include "game/core/per_run.h"
+#include "platform/core/debug_log.h"
+#include "tests/game/game_run.h"
+
+using game_test::GameRun;
+using game_test::TempDir;
+
+namespace {
+
+std::string LevelPath(int index) {
+  char name[64];
+  std::snprintf(name, sizeof(name), "levels/level_%02d.json", index + 1);
+  return name;
+}
+
+}  // namespace
+
+TEST(LevelProgression, AFreshDevicePlaysTheFirstEntryAsLevelOneAndSavesNothing) {
+  TempDir dir;
+  GameRun run(dir.path());
+  run.Boot();
+  LoadSystem& ls = run.loadSystem();
+  EXPECT_EQ(ls.Level(), 1);
+  EXPECT_EQ(ls.LevelId(), 0);
+  EXPECT_EQ(ls.LevelCount(), 15);
+  EXPECT_EQ(run.scenePath(), LevelPath(0));
+  ASSERT_NE(ls.CurrentLevelData(), nullptr);
+  EXPECT_EQ(ls.CurrentLevelData()->Scene().path(), LevelPath(0));
+  EXPECT_EQ(ls.gameObject().scene(), &run.world().persistentScene());
+  EXPECT_FALSE(run.world().prefs().HasKey("levelKey"));
+  EXPECT_FALSE(run.world().prefs().HasKey("levelIdKey"));
+  // The archer of the level is in place.
+  EXPECT_NE(run.world().FindWithTag("Player"), nullptr);
+}
+
+TEST(LevelProgression, WinsWalkTheListInOrderThenDealTheFirstTwelveWithoutRepeats) {
+  TempDir dir;
+  GameRun run(dir.path(), 1234);
+  run.Boot();
+  LoadSystem& ls = run.loadSystem();
+  int startLoads = 0;
+  int loadedScenes = 0;
+  ls.OnSceneStartLoad.Subscribe([&] { ++startLoads; });
+  ls.OnSceneLoaded.Subscribe([&] { ++loadedScenes; });
+
+  std::vector<int> dealt;  // index played as level 16, 17, ...
+  for (int call = 1; call <= 15 + 11 + 36; ++call) {
+    GameLoop::Instance()->WinGame();
+    ls.CalculateNextLevel();
+    ASSERT_TRUE(run.Advance()) << "call " << call;
+    const int level = call + 1;
+    ASSERT_EQ(ls.Level(), level);
+    ASSERT_EQ(run.world().prefs().GetInt("levelKey", -1), level);
+    ASSERT_EQ(run.world().prefs().GetInt("levelIdKey", -1), ls.LevelId());
+    ASSERT_EQ(run.scenePath(), LevelPath(ls.LevelId()));
+    if (level <= 15) {
+      ASSERT_EQ(ls.LevelId(), level - 1) << "the ordered phase plays the list in order";
+    } else {
+      ASSERT_GE(ls.LevelId(), 0);
+      ASSERT_LT(ls.LevelId(), 12) << "the random phase deals from the first twelve";
+      dealt.push_back(ls.LevelId());
+    }
+  }
+  EXPECT_EQ(startLoads, 62);
+  EXPECT_EQ(loadedScenes, 62);
+
+  // Levels 16-27 are one cycle: all twelve once. So are 28-39, 40-51 and so on.
+  for (size_t cycle = 0; cycle + 12 <= dealt.size(); cycle += 12) {
+    std::set<int> seen(dealt.begin() + static_cast<long>(cycle),
+                       dealt.begin() + static_cast<long>(cycle + 12));
+    EXPECT_EQ(seen.size(), 12u) << "cycle starting at level " << 16 + cycle;
+  }
+  for (size_t i = 1; i < dealt.size(); ++i)
+    EXPECT_NE(dealt[i], dealt[i - 1]) << "level " << 16 + i << " repeats the level before";
+  // Level 15 played index 14, which the pool never deals, so the boundary is safe too.
+}
+
+TEST(LevelProgression, ARetryKeepsLevelAndIndexAndWritesNothing) {
+  TempDir dir;
+  GameRun run(dir.path());
+  run.Boot();
+  LoadSystem& ls = run.loadSystem();
+  GameLoop* first = GameLoop::Instance();
+  first->LoseGame();
+  ls.ForceReloadScene();
+  ASSERT_TRUE(run.Advance());
+  EXPECT_EQ(ls.Level(), 1);
+  EXPECT_EQ(ls.LevelId(), 0);
+  EXPECT_EQ(run.scenePath(), LevelPath(0));
+  EXPECT_FALSE(run.world().prefs().HasKey("levelKey"));
+  EXPECT_FALSE(run.world().prefs().HasKey("levelIdKey"));
+  // A fresh game loop for the reloaded scene, reached through the singleton.
+  GameLoop* second = GameLoop::Instance();
+  EXPECT_TRUE(second->IsActivePlay());
+  EXPECT_TRUE(second->IsStartedGame());
+}
+
+TEST(LevelProgression, LoadByIndexKeepsTheLevelNumberAndTheNextWinContinuesFromThere) {
+  TempDir dir;
+  GameRun run(dir.path());
+  run.Boot();
+  LoadSystem& ls = run.loadSystem();
+  ls.LoadByIndex(3);
+  ASSERT_TRUE(run.Advance());
+  EXPECT_EQ(ls.Level(), 1);
+  EXPECT_EQ(ls.LevelId(), 3);
+  EXPECT_EQ(run.scenePath(), LevelPath(3));
+  EXPECT_EQ(run.world().prefs().GetInt("levelIdKey", -1), 3);
+  EXPECT_FALSE(run.world().prefs().HasKey("levelKey"));
+
+  ls.CalculateNextLevel();
+  ASSERT_TRUE(run.Advance());
+  EXPECT_EQ(ls.Level(), 2);
+  EXPECT_EQ(ls.LevelId(), 4);
+
+  // A bad index is refused and changes nothing.
+  platform::LogCapture log;
+  ls.LoadByIndex(15);
+  ls.LoadByIndex(-1);
+  EXPECT_FALSE(run.world().loadPending());
+  EXPECT_EQ(ls.LevelId(), 4);
+  EXPECT_EQ(log.Count("LoadByIndex("), 2);
+}
+
+TEST(LevelProgression, LevelIncreaseSavesTheNumberWithoutLoading) {
+  TempDir dir;
+  GameRun run(dir.path());
+  run.Boot();
+  run.loadSystem().LevelIncrease();
+  EXPECT_EQ(run.loadSystem().Level(), 2);
+  EXPECT_EQ(run.world().prefs().GetInt("levelKey", -1), 2);
+  EXPECT_FALSE(run.world().loadPending());
+}
+
+TEST(LevelProgression, DamagedProgressStartsFromTheFirstEntryAndSaysSo) {
+  struct Case {
+    int level;
+    int index;
+    int expectLevel;
+    int expectIndex;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {4, 15, 4, 0, "level index 15 is outside the level list of 15"},
+      {4, -2, 4, 0, "level index -2 is outside"},
+      {-3, 5, 1, 0, "saved level number -3 is not valid"},
+      {0, 5, 1, 0, "saved level number 0 is not valid"},
+      {20, 7, 20, 7, nullptr},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    {
+      platform::PreferenceStore seed(dir.path());
+      seed.SetInt("levelKey", c.level);
+      seed.SetInt("levelIdKey", c.index);
+      ASSERT_TRUE(seed.Save());
+    }
+    platform::LogCapture log;
+    GameRun run(dir.path());
+    run.Boot();
+    SCOPED_TRACE(testing::Message() << "saved level " << c.level << " index " << c.index);
+    EXPECT_EQ(run.loadSystem().Level(), c.expectLevel);
+    EXPECT_EQ(run.loadSystem().LevelId(), c.expectIndex);
+    EXPECT_EQ(run.scenePath(), LevelPath(c.expectIndex));
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+  }
+}
+
+TEST(LevelProgression, AShortListDealsFromTheEntriesItHas) {
+  // Five levels: the random pool spans indices 0-4.
+  std::vector<LevelData> levels;
+  for (int i = 0; i < 5; ++i)
+    levels.emplace_back(SceneReference(LevelPath(i)), false);
+  auto container = std::make_shared<const LevelContainer>(std::move(levels));
+
+  TempDir dir;
+  {
+    platform::PreferenceStore seed(dir.path());
+    seed.SetInt("levelKey", 5);
+    seed.SetInt("levelIdKey", 4);
+    ASSERT_TRUE(seed.Save());
+  }
+  GameRun run(dir.path(), 99);
+  run.world().RegisterScene(1, "ShortList", [container](platform::World& w, platform::Scene&) {
+    w.CreateGameObject("LoadSystem")->AddComponent<LoadSystem>()->SetLevelContainer(container);
+  });
+  run.Boot();
+  LoadSystem& ls = run.loadSystem();
+  EXPECT_EQ(ls.RandomPool().count(), 5);
+  std::vector<int> dealt;
+  for (int i = 0; i < 20; ++i) {
+    ls.CalculateNextLevel();
+    ASSERT_TRUE(run.Advance());
+    ASSERT_GE(ls.LevelId(), 0);
+    ASSERT_LT(ls.LevelId(), 5);
+    if (!dealt.empty()) {
+      EXPECT_NE(ls.LevelId(), dealt.back());
+    }
+    dealt.push_back(ls.LevelId());
+  }
+  EXPECT_EQ(std::set<int>(dealt.begin(), dealt.begin() + 5).size(), 5u);
+}
+
+TEST(LevelProgression, ProgressSurvivesARestartOfTheProgram) {
+  TempDir dir;
+  {
+    GameRun run(dir.path());
+    run.Boot();
+    for (int i = 0; i < 2; ++i) {
+      run.loadSystem().CalculateNextLevel();
+      ASSERT_TRUE(run.Advance());
+    }
+    EXPECT_EQ(run.scenePath(), LevelPath(2));
+    run.Finish();
+  }
+  // A second process with the same data folder resumes at level 3 (index 2).
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ARCHERY_CONTENT_DIR=") +
+                          game_test::ContentDir().string() + " " + ARCHERY_BINARY +
+                          " --headless --frames 30 --data-dir " + dir.path().string() + " 2>&1";
+  std::string output;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buf{};
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
+    output.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_THAT(output, testing::HasSubstr("Analytics - LevelStart: currentLevel: 3 levelName: "
+                                         "level_03 totalLevelsPlayed: 4 levelLoop: 1"));
+  EXPECT_THAT(output, testing::HasSubstr("in scene 'level_03'"));
+
+  GameRun again(dir.path());
+  again.Boot();
+  EXPECT_EQ(again.loadSystem().Level(), 3);
+  EXPECT_EQ(again.loadSystem().LevelId(), 2);
+}

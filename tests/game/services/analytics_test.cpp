@@ -1,0 +1,159 @@
+// The analytics facade: its exact log lines, its persisted counters, the publisher's
+// analytics.jsonl lines and the level length timer.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/services/analytics_publisher.h"
+#include "game/services/level_length_timer.h"
+#include "game/services/my_analytics_manager.h"
+#include "platform/core/debug_log.h"
+#include "tests/game/game_run.h"
+
+using game_test::GameRun;
+using game_test::TempDir;
+using Vantorel::Scripts::MyAnalytics::AnalyticsPublisher;
+using Vantorel::Scripts::MyAnalytics::LevelLengthTimer;
+using Vantorel::Scripts::MyAnalytics::MyAnalyticsManager;
+
+namespace {
+std::vector<std::string> AnalyticsLines(const platform::LogCapture& log) {
+  std::vector<std::string> out;
+  for (const std::string& line : log.lines()) {
+    if (line.rfind("Analytics - ", 0) == 0) out.push_back(line);
+  }
+  return out;
+}
+}  // namespace
+
+TEST(Analytics, StartRetryAndNextLevelWriteTheExactLines) {
+  TempDir dir;
+  platform::LogCapture log;
+  GameRun run(dir.path());
+  run.Boot();
+  run.world().RunFrames(150);  // 2.5 s of play
+  MyAnalyticsManager::LevelWin(0);
+  run.loadSystem().ForceReloadScene();  // a retry of the same scene
+  ASSERT_TRUE(run.Advance());
+  run.loadSystem().CalculateNextLevel();
+  ASSERT_TRUE(run.Advance());
+  MyAnalyticsManager::LevelFailed(40, 0);
+
+  EXPECT_THAT(
+      AnalyticsLines(log),
+      testing::ElementsAre(
+          "Analytics - LevelStart: currentLevel: 1 levelName: level_01 totalLevelsPlayed: 1 "
+          "levelLoop: 1 levelDiff: easy levelRandom: False",
+          "Analytics - LevelWin: currentLevel: 1 levelName: level_01 totalLevelsPlayed: 1 "
+          "score: 0 time: 2 progress: 100 levelDiff: easy",
+          "Analytics - LevelStart: currentLevel: 1 levelName: level_01 totalLevelsPlayed: 2 "
+          "levelLoop: 1 levelDiff: easy levelRandom: False",
+          "Analytics - LevelStart: currentLevel: 2 levelName: level_02 totalLevelsPlayed: 3 "
+          "levelLoop: 1 levelDiff: easy levelRandom: False",
+          "Analytics - LevelFailed: currentLevel: 2 levelName: level_02 totalLevelsPlayed: 3 "
+          "score: 0 time: 0 progress: 40 levelDiff: easy Result: lose"));
+  auto& prefs = run.world().prefs();
+  EXPECT_EQ(prefs.GetInt("Analytics_SessionCounter"), 1);
+  EXPECT_EQ(prefs.GetInt("Analytics_TotalLevelStartCounter"), 3);
+  EXPECT_EQ(prefs.GetInt("Analytics_LevelIncrementalNumber"), 2);
+  EXPECT_EQ(prefs.GetString("Analytics_LevelPreviousNumber"), "level_02");
+
+  // One publisher line per start and per finish.
+  const auto lines = game_test::ReadLines(dir.path() / AnalyticsPublisher::kFileName);
+  ASSERT_EQ(lines.size(), 5u);
+  const char* events[] = {"level_start", "level_finish", "level_start", "level_start",
+                          "level_finish"};
+  const char* levels[] = {"1", "1", "1", "2", "2"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto json = nlohmann::json::parse(lines[i]);
+    EXPECT_EQ(json["event"], events[i]);
+    EXPECT_EQ(json["level"], levels[i]);
+    EXPECT_TRUE(json["timestamp"].is_string());
+  }
+  const auto win = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(win["result"], "win");
+  EXPECT_EQ(win["time"], 2);
+  const auto lose = nlohmann::json::parse(lines[4]);
+  EXPECT_EQ(lose["result"], "lose");
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["measureFps"], false);
+}
+
+TEST(Analytics, AFailureAfterARestartMarkReportsRestart) {
+  platform::World world;
+  platform::LogCapture log;
+  MyAnalyticsManager::LevelRestart();
+  MyAnalyticsManager::LevelFailed(10, 3);
+  EXPECT_THAT(AnalyticsLines(log),
+              testing::ElementsAre("Analytics - LevelFailed: currentLevel: 0 levelName:  "
+                                   "totalLevelsPlayed: 0 score: 3 time: 0 progress: 10 levelDiff: "
+                                   " Result: restart"));
+}
+
+TEST(Analytics, TheSixteenthDistinctLevelIsRandomUnlessItFollowsARestart) {
+  for (bool restart : {false, true}) {
+    platform::World world;
+    MyAnalyticsManager::SetUniqueLevelsCount(15);
+    MyAnalyticsManager::SetLevelsRandomizer(true);
+    for (int i = 1; i <= 15; ++i) {
+      std::string name = "L";
+      name += std::to_string(i);
+      MyAnalyticsManager::LevelStart(name, "default", "easy");
+    }
+    EXPECT_FALSE(MyAnalyticsManager::LevelRandom());
+    if (restart) MyAnalyticsManager::LevelRestart();
+    platform::LogCapture log;
+    MyAnalyticsManager::LevelStart("L16", "default", "easy");
+    // The line shows the level as dealt; the restart mark clears the flag afterwards.
+    EXPECT_TRUE(
+        log.Contains("currentLevel: 16 levelName: L16 totalLevelsPlayed: 16 levelLoop: 2 "
+                     "levelDiff: easy levelRandom: True"));
+    EXPECT_EQ(MyAnalyticsManager::LevelRandom(), !restart);
+    EXPECT_FALSE(MyAnalyticsManager::IsRestart());
+  }
+}
+
+TEST(Analytics, EachProgramStartCountsOneSessionAndALaterManagerChangesNothing) {
+  TempDir dir;
+  for (int session = 1; session <= 2; ++session) {
+    GameRun run(dir.path());
+    run.Boot();
+    EXPECT_EQ(MyAnalyticsManager::SessionCounter(), session);
+    // Loading the boot scene again brings a second manager; the first one stays.
+    run.world().LoadSceneImmediate(0);
+    run.world().RunFrames(3);
+    EXPECT_EQ(MyAnalyticsManager::SessionCounter(), session);
+    EXPECT_EQ(run.world().FindObjectsOfType<MyAnalyticsManager>().size(), 1u);
+    EXPECT_TRUE(MyAnalyticsManager::IsGameStarted());
+    run.Finish();
+    platform::PreferenceStore stored(dir.path());
+    ASSERT_TRUE(stored.Load());
+    EXPECT_EQ(stored.GetInt("Analytics_SessionCounter"), session);
+  }
+}
+
+TEST(Analytics, TheLevelTimerCountsWholeSecondsFromEachStartUntilTheFinish) {
+  platform::World world;
+  world.CreateGameObject("Timer")->AddComponent<LevelLengthTimer>();
+  MyAnalyticsManager::LevelStart("A", "default", "easy");
+  world.RunFrames(200);  // 3.33 s
+  EXPECT_FLOAT_EQ(LevelLengthTimer::Value(), 3.0f);
+  MyAnalyticsManager::LevelWin(0);
+  world.RunFrames(120);
+  EXPECT_FLOAT_EQ(LevelLengthTimer::Value(), 3.0f) << "the finish stops the count";
+  MyAnalyticsManager::LevelStart("B", "default", "easy");
+  EXPECT_FLOAT_EQ(LevelLengthTimer::Value(), 0.0f);
+  world.RunFrames(61);
+  EXPECT_FLOAT_EQ(LevelLengthTimer::Value(), 1.0f);
+}
+
+TEST(Analytics, AdsEventsWriteOneLineWithoutTheResult) {
+  platform::World world;
+  platform::LogCapture log;
+  MyAnalyticsManager::AdsEvent("InterstitialShown", "interstitial", "level_end", "ok", true);
+  MyAnalyticsManager::AdsEvent("RewardedFailed", "rewarded", "double", "fail", false);
+  EXPECT_THAT(log.lines(),
+              testing::ElementsAre("Ads Event: InterstitialShown interstitial level_end True",
+                                   "Ads Event: RewardedFailed rewarded double False"));
+}
