@@ -6,6 +6,30 @@
 #include <iostream>
 
 #include "app/app_options.h"
+#include "content/content_directory.h"
+#include "content/level_check.h"
+
+namespace {
+
+// `archery check-levels`: validates the level list and every level file it names.
+int CheckLevels() {
+  const std::filesystem::path dir = content::ContentDirectory();
+  if (dir.empty()) {
+    std::cerr << "archery: no content folder with levels/levels.json was found\n";
+    return 1;
+  }
+  const std::vector<std::string> problems = content::CheckLevels(dir);
+  for (const std::string& p : problems) std::cerr << p << "\n";
+  if (!problems.empty()) {
+    std::cerr << "archery: " << problems.size() << " problem(s) in the levels\n";
+    return 1;
+  }
+  std::cout << "archery: every level in " << (dir / "levels" / "levels.json").string()
+            << " is valid\n";
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Archery: a 3D archery action game for touch-screen phones."};
@@ -32,7 +56,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_flag("--overlay", options.overlay,
                "Show the developer overlay from the start (F1 toggles it)");
+  CLI::App* checkLevels =
+      cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
+  if (checkLevels->parsed()) return CheckLevels();
 
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;

@@ -1,135 +1,171 @@
-// Navigation through the agent against raw Detour queries on the same mesh, 20 agents
-// walking, and the build time of a 100 x 100 level with 50 boxes.
+// Navigation costs on a level of 100 x 100 units with 50 boxes: path queries through the
+// agent against the same Detour queries made directly, 20 agents walking, and the build.
 
-#include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "platform/core/random.h"
-#include "platform/navigation/nav_mesh.h"
-#include "tests/navigation/navigation_test_kit.h"
-
-namespace {
+#include "bench/alloc_counter.h"
+#include "bench/ratio_report.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_source.h"
+#include "platform/navigation/navigation.h"
+#include "platform/scene/world.h"
 
 using namespace platform;
 
-// A 100 x 100 floor with 50 blocking boxes scattered over it.
+namespace {
+
+// Small deterministic generator for the level layout.
+struct Lcg {
+  uint32_t state = 12345u;
+  float Next01() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Next01(); }
+};
+
 void BuildLevel(World& world) {
-  nav_kit::Floor(world, {0, 0, 0}, {100, 1, 100});
-  Random rng(3);
+  GameObject* ground = world.CreateGameObject("Ground");
+  ground->transform().SetPosition(Vector3(0, -0.5f, 0));
+  ground->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, Vector3(100, 1, 100));
+  Lcg rng;
   for (int i = 0; i < 50; ++i) {
-    const Vector3 at(rng.Range(-45.0f, 45.0f), 0.0f, rng.Range(-45.0f, 45.0f));
-    nav_kit::Block(world, at,
-                   {rng.Range(2.0f, 6.0f), rng.Range(1.0f, 4.0f), rng.Range(2.0f, 6.0f)});
+    GameObject* box = world.CreateGameObject("Box");
+    const Vector3 size(rng.Range(1, 6), rng.Range(0.5f, 4), rng.Range(1, 6));
+    box->transform().SetPosition(Vector3(rng.Range(-45, 45), size.y * 0.5f, rng.Range(-45, 45)));
+    box->transform().SetEulerAngles(Vector3(0, rng.Range(0, 90), 0));
+    // Half of them are walkable platforms, the others obstacles.
+    box->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, size, i % 2 == 0);
   }
 }
 
-std::vector<Vector3> Targets(int count, uint64_t seed) {
-  Random rng(seed);
+// Reachable points on the floor, spread over the level.
+std::vector<Vector3> Targets(Navigation& nav, const Vector3& from, int count) {
   std::vector<Vector3> out;
-  for (int i = 0; i < count; ++i)
-    out.emplace_back(rng.Range(-48.0f, 48.0f), 0.0f, rng.Range(-48.0f, 48.0f));
+  Lcg rng;
+  rng.state = 777u;
+  NavMeshPath path;
+  while (static_cast<int>(out.size()) < count) {
+    const Vector3 p(rng.Range(-48, 48), 0, rng.Range(-48, 48));
+    if (nav.CalculatePath(from, p, path) && path.status() == NavMeshPathStatus::PathComplete) {
+      out.push_back(path.corners().back());
+    }
+  }
   return out;
 }
 
-void BM_NavMeshBuild_100x100_50Boxes(benchmark::State& state) {
+struct PathScene {
+  World world;
+  NavMeshAgent* agent = nullptr;
+  std::vector<Vector3> targets;
+  PathScene() {
+    BuildLevel(world);
+    world.GetSystem<Navigation>().Build();
+    GameObject* go = world.CreateGameObject("Agent");
+    go->transform().SetPosition(Vector3(-47, 0, -47));
+    agent = go->AddComponent<NavMeshAgent>();
+    agent->isOnNavMesh();
+    targets = Targets(world.GetSystem<Navigation>(), agent->nextPosition(), 64);
+  }
+};
+
+PathScene& SharedPathScene() {
+  static PathScene scene;
+  return scene;
+}
+
+void BM_NavPath_Agent(benchmark::State& state) {
+  PathScene& s = SharedPathScene();
+  NavMeshPath path;
+  size_t i = 0;
+  for (auto _ : state) {
+    s.agent->CalculatePath(s.targets[i++ & 63], path);
+    benchmark::DoNotOptimize(path.corners().data());
+  }
+}
+// Medians of several runs: the two are compared with a tight budget on a shared machine.
+BENCHMARK(BM_NavPath_Agent)->Repetitions(5);
+
+void BM_NavPath_RawDetour(benchmark::State& state) {
+  PathScene& s = SharedPathScene();
+  Navigation& nav = s.world.GetSystem<Navigation>();
+  // The same query object (and node pool) the agent uses, driven directly.
+  dtNavMeshQuery* query = nav.detourQuery();
+  const dtQueryFilter filter;
+  const Vector3 ext = nav.searchExtents();
+  const Vector3 start = s.agent->nextPosition();
+  dtPolyRef startRef = 0;
+  float startOnMesh[3];
+  query->findNearestPoly(&start.x, &ext.x, &filter, &startRef, startOnMesh);
+  std::vector<dtPolyRef> polys(1024);
+  std::vector<float> straight(256 * 3);
+  size_t i = 0;
+  for (auto _ : state) {
+    const Vector3& target = s.targets[i++ & 63];
+    dtPolyRef endRef = 0;
+    float end[3];
+    query->findNearestPoly(&target.x, &ext.x, &filter, &endRef, end);
+    int n = 0;
+    query->findPath(startRef, endRef, startOnMesh, end, &filter, polys.data(), &n, 1024);
+    int ns = 0;
+    query->findStraightPath(startOnMesh, end, polys.data(), n, straight.data(), nullptr, nullptr,
+                            &ns, 256);
+    benchmark::DoNotOptimize(straight.data());
+  }
+}
+BENCHMARK(BM_NavPath_RawDetour)->Repetitions(5);
+
+void BM_NavAgents20_Frame(benchmark::State& state) {
   World world;
   BuildLevel(world);
-  auto& nav = world.GetSystem<NavigationSystem>();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(nav.Build());
+  Navigation& nav = world.GetSystem<Navigation>();
+  nav.Build();
+  std::vector<NavMeshAgent*> agents;
+  Lcg rng;
+  rng.state = 99u;
+  const std::vector<Vector3> targets = Targets(nav, Vector3(-47, 0, -47), 64);
+  for (int i = 0; i < 20; ++i) {
+    GameObject* go = world.CreateGameObject("Agent");
+    go->transform().SetPosition(targets[static_cast<size_t>(i)]);
+    agents.push_back(go->AddComponent<NavMeshAgent>());
+    agents.back()->SetDestination(targets[static_cast<size_t>(63 - i)]);
+  }
+  world.Frame(1.0f / 60.0f);
+  size_t next = 20;
+  const size_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    world.Frame(1.0f / 60.0f);
+    // Arrived agents walk on to another point.
+    for (NavMeshAgent* a : agents) {
+      if (!a->pathPending() && a->remainingDistance() < 0.1f) {
+        a->SetDestination(targets[next++ & 63]);
+      }
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                       static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NavAgents20_Frame)->Unit(benchmark::kMillisecond);
+
+void BM_NavBuild_100x100_50Boxes(benchmark::State& state) {
+  World world;
+  BuildLevel(world);
+  Navigation& nav = world.GetSystem<Navigation>();
+  for (auto _ : state) {
+    nav.Build();
+  }
   state.counters["polygons"] = nav.polygonCount();
 }
-BENCHMARK(BM_NavMeshBuild_100x100_50Boxes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NavBuild_100x100_50Boxes)->Unit(benchmark::kMillisecond);
 
-void BM_PathQuery100_Agent(benchmark::State& state) {
-  World world;
-  BuildLevel(world);
-  NavMeshAgent* agent = nav_kit::Agent(world, {-47, 0, -47});
-  world.RunFrames(1);
-  const std::vector<Vector3> targets = Targets(100, 11);
-  NavMeshPath path;
-  size_t corners = 0;
-  for (auto _ : state) {
-    for (const Vector3& t : targets) {
-      agent->CalculatePath(t, path);
-      corners += path.corners().size();
-    }
-  }
-  state.counters["corners"] =
-      static_cast<double>(corners) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_PathQuery100_Agent)->Unit(benchmark::kMicrosecond);
-
-void BM_PathQuery100_RawDetour(benchmark::State& state) {
-  World world;
-  BuildLevel(world);
-  auto& nav = world.GetSystem<NavigationSystem>();
-  nav.Build();
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  query->init(nav.detourMesh(), 4096);
-  dtQueryFilter filter;
-  const Vector3 ext = nav.searchExtents();
-  const Vector3 start(-47, 0, -47);
-  const std::vector<Vector3> targets = Targets(100, 11);
-  dtPolyRef polys[512];
-  float straight[256 * 3];
-  unsigned char flags[256];
-  dtPolyRef refs[256];
-  size_t corners = 0;
-  for (auto _ : state) {
-    for (const Vector3& t : targets) {
-      dtPolyRef startRef = 0, endRef = 0;
-      float s[3], e[3];
-      query->findNearestPoly(&start.x, &ext.x, &filter, &startRef, s);
-      query->findNearestPoly(&t.x, &ext.x, &filter, &endRef, e);
-      if (!startRef || !endRef) continue;
-      int count = 0;
-      query->findPath(startRef, endRef, s, e, &filter, polys, &count, 512);
-      if (count == 0) continue;
-      if (polys[count - 1] != endRef) query->closestPointOnPoly(polys[count - 1], e, e, nullptr);
-      int n = 0;
-      query->findStraightPath(s, e, polys, count, straight, flags, refs, &n, 256);
-      corners += static_cast<size_t>(n);
-    }
-  }
-  state.counters["corners"] =
-      static_cast<double>(corners) / static_cast<double>(state.iterations());
-  dtFreeNavMeshQuery(query);
-}
-BENCHMARK(BM_PathQuery100_RawDetour)->Unit(benchmark::kMicrosecond);
-
-void BM_TwentyAgentsWalking_PerFrame(benchmark::State& state) {
-  World world;
-  BuildLevel(world);
-  std::vector<NavMeshAgent*> agents;
-  // Goals on the mesh, so that every walk is a real one.
-  std::vector<Vector3> goals;
-  for (const Vector3& g : Targets(400, 6)) {
-    NavMeshHit hit;
-    if (NavMesh::SamplePosition(g, hit, 6.0f)) goals.push_back(hit.position);
-  }
-  for (size_t i = 0; i < 20; ++i)
-    agents.push_back(nav_kit::Agent(world, goals[goals.size() - 1 - i]));
-  world.RunFrames(1);
-  size_t next = 0;
-  for (NavMeshAgent* a : agents)
-    a->SetDestination(goals[next++ % goals.size()]);
-  auto& nav = world.GetSystem<NavigationSystem>();
-  for (auto _ : state) {
-    nav.OnAfterUpdate(1.0f / 60.0f);
-    for (NavMeshAgent* a : agents) {
-      if (a->remainingDistance() < 0.1f) a->SetDestination(goals[next++ % goals.size()]);
-    }
-  }
-  state.counters["walks"] = static_cast<double>(next);
-  int moving = 0;
-  for (NavMeshAgent* a : agents)
-    moving += glm::length(a->velocity()) > 0.1f;
-  state.counters["moving"] = moving;
-}
-BENCHMARK(BM_TwentyAgentsWalking_PerFrame)->Unit(benchmark::kMicrosecond);
+const bool kRatios = [] {
+  bench::ReportRatio("BM_NavPath_Agent", "BM_NavPath_RawDetour", 1.10);
+  return true;
+}();
 
 }  // namespace

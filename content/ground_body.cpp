@@ -8,9 +8,7 @@ namespace content {
 
 void AddGroundBody(platform::GameObject& piece, const platform::Vector3& size, bool walkable) {
   piece.AddComponent<platform::BoxCollider>()->SetSize(size);
-  auto* source = piece.AddComponent<platform::NavMeshSource>();
-  source->SetBox(size);
-  source->SetWalkable(walkable);
+  piece.AddComponent<platform::NavMeshSource>(platform::NavMeshSourceShape::Box, size, walkable);
 }
 
 }  // namespace content

@@ -4,16 +4,16 @@
 
 namespace Vantorel::Utils {
 
-float Extensions::GetPathRemainingDistance(const platform::NavMeshAgent& agent) {
+float Extensions::GetPathRemainingDistance(platform::NavMeshAgent& agent) {
   NavigationPathView view;
   view.pathPending = agent.pathPending();
-  const platform::NavMeshPath path = agent.path();
+  const platform::NavMeshPath& path = agent.path();
   view.invalid = agent.pathStatus() == platform::NavMeshPathStatus::PathInvalid;
   view.corners = path.corners();
   return GetPathRemainingDistance(view);
 }
 
-float Extensions::GetPathRemainingDistance(const platform::NavMeshAgent& agent,
+float Extensions::GetPathRemainingDistance(platform::NavMeshAgent& agent,
                                            const platform::Vector3& targetPoint) {
   return GetPathRemainingDistance(agent.transform().position(), targetPoint);
 }

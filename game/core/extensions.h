@@ -23,9 +23,9 @@ struct NavigationPathView {
 struct Extensions {
   // Length along the corners of the agent's current path; -1 while its path is pending,
   // when it is invalid or when it has no corners.
-  static float GetPathRemainingDistance(const platform::NavMeshAgent& agent);
+  static float GetPathRemainingDistance(platform::NavMeshAgent& agent);
   // Straight-line distance from the agent's object to `targetPoint`.
-  static float GetPathRemainingDistance(const platform::NavMeshAgent& agent,
+  static float GetPathRemainingDistance(platform::NavMeshAgent& agent,
                                         const platform::Vector3& targetPoint);
 
   // Length along the corners of the agent's path; -1 while the path is pending, when it

@@ -1,405 +1,589 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
-#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/core/debug_log.h"
-#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/nav_mesh_link.h"
+#include "platform/navigation/navigation.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
 namespace {
 
-bool Finite(const Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+constexpr int kMaxCorridor = 1024;
+constexpr int kMaxVisited = 16;
+constexpr int kMaxStraight = 256;
+// Corners closer than this to the agent count as reached.
+constexpr float kCornerReach = 0.01f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+std::string Describe(const Vector3& p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x),
+                static_cast<double>(p.y), static_cast<double>(p.z));
+  return buf;
 }
 
-bool StartsLink(uint8_t flags) {
-  return (flags & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+float Checked(float v, float lo, const char* what, float fallback) {
+  if (std::isfinite(v) && v >= lo) return v;
+  DebugLog::LogWarning(std::string("NavMeshAgent: ") + what + " must be a finite number >= " +
+                       std::to_string(lo) + "; keeping " + std::to_string(fallback));
+  return fallback;
 }
 
-// Corners closer than this are the same place.
-constexpr float kSamePlace = 1e-3f;
+float Dist2D(const float* a, const Vector3& b) {
+  const float dx = a[0] - b.x, dz = a[2] - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
 
 }  // namespace
 
-// --- settings ----------------------------------------------------------------------------
+NavMeshAgent::NavMeshAgent() : corridor_(kMaxCorridor), visited_(kMaxVisited) {}
 
-void NavMeshAgent::SetSpeed(float speed) {
-  if (speed >= 0.0f && std::isfinite(speed)) speed_ = speed;
+// --- tuning ------------------------------------------------------------------------------
+
+void NavMeshAgent::SetSpeed(float v) {
+  speed_ = Checked(v, 0.0f, "speed", speed_);
+}
+void NavMeshAgent::SetAcceleration(float v) {
+  acceleration_ = Checked(v, 0.0f, "acceleration", acceleration_);
+}
+void NavMeshAgent::SetAngularSpeed(float v) {
+  angularSpeed_ = Checked(v, 0.0f, "angularSpeed", angularSpeed_);
+}
+void NavMeshAgent::SetStoppingDistance(float v) {
+  stoppingDistance_ = Checked(v, 0.0f, "stoppingDistance", stoppingDistance_);
+}
+void NavMeshAgent::SetRadius(float v) {
+  radius_ = Checked(v, 0.0f, "radius", radius_);
+}
+void NavMeshAgent::SetHeight(float v) {
+  height_ = Checked(v, 0.0f, "height", height_);
+}
+void NavMeshAgent::SetAvoidancePriority(int priority) {
+  if (priority < 0 || priority > 99) {
+    DebugLog::LogWarning("NavMeshAgent: avoidancePriority " + std::to_string(priority) +
+                         " is outside 0..99; clamped");
+  }
+  avoidancePriority_ = std::clamp(priority, 0, 99);
 }
 
-void NavMeshAgent::SetAcceleration(float acceleration) {
-  if (acceleration >= 0.0f && std::isfinite(acceleration)) acceleration_ = acceleration;
-}
-
-void NavMeshAgent::SetAngularSpeed(float degreesPerSecond) {
-  if (degreesPerSecond >= 0.0f && std::isfinite(degreesPerSecond)) angularSpeed_ = degreesPerSecond;
-}
-
-void NavMeshAgent::SetStoppingDistance(float distance) {
-  if (distance >= 0.0f && std::isfinite(distance)) stoppingDistance_ = distance;
-}
-
-void NavMeshAgent::SetRadius(float radius) {
-  if (radius >= 0.0f && std::isfinite(radius)) radius_ = radius;
-}
-
-void NavMeshAgent::SetHeight(float height) {
-  if (height >= 0.0f && std::isfinite(height)) height_ = height;
-}
-
-void NavMeshAgent::SetBaseOffset(float offset) {
-  if (std::isfinite(offset)) baseOffset_ = offset;
-}
-
-void NavMeshAgent::SetUpdatePosition(bool on) {
-  if (updatePosition_ == on) return;
-  updatePosition_ = on;
-  // Handing the object back to the agent puts it where the agent is.
-  if (on && onMesh_) WriteTransform(0.0f);
+void NavMeshAgent::SetBaseOffset(float v) {
+  if (std::isfinite(v)) {
+    baseOffset_ = v;
+  } else {
+    DebugLog::LogWarning("NavMeshAgent: baseOffset must be finite; keeping the old value");
+  }
 }
 
 // --- life cycle --------------------------------------------------------------------------
 
 void NavMeshAgent::OnEnable() {
-  auto& system = world().GetSystem<NavigationSystem>();
-  system.Register(this);
-  onMesh_ = false;
-  polyRef_ = 0;
-  // Placed on the first tick, once the level's mesh exists.
-  meshGeneration_ = system.generation_ + 1;
+  nav_ = &world().GetSystem<Navigation>();
+  nav_->Register(this);
+  generation_ = -1;
+  placed_ = false;
+  reportedOffMesh_ = false;
+  versionKnown_ = false;
+  ClearPath();
+  pathPending_ = false;
+  onLink_ = false;
+  link_ = OffMeshLinkData{};
 }
 
 void NavMeshAgent::OnDisable() {
-  if (system_) system_->Unregister(this);
-  ResetPath();
+  if (auto* nav = world().FindSystem<Navigation>()) nav->Unregister(this);
+  nav_ = nullptr;
+  placed_ = false;
+  ClearPath();
+  pathPending_ = false;
   onLink_ = false;
-  link_ = {};
-  onMesh_ = false;
-  velocity_ = Vector3(0.0f);
-  currentSpeed_ = 0.0f;
+  link_ = OffMeshLinkData{};
 }
 
-bool NavMeshAgent::Place(bool logFailure) {
-  onMesh_ = false;
-  polyRef_ = 0;
-  if (!system_ || !system_->EnsureBuilt()) return false;
-  meshGeneration_ = system_->generation_;
-  system_->PrepareFilter(areaMask_);
-  Vector3 onMesh;
-  const uint64_t ref =
-      system_->FindNearest(transform().position() - math::kUp * baseOffset_, onMesh);
-  writtenVersion_ = transform().version();
-  if (!ref) {
-    if (logFailure && !placeLogged_) {
-      placeLogged_ = true;
-      DebugLog::LogWarning("NavMeshAgent on '" + gameObject().name() +
-                           "' is not close enough to the navigation mesh; it stays where it is");
+// --- placement ---------------------------------------------------------------------------
+
+void NavMeshAgent::Refresh() {
+  if (!nav_) return;
+  nav_->EnsureBuilt();
+  if (generation_ == nav_->generation()) {
+    // Off the mesh: try again once the object has been moved.
+    if (!placed_ && nav_->hasNavMesh() && transform().version() != triedVersion_) {
+      Place(transform().position() - math::kUp * baseOffset_);
+    }
+    return;
+  }
+  // First use, or the mesh was rebuilt: polygon references are stale.
+  const bool wasPlaced = placed_ && generation_ >= 0;
+  const bool wantedPath = hasPath_ || pathPending_;
+  generation_ = nav_->generation();
+  placed_ = false;
+  poly_ = 0;
+  corridorCount_ = 0;
+  hasPath_ = false;
+  pathViewValid_ = false;
+  onLink_ = false;
+  link_ = OffMeshLinkData{};
+  if (!nav_->hasNavMesh()) {
+    pathPending_ = false;
+    return;
+  }
+  Place(wasPlaced ? pos_ : transform().position() - math::kUp * baseOffset_);
+  pathPending_ = placed_ && wantedPath;
+}
+
+bool NavMeshAgent::Place(const Vector3& position) {
+  triedVersion_ = transform().version();
+  dtPolyRef ref = 0;
+  Vector3 onMesh(0.0f);
+  if (!nav_ || !nav_->FindNearest(position, ref, onMesh)) {
+    placed_ = false;
+    if (!reportedOffMesh_) {
+      DebugLog::LogWarning("NavMeshAgent on '" + gameObject().name() + "': position " +
+                           Describe(position) +
+                           " is not on the navmesh; the agent stays where it is until it is "
+                           "moved or warped onto the mesh");
+      reportedOffMesh_ = true;
     }
     return false;
   }
-  placeLogged_ = false;
-  onMesh_ = true;
-  polyRef_ = ref;
-  position_ = onMesh;
+  placed_ = true;
+  reportedOffMesh_ = false;
+  poly_ = ref;
+  pos_ = onMesh;
+  corridorCount_ = 0;
+  pathViewValid_ = false;
+  return true;
+}
+
+void NavMeshAgent::ReportOffMesh(const char* operation) {
+  if (reportedOffMesh_) return;
+  reportedOffMesh_ = true;
+  DebugLog::LogWarning("NavMeshAgent on '" + gameObject().name() + "': " + operation +
+                       " needs an enabled agent on the navmesh");
+}
+
+bool NavMeshAgent::isOnNavMesh() {
+  Refresh();
+  return placed_;
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+  if (!isActiveAndEnabled() || !nav_) {
+    DebugLog::LogWarning("NavMeshAgent on '" + gameObject().name() + "': Warp on a disabled agent");
+    return false;
+  }
+  Refresh();
+  reportedOffMesh_ = false;
+  ClearPath();
+  pathPending_ = false;
+  onLink_ = false;
+  link_ = OffMeshLinkData{};
+  if (!Place(position)) return false;
+  WriteTransform(0.0f, Vector3(0.0f));
   return true;
 }
 
 // --- paths -------------------------------------------------------------------------------
 
-bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) {
-  path.ClearCorners();
-  if (!system_ || !Finite(target) || !system_->EnsureBuilt()) return false;
-  if (meshGeneration_ != system_->generation_ || !onMesh_ || !system_->ValidRef(polyRef_)) {
-    if (!Place(true)) return false;
-  }
-  system_->PrepareFilter(areaMask_);
-  return system_->PathBetween(polyRef_, position_, target, path);
+void NavMeshAgent::ClearPath() {
+  hasPath_ = false;
+  corridorCount_ = 0;
+  currentSpeed_ = 0.0f;
+  velocity_ = Vector3(0.0f);
+  pathViewValid_ = false;
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-  if (!system_ || !Finite(target)) {
-    DebugLog::LogError("NavMeshAgent on '" + gameObject().name() +
-                       "': SetDestination needs an enabled agent and a finite target");
+  if (!isActiveAndEnabled() || !nav_) {
+    DebugLog::LogWarning("NavMeshAgent on '" + gameObject().name() +
+                         "': SetDestination on a disabled agent is ignored");
     return false;
   }
-  if (onLink_) {
-    // Planned from the link's end once the link is completed.
-    destination_ = target;
-    return true;
-  }
-  NavMeshPath p;
-  if (!CalculatePath(target, p)) {
-    if (!onMesh_) {
-      DebugLog::LogError("NavMeshAgent on '" + gameObject().name() +
-                         "': SetDestination needs an agent on the navigation mesh");
-    }
-    ResetPath();
+  Refresh();
+  if (!placed_) {
+    ReportOffMesh("SetDestination");
     return false;
   }
-  FollowFrom(p);
   destination_ = target;
+  pathPending_ = true;
   return true;
+}
+
+bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) {
+  Refresh();
+  if (!placed_ || !nav_) {
+    path.ClearCorners();
+    path.requested_ = target;
+    ReportOffMesh("CalculatePath");
+    return false;
+  }
+  // From the link's end while crossing: that is where the agent walks on.
+  if (onLink_) return nav_->ComputePath(currentPoly(), link_.endPos, target, path);
+  return nav_->ComputePath(currentPoly(), pos_, target, path);
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
-  if (!system_ || path.status_ == NavMeshPathStatus::PathInvalid || path.corners_.empty()) {
-    ResetPath();
+  Refresh();
+  if (!placed_ || !nav_) {
+    ReportOffMesh("SetPath");
     return false;
   }
-  if (onLink_) {
-    destination_ = path.corners_.back();
-    status_ = path.status_;
-    return true;
+  pathPending_ = false;
+  if (path.generation_ != nav_->generation() || path.status_ == NavMeshPathStatus::PathInvalid ||
+      path.polys_.empty()) {
+    ClearPath();
+    status_ = NavMeshPathStatus::PathInvalid;
+    return false;
   }
-  FollowFrom(path);
-  return true;
+  return AdoptPath(path);
 }
 
-void NavMeshAgent::FollowFrom(const NavMeshPath& path) {
-  corners_ = path.corners_;
-  cornerFlags_ = path.flags_;
-  cornerRefs_ = path.refs_;
+bool NavMeshAgent::AdoptPath(const NavMeshPath& path) {
+  const int n = std::min(static_cast<int>(path.polys_.size()), kMaxCorridor);
+  std::copy(path.polys_.begin(), path.polys_.begin() + n, corridor_.begin());
+  corridorCount_ = n;
+  target_ = path.end_;
+  destination_ = path.requested_;
   status_ = path.status_;
   hasPath_ = true;
-  destination_ = corners_.back();
-  // Skip the start corner when the agent already stands there.
-  const bool atStart = glm::distance(corners_[0], position_) < 0.05f;
-  next_ = atStart && !StartsLink(cornerFlags_[0]) ? 1 : 0;
+  pathViewValid_ = false;
+  if (onLink_) return true;
+  // The path may start where the agent was when it was computed: join it to where the
+  // agent stands now.
+  const dtPolyRef here = poly_;
+  auto it = std::find(corridor_.begin(), corridor_.begin() + corridorCount_, here);
+  if (it != corridor_.begin() + corridorCount_) {
+    const int skip = static_cast<int>(it - corridor_.begin());
+    std::copy(corridor_.begin() + skip, corridor_.begin() + corridorCount_, corridor_.begin());
+    corridorCount_ -= skip;
+    return true;
+  }
+  // Computed from somewhere else: the same request from where the agent stands.
+  if (&path != &rejoinPath_ && nav_->ComputePath(poly_, pos_, path.requested_, rejoinPath_)) {
+    return AdoptPath(rejoinPath_);
+  }
+  ClearPath();
+  status_ = NavMeshPathStatus::PathInvalid;
+  return false;
 }
 
 void NavMeshAgent::ResetPath() {
-  hasPath_ = false;
-  status_ = NavMeshPathStatus::PathInvalid;
-  corners_.clear();
-  cornerFlags_.clear();
-  cornerRefs_.clear();
-  next_ = 0;
+  ClearPath();
+  pathPending_ = false;
 }
 
-NavMeshPath NavMeshAgent::path() const {
-  NavMeshPath p;
-  p.status_ = hasPath_ ? status_ : NavMeshPathStatus::PathInvalid;
-  if (!hasPath_) return p;
-  p.corners_.push_back(position_);
-  p.flags_.push_back(0);
-  p.refs_.push_back(polyRef_);
-  const size_t from = onLink_ ? linkEndIndex_ : next_;
-  for (size_t i = from; i < corners_.size(); ++i) {
-    p.corners_.push_back(corners_[i]);
-    p.flags_.push_back(cornerFlags_[i]);
-    p.refs_.push_back(cornerRefs_[i]);
+void NavMeshAgent::ResolvePendingPath() {
+  pathPending_ = false;
+  const Vector3 from = onLink_ ? link_.endPos : pos_;
+  if (!nav_->ComputePath(currentPoly(), from, destination_, scratchPath_)) {
+    ClearPath();
+    status_ = NavMeshPathStatus::PathInvalid;
+    return;
   }
-  return p;
+  const float keepSpeed = currentSpeed_;
+  AdoptPath(scratchPath_);
+  currentSpeed_ = keepSpeed;
 }
 
-float NavMeshAgent::remainingDistance() const {
+const NavMeshPath& NavMeshAgent::path() {
+  Refresh();
+  if (pathViewValid_) return pathView_;
+  pathViewValid_ = true;
+  pathView_.corners_.clear();
+  pathView_.polys_.clear();
+  pathView_.status_ = status_;
+  pathView_.generation_ = nav_ ? nav_->generation() : -1;
+  pathView_.requested_ = destination_;
+  pathView_.end_ = target_;
+  if (!hasPath_ || !placed_ || !nav_ || corridorCount_ == 0) return pathView_;
+  dtNavMeshQuery* q = nav_->detourQuery();
+  if (!q) return pathView_;
+  const Vector3 from = onLink_ ? link_.endPos : pos_;
+  std::vector<float>& verts = straightVerts_;
+  verts.resize(kMaxStraight * 3);
+  int n = 0;
+  q->findStraightPath(&from.x, &target_.x, corridor_.data(), corridorCount_, verts.data(), nullptr,
+                      nullptr, &n, kMaxStraight);
+  if (onLink_) pathView_.corners_.push_back(pos_);
+  for (int i = 0; i < n; ++i)
+    pathView_.corners_.emplace_back(verts[static_cast<size_t>(i) * 3],
+                                    verts[static_cast<size_t>(i) * 3 + 1],
+                                    verts[static_cast<size_t>(i) * 3 + 2]);
+  pathView_.polys_.assign(corridor_.begin(), corridor_.begin() + corridorCount_);
+  return pathView_;
+}
+
+float NavMeshAgent::remainingDistance() {
+  if (pathPending_) return kInfinity;
   if (!hasPath_) return 0.0f;
-  float total = 0.0f;
-  Vector3 prev = position_;
-  for (size_t i = onLink_ ? linkEndIndex_ : next_; i < corners_.size(); ++i) {
-    total += glm::distance(prev, corners_[i]);
-    prev = corners_[i];
-  }
-  return total;
+  return path().Length();
 }
 
-Vector3 NavMeshAgent::steeringTarget() const {
+Vector3 NavMeshAgent::steeringTarget() {
+  Refresh();
   if (onLink_) return link_.endPos;
-  if (!hasPath_ || next_ >= corners_.size()) return position_;
-  return corners_[next_];
+  if (!hasPath_ || !placed_) return pos_;
+  const int n = FindCorners();
+  if (n == 0) return target_;
+  return Vector3(cornerVerts_[0], cornerVerts_[1], cornerVerts_[2]);
 }
 
 Vector3 NavMeshAgent::nextPosition() const {
-  return position_ + math::kUp * baseOffset_;
+  return pos_ + math::kUp * baseOffset_;
 }
 
-float NavMeshAgent::DistanceToStop() const {
-  float total = 0.0f;
-  Vector3 prev = position_;
-  for (size_t i = next_; i < corners_.size(); ++i) {
-    total += glm::distance(prev, corners_[i]);
-    prev = corners_[i];
-    if (!autoTraverse_ && StartsLink(cornerFlags_[i]) && i + 1 < corners_.size()) break;
+int NavMeshAgent::FindCorners() {
+  dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
+  if (!q || corridorCount_ == 0) return 0;
+  int n = 0;
+  q->findStraightPath(&pos_.x, &target_.x, corridor_.data(), corridorCount_, cornerVerts_.data(),
+                      cornerFlags_.data(), cornerRefs_.data(), &n, kMaxCorners);
+  // Drop corners the agent already stands on (the first is its own position).
+  int first = 0;
+  while (first < n &&
+         !(cornerFlags_[static_cast<size_t>(first)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+         Dist2D(&cornerVerts_[static_cast<size_t>(first) * 3], pos_) < kCornerReach) {
+    ++first;
   }
-  return total;
+  if (first > 0) {
+    for (int i = first; i < n; ++i) {
+      const auto src = static_cast<size_t>(i), dst = static_cast<size_t>(i - first);
+      std::copy_n(&cornerVerts_[src * 3], 3, &cornerVerts_[dst * 3]);
+      cornerFlags_[dst] = cornerFlags_[src];
+      cornerRefs_[dst] = cornerRefs_[src];
+    }
+    n -= first;
+  }
+  // Nothing beyond a link's start is steered for until the link is crossed.
+  for (int i = 0; i < n; ++i) {
+    if (cornerFlags_[static_cast<size_t>(i)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      n = i + 1;
+      break;
+    }
+  }
+  return n;
 }
 
-// --- placement and links -----------------------------------------------------------------
+// --- motion ------------------------------------------------------------------------------
 
-bool NavMeshAgent::Warp(const Vector3& position) {
-  if (!system_ || !Finite(position) || !system_->EnsureBuilt()) return false;
-  meshGeneration_ = system_->generation_;
-  system_->PrepareFilter(areaMask_);
-  Vector3 onMesh;
-  const uint64_t ref = system_->FindNearest(position, onMesh);
-  if (!ref) {
-    DebugLog::LogWarning("NavMeshAgent on '" + gameObject().name() +
-                         "': Warp target is not near the navigation mesh");
-    return false;
+void NavMeshAgent::MoveTo(const Vector3& target) {
+  dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
+  const dtPolyRef start = currentPoly();
+  if (!q || !start) return;
+  float result[3];
+  int nvisited = 0;
+  if (dtStatusFailed(q->moveAlongSurface(start, &pos_.x, &target.x, &nav_->queryFilter(), result,
+                                         visited_.data(), &nvisited, kMaxVisited)) ||
+      nvisited == 0) {
+    return;
   }
-  onMesh_ = true;
-  polyRef_ = ref;
-  position_ = onMesh;
-  onLink_ = false;
-  link_ = {};
-  ResetPath();
-  velocity_ = Vector3(0.0f);
-  currentSpeed_ = 0.0f;
-  WriteTransform(0.0f);
+  if (corridorCount_ > 0) {
+    corridorCount_ = dtMergeCorridorStartMoved(corridor_.data(), corridorCount_, kMaxCorridor,
+                                               visited_.data(), nvisited);
+    poly_ = corridor_[0];
+  } else {
+    poly_ = visited_[static_cast<size_t>(nvisited - 1)];
+  }
+  float h = result[1];
+  if (dtStatusSucceed(q->getPolyHeight(poly_, result, &h))) result[1] = h;
+  pos_ = Vector3(result[0], result[1], result[2]);
+  pathViewValid_ = false;
+}
+
+bool NavMeshAgent::SyncFromTransform() {
+  if (!updatePosition_ || !versionKnown_) return false;
+  if (transform().version() == writtenVersion_) return false;
+  // Something else moved the object: follow it over the surface.
+  MoveTo(transform().position() - math::kUp * baseOffset_);
+  writtenVersion_ = transform().version();
   return true;
 }
 
-void NavMeshAgent::CompleteOffMeshLink() {
-  if (!onLink_ || !system_) return;
-  onLink_ = false;
-  const Vector3 end = link_.endPos;
-  link_ = {};
-  system_->PrepareFilter(areaMask_);
-  Vector3 onMesh;
-  const uint64_t ref = system_->FindNearest(end, onMesh);
-  position_ = ref ? onMesh : end;
-  if (ref) polyRef_ = ref;
-  next_ = linkEndIndex_ + 1;
-  velocity_ = Vector3(0.0f);
-  currentSpeed_ = 0.0f;
-  if (hasPath_) {
-    // Walk on toward the destination from the link's end.
-    NavMeshPath p;
-    const Vector3 target = destination_;
-    if (ref && system_->PathBetween(polyRef_, position_, target, p)) {
-      FollowFrom(p);
-      destination_ = target;
-    }
-  }
-  WriteTransform(0.0f);
-}
-
-// --- movement ----------------------------------------------------------------------------
-
-void NavMeshAgent::Tick(float dt) {
-  if (!system_) return;
-  if (meshGeneration_ != system_->generation_) {
-    // First tick, or the mesh was rebuilt: find our place again and plan anew.
-    const bool had = hasPath_;
-    const Vector3 target = destination_;
-    onLink_ = false;
-    link_ = {};
-    if (Place(true)) {
-      WriteTransform(0.0f);
-      if (had) SetDestination(target);
-    } else {
-      ResetPath();
-    }
-  }
-  if (!onMesh_) {
-    // Moved by the game since: look again.
-    if (transform().version() == writtenVersion_ || !Place(true)) return;
-    WriteTransform(0.0f);
-  } else if (updatePosition_ && !onLink_ && transform().version() != writtenVersion_) {
-    // The game moved the object: the agent follows it onto the mesh.
-    const size_t keep = next_;
-    if (!Place(true)) return;
-    next_ = keep;
-  }
-  if (!(dt > 0.0f)) return;
-
-  if (onLink_) {
-    if (autoTraverse_) {
-      const float length = glm::distance(link_.startPos, link_.endPos);
-      linkProgress_ += speed_ * dt / std::max(length, 1e-3f);
-      const Vector3 before = position_;
-      position_ = math::Lerp(link_.startPos, link_.endPos, std::min(linkProgress_, 1.0f));
-      velocity_ = (position_ - before) / dt;
-      WriteTransform(dt);
-      if (linkProgress_ >= 1.0f) CompleteOffMeshLink();
-    } else {
-      velocity_ = Vector3(0.0f);
-    }
-    return;
-  }
-
-  if (!hasPath_ || next_ >= corners_.size()) {
-    velocity_ = Vector3(0.0f);
-    currentSpeed_ = 0.0f;
-    return;
-  }
-
-  // Speed: accelerate toward the top speed, brake to stop where the path ends (or at a link
-  // the game crosses), stop early by the stopping distance.
-  const float toStop = DistanceToStop();
-  const bool finalStretch = toStop >= remainingDistance() - kSamePlace;
-  const float stopMargin = finalStretch ? stoppingDistance_ : 0.0f;
-  float wanted = isStopped_ ? 0.0f : speed_;
-  if (finalStretch && remainingDistance() <= stoppingDistance_ && stoppingDistance_ > 0.0f)
-    wanted = 0.0f;
-  currentSpeed_ = math::MoveTowards(currentSpeed_, wanted, acceleration_ * dt);
-  if ((autoBraking_ || !finalStretch) && acceleration_ > 0.0f && !isStopped_) {
-    const float room = std::max(toStop - stopMargin, 0.0f);
-    // Never crawl forever: the last bit is covered at a small minimum speed.
-    const float brake = std::max(std::sqrt(2.0f * acceleration_ * room), 0.05f * speed_);
-    currentSpeed_ = std::min(currentSpeed_, brake);
-  }
-  float step = currentSpeed_ * dt;
-  const Vector3 before = position_;
-  Vector3 goal = position_;
-  bool reachedLink = false;
-  while (step > 0.0f && next_ < corners_.size()) {
-    const Vector3 corner = corners_[next_];
-    const float d = glm::distance(goal, corner);
-    if (d <= step) {
-      goal = corner;
-      step -= d;
-      if (StartsLink(cornerFlags_[next_]) && next_ + 1 < corners_.size()) {
-        reachedLink = true;
-        break;
-      }
-      ++next_;
-    } else {
-      goal += (corner - goal) * (step / d);
-      step = 0.0f;
-    }
-  }
-  if (reachedLink) {
-    position_ = goal;
-  } else {
-    Vector3 moved;
-    polyRef_ = system_->MoveAlongSurface(polyRef_, position_, goal, moved);
-    position_ = moved;
-  }
-  if (next_ >= corners_.size()) {
-    position_ = corners_.back();
-    currentSpeed_ = 0.0f;
-  }
-  velocity_ = (position_ - before) / dt;
-  if (reachedLink) {
-    onLink_ = true;
-    linkEndIndex_ = next_ + 1;
-    linkProgress_ = 0.0f;
-    link_ = system_->LinkData(cornerRefs_[next_], corners_[next_], corners_[next_ + 1]);
-    if (!autoTraverse_) currentSpeed_ = 0.0f;
-  }
-  WriteTransform(dt);
-}
-
-void NavMeshAgent::WriteTransform(float dt) {
+void NavMeshAgent::WriteTransform(float dt, const Vector3& heading) {
   Transform& t = transform();
-  if (updatePosition_) {
-    const Vector3 want = position_ + math::kUp * baseOffset_;
-    if (t.position() != want) t.SetPosition(want);
-  }
-  if (updateRotation_ && dt > 0.0f) {
-    const Vector3 flat(velocity_.x, 0.0f, velocity_.z);
-    if (glm::dot(flat, flat) > 1e-6f) {
-      const Quaternion facing = math::LookRotation(flat, math::kUp);
-      t.SetRotation(math::RotateTowards(t.rotation(), facing, angularSpeed_ * dt));
-    }
+  if (updatePosition_) t.SetPosition(pos_ + math::kUp * baseOffset_);
+  const Vector3 flat(heading.x, 0.0f, heading.z);
+  if (updateRotation_ && glm::dot(flat, flat) > 1e-8f) {
+    const Quaternion want = math::LookRotation(glm::normalize(flat), math::kUp);
+    t.SetRotation(dt > 0.0f ? math::RotateTowards(t.rotation(), want, angularSpeed_ * dt) : want);
   }
   writtenVersion_ = t.version();
+  versionKnown_ = true;
+}
+
+void NavMeshAgent::Step(float dt) {
+  Refresh();
+  if (!placed_ || !nav_ || !nav_->hasNavMesh()) return;
+  if (onLink_) {
+    if (pathPending_) ResolvePendingPath();
+    if (autoTraverse_) TraverseLink(dt);
+    return;
+  }
+  const bool moved = SyncFromTransform();
+  if (pathPending_) ResolvePendingPath();
+  if (!hasPath_) {
+    velocity_ = Vector3(0.0f);
+    currentSpeed_ = 0.0f;
+    // Keeps the object on the mesh where the agent stands.
+    if (moved || !versionKnown_) WriteTransform(dt, Vector3(0.0f));
+    return;
+  }
+
+  const int n = FindCorners();
+  float toEnd = kInfinity;
+  if (n > 0 && (cornerFlags_[static_cast<size_t>(n - 1)] & DT_STRAIGHTPATH_END)) {
+    toEnd = 0.0f;
+    Vector3 from = pos_;
+    for (int i = 0; i < n; ++i) {
+      const Vector3 c(cornerVerts_[static_cast<size_t>(i) * 3],
+                      cornerVerts_[static_cast<size_t>(i) * 3 + 1],
+                      cornerVerts_[static_cast<size_t>(i) * 3 + 2]);
+      toEnd += glm::distance(from, c);
+      from = c;
+    }
+  } else if (n == 0) {
+    toEnd = 0.0f;
+  }
+  if (toEnd <= stoppingDistance_ + 1e-4f) {
+    // Arrived (or close enough): stand still and keep the path for the distance query.
+    currentSpeed_ = 0.0f;
+    velocity_ = Vector3(0.0f);
+    WriteTransform(dt, Vector3(0.0f));
+    return;
+  }
+
+  float desired = stopped_ ? 0.0f : speed_;
+  if (autoBraking_ && std::isfinite(toEnd)) {
+    // The highest speed from which the agent can still stop at the end.
+    desired = std::min(desired,
+                       std::sqrt(2.0f * acceleration_ * std::max(toEnd - stoppingDistance_, 0.0f)));
+  }
+  currentSpeed_ = math::MoveTowards(currentSpeed_, desired, acceleration_ * dt);
+  float budget = currentSpeed_ * dt;
+  if (std::isfinite(toEnd)) budget = std::min(budget, toEnd - stoppingDistance_);
+
+  if (obstacleAvoidance_ && n > 0 && currentSpeed_ > 1e-4f) {
+    Vector3 toCorner = Vector3(cornerVerts_[0], cornerVerts_[1], cornerVerts_[2]) - pos_;
+    toCorner.y = 0.0f;
+    const float len = glm::length(toCorner);
+    if (len > 1e-5f) {
+      const Vector3 wanted = toCorner / len * currentSpeed_;
+      const Vector3 avoid = nav_->AvoidAgents(*this, wanted, currentSpeed_);
+      if (avoid != wanted) {
+        // Sidestep this frame; the corridor follows and the next frames walk on.
+        MoveTo(pos_ + avoid * dt);
+        velocity_ = avoid;
+        currentSpeed_ = glm::length(avoid);
+        WriteTransform(dt, avoid);
+        return;
+      }
+    }
+  }
+
+  // Walk the budget along the corners so that no corner is cut.
+  Vector3 at = pos_;
+  Vector3 heading(0.0f);
+  dtPolyRef reachedLink = 0;
+  for (int i = 0; i < n && budget > 0.0f; ++i) {
+    const Vector3 c(cornerVerts_[static_cast<size_t>(i) * 3],
+                    cornerVerts_[static_cast<size_t>(i) * 3 + 1],
+                    cornerVerts_[static_cast<size_t>(i) * 3 + 2]);
+    const Vector3 seg = c - at;
+    const float len = glm::length(seg);
+    if (len > 1e-6f) heading = seg / len;
+    const bool isLink =
+        (cornerFlags_[static_cast<size_t>(i)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
+    if (len <= budget) {
+      at = c;
+      budget -= len;
+      if (isLink) {
+        reachedLink = cornerRefs_[static_cast<size_t>(i)];
+        break;
+      }
+    } else {
+      at += heading * budget;
+      budget = 0.0f;
+    }
+  }
+  MoveTo(at);
+  velocity_ = heading * currentSpeed_;
+  if (reachedLink) StartLink(reachedLink);
+  WriteTransform(dt, heading);
+}
+
+void NavMeshAgent::StartLink(dtPolyRef connection) {
+  const dtNavMesh* mesh = nav_->detourNavMesh();
+  int index = -1;
+  for (int i = 1; i < corridorCount_; ++i) {
+    if (corridor_[static_cast<size_t>(i)] == connection) {
+      index = i;
+      break;
+    }
+  }
+  if (!mesh || index < 1 || index + 1 >= corridorCount_) return;
+  float start[3], end[3];
+  if (dtStatusFailed(mesh->getOffMeshConnectionPolyEndPoints(
+          corridor_[static_cast<size_t>(index - 1)], connection, start, end))) {
+    return;
+  }
+  unsigned char area = 0;
+  mesh->getPolyArea(connection, &area);
+  // The corridor continues from the polygon the link lands on.
+  std::copy(corridor_.begin() + index + 1, corridor_.begin() + corridorCount_, corridor_.begin());
+  corridorCount_ -= index + 1;
+  poly_ = corridor_[0];
+  onLink_ = true;
+  link_.valid = true;
+  link_.startPos = Vector3(start[0], start[1], start[2]);
+  link_.endPos = Vector3(end[0], end[1], end[2]);
+  link_.owner = nav_->FindLinkOwner(connection);
+  link_.area = area;
+  linkFrom_ = pos_;
+  linkProgress_ = 0.0f;
+  currentSpeed_ = 0.0f;
+  velocity_ = Vector3(0.0f);
+  pathViewValid_ = false;
+}
+
+void NavMeshAgent::TraverseLink(float dt) {
+  const float length = glm::distance(linkFrom_, link_.endPos);
+  linkProgress_ = length > 1e-4f ? std::min(1.0f, linkProgress_ + speed_ * dt / length) : 1.0f;
+  if (linkProgress_ >= 1.0f) {
+    CompleteOffMeshLink();
+    return;
+  }
+  // A straight crossing at the agent's speed; pos_ follows so that nextPosition does.
+  const Vector3 heading = link_.endPos - linkFrom_;
+  pos_ = math::Lerp(linkFrom_, link_.endPos, linkProgress_);
+  velocity_ = heading / std::max(length, 1e-4f) * speed_;
+  WriteTransform(dt, heading);
+}
+
+void NavMeshAgent::CompleteOffMeshLink() {
+  if (!onLink_) return;
+  onLink_ = false;
+  Vector3 landing = link_.endPos;
+  dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
+  if (q && poly_) {
+    float closest[3];
+    if (dtStatusSucceed(q->closestPointOnPoly(poly_, &landing.x, closest, nullptr))) {
+      landing = Vector3(closest[0], closest[1], closest[2]);
+    }
+  }
+  pos_ = landing;
+  link_ = OffMeshLinkData{};
+  velocity_ = Vector3(0.0f);
+  currentSpeed_ = 0.0f;
+  pathViewValid_ = false;
+  WriteTransform(0.0f, Vector3(0.0f));
 }
 
 }  // namespace platform

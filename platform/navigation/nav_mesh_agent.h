@@ -1,150 +1,191 @@
 #pragma once
-// A navigation agent: keeps its object on the navigation mesh and walks it along a path
-// with its speed and acceleration, braking to a stop at the destination.
-//
-//   agent->SetDestination(target);            // plan and walk
-//   NavMeshPath path;
-//   agent->CalculatePath(target, path);       // plan only ...
-//   agent->SetPath(path);                     // ... and walk that
-//   if (agent->remainingDistance() < 0.05f) { /* arrived */ }
-//
-// Off-mesh links: with autoTraverseOffMeshLink on, the agent crosses a link by itself in
-// a straight line. With it off, the agent stops at the link's start and reports
-// isOnOffMeshLink() with currentOffMeshLinkData() until the game moves it across and
-// calls CompleteOffMeshLink(); it then walks on from the link's end.
-//
-// The position the agent works with is its object's position minus baseOffset along up.
+// Moves its object over the navmesh: finds paths, follows their corners with its speed
+// and acceleration, brakes to a stop at the destination, turns toward its motion and
+// crosses links (by itself, or by waiting at the link's start until the game has moved
+// the object across and called CompleteOffMeshLink).
 
+#include <DetourNavMesh.h>
+
+#include <array>
+#include <limits>
 #include <vector>
 
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_path.h"
-#include "platform/navigation/off_mesh_link_data.h"
 #include "platform/scene/component.h"
+#include "platform/scene/object.h"
 
 namespace platform {
 
-class NavigationSystem;
+class Navigation;
+class NavMeshLink;
+
+// The link an agent stands on.
+struct OffMeshLinkData {
+  bool valid = false;
+  // In the direction the agent crosses.
+  Vector3 startPos{0.0f};
+  Vector3 endPos{0.0f};
+  // The link component the connection was built from (null if it was destroyed).
+  Ref<NavMeshLink> owner;
+  int area = 0;
+};
 
 class NavMeshAgent : public Component {
  public:
-  // --- steering values ---
+  NavMeshAgent();
+
+  // --- placement -----------------------------------------------------------------------
+  // Whether the agent stands on the navmesh (it is placed at its object's position when
+  // enabled; off the mesh it logs once and stays where it is).
+  bool isOnNavMesh();
+  // Moves the agent to the mesh point nearest `position`; drops the path.
+  bool Warp(const Vector3& position);
+
+  // --- paths ---------------------------------------------------------------------------
+  // Asks for a path to `target`; it is computed at the agent's next step (pathPending
+  // until then). False when the agent is not on the mesh.
+  bool SetDestination(const Vector3& target);
+  const Vector3& destination() const { return destination_; }
+  // Computes a path from the agent to `target` now. False when the path is invalid.
+  bool CalculatePath(const Vector3& target, NavMeshPath& path);
+  // Follows a computed path; false (and no path) when it is invalid or outdated.
+  bool SetPath(const NavMeshPath& path);
+  void ResetPath();
+  bool hasPath() const { return hasPath_; }
+  bool pathPending() const { return pathPending_; }
+  NavMeshPathStatus pathStatus() const { return status_; }
+  // The current path from the agent's position: corners, first the agent's position.
+  const NavMeshPath& path();
+  // Distance along the corners to the end of the path; 0 without a path, infinity while
+  // a path is pending.
+  float remainingDistance();
+  // The corner the agent heads for.
+  Vector3 steeringTarget();
+  // Where the agent is (its object's position when updatePosition is on).
+  Vector3 nextPosition() const;
+  Vector3 velocity() const { return velocity_; }
+
+  bool isStopped() const { return stopped_; }
+  void SetStopped(bool stopped) { stopped_ = stopped; }
+
+  // --- links ---------------------------------------------------------------------------
+  bool isOnOffMeshLink() const { return onLink_; }
+  const OffMeshLinkData& currentOffMeshLinkData() const { return link_; }
+  // Ends the current crossing: the agent stands at the link's end and walks on.
+  void CompleteOffMeshLink();
+
+  // --- tuning --------------------------------------------------------------------------
   float speed() const { return speed_; }
-  void SetSpeed(float speed);
+  void SetSpeed(float v);
   float acceleration() const { return acceleration_; }
-  void SetAcceleration(float acceleration);
+  void SetAcceleration(float v);
   // Degrees per second.
   float angularSpeed() const { return angularSpeed_; }
-  void SetAngularSpeed(float degreesPerSecond);
+  void SetAngularSpeed(float v);
   float stoppingDistance() const { return stoppingDistance_; }
-  void SetStoppingDistance(float distance);
+  void SetStoppingDistance(float v);
+  // The agent's size, for game code; the mesh itself is carved for the radius and
+  // height in the navigation build settings.
+  float radius() const { return radius_; }
+  void SetRadius(float v);
+  float height() const { return height_; }
+  void SetHeight(float v);
+  // Height of the object's origin above the mesh.
+  float baseOffset() const { return baseOffset_; }
+  void SetBaseOffset(float v);
   bool autoBraking() const { return autoBraking_; }
   void SetAutoBraking(bool on) { autoBraking_ = on; }
-  float radius() const { return radius_; }
-  void SetRadius(float radius);
-  float height() const { return height_; }
-  void SetHeight(float height);
-  float baseOffset() const { return baseOffset_; }
-  void SetBaseOffset(float offset);
-  uint32_t areaMask() const { return areaMask_; }
-  void SetAreaMask(uint32_t mask) { areaMask_ = mask; }
-
-  // --- switches ---
   bool autoTraverseOffMeshLink() const { return autoTraverse_; }
   void SetAutoTraverseOffMeshLink(bool on) { autoTraverse_ = on; }
   bool updateRotation() const { return updateRotation_; }
   void SetUpdateRotation(bool on) { updateRotation_ = on; }
   bool updatePosition() const { return updatePosition_; }
-  void SetUpdatePosition(bool on);
-  bool isStopped() const { return isStopped_; }
-  void SetStopped(bool stopped) { isStopped_ = stopped; }
-
-  // --- paths ---
-  // Plans from the agent to `target` and follows the result (also when partial). False
-  // when the agent is off the mesh or no path exists.
-  bool SetDestination(const Vector3& target);
-  Vector3 destination() const { return destination_; }
-  // Plans without following. True when a complete or partial path was found.
-  bool CalculatePath(const Vector3& target, NavMeshPath& path);
-  // Follows `path` from the agent's position. False (and no path) for an invalid one.
-  bool SetPath(const NavMeshPath& path);
-  void ResetPath();
-  // The current path: the agent's position followed by the corners still ahead.
-  NavMeshPath path() const;
-  bool hasPath() const { return hasPath_; }
-  // Planning happens at once, so a path is never pending after a call returns.
-  bool pathPending() const { return false; }
-  NavMeshPathStatus pathStatus() const { return status_; }
-  // Distance along the corners still ahead (0 without a path).
-  float remainingDistance() const;
-  // The corner the agent is heading for.
-  Vector3 steeringTarget() const;
-  // Where the agent's simulation has it (its object's position when updatePosition).
-  Vector3 nextPosition() const;
-  Vector3 velocity() const { return velocity_; }
-
-  // --- placement ---
-  bool isOnNavMesh() const { return onMesh_; }
-  // Moves the agent to the mesh point nearest `position` and drops its path.
-  bool Warp(const Vector3& position);
-
-  // --- links ---
-  bool isOnOffMeshLink() const { return onLink_; }
-  const OffMeshLinkData& currentOffMeshLinkData() const { return link_; }
-  // Finishes the current link: the agent stands at its end and walks on.
-  void CompleteOffMeshLink();
+  void SetUpdatePosition(bool on) { updatePosition_ = on; }
+  // Steering around other agents that are as important or more (lower numbers matter
+  // more, 0..99).
+  bool obstacleAvoidance() const { return obstacleAvoidance_; }
+  void SetObstacleAvoidance(bool on) { obstacleAvoidance_ = on; }
+  int avoidancePriority() const { return avoidancePriority_; }
+  void SetAvoidancePriority(int priority);
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  friend class NavigationSystem;
+  friend class Navigation;
+  static constexpr int kMaxCorners = 8;
 
-  // One frame of movement (called by the navigation system after Update).
-  void Tick(float dt);
-  // Finds the agent's place on the mesh from its object's position.
-  bool Place(bool logFailure);
-  void FollowFrom(const NavMeshPath& path);
+  void Step(float dt);
+  // Follows rebuilds of the mesh and (re)places the agent when needed.
+  void Refresh();
+  bool Place(const Vector3& position);
+  void ReportOffMesh(const char* operation);
+  void ClearPath();
+  void ResolvePendingPath();
+  bool AdoptPath(const NavMeshPath& path);
+  bool SyncFromTransform();
   void MoveTo(const Vector3& target);
-  void WriteTransform(float dt);
-  float DistanceToStop() const;
+  int FindCorners();
+  void StartLink(dtPolyRef connection);
+  void TraverseLink(float dt);
+  void WriteTransform(float dt, const Vector3& heading);
+  dtPolyRef currentPoly() const { return corridorCount_ > 0 ? corridor_[0] : poly_; }
 
+  Navigation* nav_ = nullptr;
+  // Tuning.
   float speed_ = 3.5f;
   float acceleration_ = 8.0f;
   float angularSpeed_ = 120.0f;
   float stoppingDistance_ = 0.0f;
-  bool autoBraking_ = true;
   float radius_ = 0.5f;
   float height_ = 2.0f;
   float baseOffset_ = 0.0f;
-  uint32_t areaMask_ = 0xFFFFFFFFu;
+  bool autoBraking_ = true;
   bool autoTraverse_ = true;
   bool updateRotation_ = true;
   bool updatePosition_ = true;
-  bool isStopped_ = false;
+  bool stopped_ = false;
+  bool obstacleAvoidance_ = true;
+  int avoidancePriority_ = 50;
 
-  NavigationSystem* system_ = nullptr;
-  Vector3 position_{0.0f};
-  uint64_t polyRef_ = 0;
-  uint32_t meshGeneration_ = 0;
-  bool onMesh_ = false;
-  bool placeLogged_ = false;
+  // Placement.
+  int generation_ = -1;
+  bool placed_ = false;
+  bool reportedOffMesh_ = false;
+  uint32_t triedVersion_ = 0;
   uint32_t writtenVersion_ = 0;
-  Vector3 velocity_{0.0f};
-  float currentSpeed_ = 0.0f;
+  bool versionKnown_ = false;
+  dtPolyRef poly_ = 0;
+  Vector3 pos_{0.0f};
 
+  // Path.
   bool hasPath_ = false;
+  bool pathPending_ = false;
   NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
   Vector3 destination_{0.0f};
-  std::vector<Vector3> corners_;
-  std::vector<uint8_t> cornerFlags_;
-  std::vector<uint64_t> cornerRefs_;
-  size_t next_ = 0;
+  Vector3 target_{0.0f};
+  std::vector<dtPolyRef> corridor_;
+  int corridorCount_ = 0;
+  float currentSpeed_ = 0.0f;
+  Vector3 velocity_{0.0f};
 
+  // Scratch for corner queries and moves.
+  std::array<float, kMaxCorners * 3> cornerVerts_{};
+  std::array<unsigned char, kMaxCorners> cornerFlags_{};
+  std::array<dtPolyRef, kMaxCorners> cornerRefs_{};
+  std::vector<dtPolyRef> visited_;
+  NavMeshPath pathView_;
+  NavMeshPath scratchPath_;
+  NavMeshPath rejoinPath_;
+  std::vector<float> straightVerts_;
+  bool pathViewValid_ = false;
+
+  // Link crossing.
   bool onLink_ = false;
   OffMeshLinkData link_;
-  size_t linkEndIndex_ = 0;
+  Vector3 linkFrom_{0.0f};
   float linkProgress_ = 0.0f;
 };
 

@@ -1,270 +1,344 @@
 #include "platform/navigation/nav_mesh_builder.h"
 
-#include <DetourNavMesh.h>
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/debug_log.h"
 
 namespace platform {
 
-NavMeshGeometry::NavMeshGeometry() = default;
-
-NavMeshGeometry::~NavMeshGeometry() {
-  rcFreePolyMesh(polyMesh);
-  rcFreePolyMeshDetail(detailMesh);
-}
-
 namespace {
 
-// Owners for Recast's intermediate results.
-struct HeightfieldOwner {
-  rcHeightfield* p = rcAllocHeightfield();
-  ~HeightfieldOwner() { rcFreeHeightField(p); }
-};
-struct CompactOwner {
-  rcCompactHeightfield* p = rcAllocCompactHeightfield();
-  ~CompactOwner() { rcFreeCompactHeightfield(p); }
-};
-struct ContoursOwner {
-  rcContourSet* p = rcAllocContourSet();
-  ~ContoursOwner() { rcFreeContourSet(p); }
+// Recast keeps 0 for "not walkable"; our area a is stored as a + 1 while rasterising.
+constexpr unsigned char ToRecastArea(int area) {
+  return static_cast<unsigned char>(area + 1);
+}
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxSpanCells = 8000;
+
+class LoggingContext : public rcContext {
+ public:
+  LoggingContext() : rcContext(true) {}
+  std::string lastError;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category != RC_LOG_ERROR) return;
+    lastError.assign(msg, static_cast<size_t>(std::max(len, 0)));
+  }
 };
 
-// Recast keeps 0 for "no area"; walkable ground of area a is stored as a + 1.
-unsigned char RecastArea(int area) {
-  return static_cast<unsigned char>(std::clamp(area, 0, 61) + 1);
+struct HeightfieldDel {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDel {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDel {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDel {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDel {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+float Fallback(float value, float lo, float hi, float fallback, const char* name) {
+  if (value >= lo && value <= hi) return value;
+  DebugLog::LogWarning(std::string("Navigation settings: ") + name + " = " + std::to_string(value) +
+                       " is out of range, using " + std::to_string(fallback));
+  return fallback;
 }
 
-// Convex hull of the triangles seen from above, as (x, y, z) triples.
-std::vector<float> FootprintHull(const TriangleMesh& mesh) {
-  std::vector<Vector2> pts;
-  pts.reserve(mesh.vertices.size());
-  for (const Vector3& v : mesh.vertices)
-    pts.emplace_back(v.x, v.z);
-  std::sort(pts.begin(), pts.end(),
-            [](const Vector2& a, const Vector2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-  if (pts.size() < 3) return {};
-  auto cross = [](const Vector2& o, const Vector2& a, const Vector2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
-  std::vector<Vector2> hull(pts.size() * 2);
-  size_t k = 0;
-  for (size_t i = 0; i < pts.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0)
-      --k;
-    hull[k++] = pts[i];
+// Clears the spans whose top lies inside a solid box (or just under its bottom, where it
+// rests on the ground), leaving the box's own top surface.
+void CarveSolids(const NavGeometry& geo, const rcConfig& cfg, float climb, rcHeightfield& hf) {
+  const float sideMargin = cfg.cs * 0.5f;
+  const float topMargin = cfg.ch * 2.0f;
+  const float bottomMargin = climb + cfg.ch;
+  for (const NavGeometry::Solid& solid : geo.solids) {
+    const int x0 = std::max(0, static_cast<int>((solid.boundsMin.x - cfg.bmin[0]) / cfg.cs));
+    const int x1 =
+        std::min(hf.width - 1, static_cast<int>((solid.boundsMax.x - cfg.bmin[0]) / cfg.cs));
+    const int z0 = std::max(0, static_cast<int>((solid.boundsMin.z - cfg.bmin[2]) / cfg.cs));
+    const int z1 =
+        std::min(hf.height - 1, static_cast<int>((solid.boundsMax.z - cfg.bmin[2]) / cfg.cs));
+    const Vector3& h = solid.halfExtents;
+    const Vector3& k = solid.axisScale;
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) {
+        for (rcSpan* span = hf.spans[x + z * hf.width]; span; span = span->next) {
+          if (span->area == RC_NULL_AREA) continue;
+          const Vector3 world(cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs,
+                              cfg.bmin[1] + static_cast<float>(span->smax) * cfg.ch,
+                              cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs);
+          const Vector3 p(solid.worldToLocal * Vector4(world, 1.0f));
+          const bool inside = (h.x - std::abs(p.x)) * k.x > sideMargin &&
+                              (h.z - std::abs(p.z)) * k.z > sideMargin &&
+                              (h.y - p.y) * k.y > topMargin && (p.y + h.y) * k.y > -bottomMargin;
+          if (inside) span->area = RC_NULL_AREA;
+        }
+      }
+    }
   }
-  for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0)
-      --k;
-    hull[k++] = pts[i - 1];
-  }
-  hull.resize(k - 1);
-  std::vector<float> out;
-  for (const Vector2& p : hull)
-    out.insert(out.end(), {p.x, 0.0f, p.y});
-  return out;
+}
+
+NavBuildResult Fail(std::string error) {
+  NavBuildResult r;
+  r.error = std::move(error);
+  return r;
 }
 
 }  // namespace
 
-std::unique_ptr<NavMeshGeometry> NavMeshBuilder::Rasterize(
-    const std::vector<NavMeshBuildInput>& inputs, const NavMeshBuildSettings& s,
-    std::string& error) {
-  std::vector<float> verts;
-  std::vector<int> tris;
-  std::vector<unsigned char> areas;
-  bool anyWalkable = false;
-  for (const NavMeshBuildInput& in : inputs) {
-    if (!in.triangles.Validate(&error)) return nullptr;
-    const int base = static_cast<int>(verts.size() / 3);
-    for (const Vector3& v : in.triangles.vertices)
-      verts.insert(verts.end(), {v.x, v.y, v.z});
-    for (uint32_t i : in.triangles.indices)
-      tris.push_back(base + static_cast<int>(i));
-    const int count = in.triangles.triangleCount();
-    std::vector<unsigned char> own(static_cast<size_t>(count), RC_NULL_AREA);
-    if (in.walkable) {
-      // Only faces whose cross(v1 - v0, v2 - v0) points up within the slope count.
-      const float minUp = std::cos(s.agentSlope * math::kDeg2Rad);
-      for (int t = 0; t < count; ++t) {
-        const Vector3& a = in.triangles.vertices[in.triangles.indices[t * 3]];
-        const Vector3& b = in.triangles.vertices[in.triangles.indices[t * 3 + 1]];
-        const Vector3& c = in.triangles.vertices[in.triangles.indices[t * 3 + 2]];
-        const Vector3 n = glm::cross(b - a, c - a);
-        const float len = glm::length(n);
-        if (len > 1e-12f && n.y / len > minUp) {
-          own[static_cast<size_t>(t)] = RecastArea(in.area);
-          anyWalkable = true;
-        }
-      }
-    }
-    areas.insert(areas.end(), own.begin(), own.end());
-  }
-  if (!anyWalkable) {
-    error = "no walkable upward-facing geometry";
-    return nullptr;
-  }
-  if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentHeight > 0.0f) ||
-      !(s.agentRadius >= 0.0f) || !(s.agentClimb >= 0.0f)) {
-    error = "bad build settings";
-    return nullptr;
-  }
-
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
-  cfg.maxSimplificationError = s.maxSimplificationError;
-  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
-  cfg.mergeRegionArea = 400;
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = cfg.cs * 6.0f;
-  cfg.detailSampleMaxError = cfg.ch * 1.0f;
-  const int nverts = static_cast<int>(verts.size() / 3);
-  const int ntris = static_cast<int>(tris.size() / 3);
-  rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width <= 0 || cfg.height <= 0 ||
-      static_cast<long>(cfg.width) * cfg.height > 16'000'000L) {
-    error = "the level is too large for the cell size";
-    return nullptr;
-  }
-
-  rcContext ctx(false);
-  HeightfieldOwner hf;
-  if (!hf.p || !rcCreateHeightfield(&ctx, *hf.p, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                    cfg.ch)) {
-    error = "out of memory for the height field";
-    return nullptr;
-  }
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *hf.p,
-                            cfg.walkableClimb)) {
-    error = "rasterising failed";
-    return nullptr;
-  }
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf.p);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf.p);
-
-  CompactOwner chf;
-  if (!chf.p ||
-      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf.p, *chf.p)) {
-    error = "building the compact height field failed";
-    return nullptr;
-  }
-  for (const NavMeshBuildInput& in : inputs) {
-    if (!in.solid) continue;
-    std::vector<float> hull = FootprintHull(in.triangles);
-    if (hull.size() < 9) continue;
-    rcMarkConvexPolyArea(&ctx, hull.data(), static_cast<int>(hull.size() / 3), in.solidBottom,
-                         in.solidTop, RC_NULL_AREA, *chf.p);
-  }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf.p) ||
-      !rcBuildDistanceField(&ctx, *chf.p) ||
-      !rcBuildRegions(&ctx, *chf.p, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    error = "building regions failed";
-    return nullptr;
-  }
-  ContoursOwner cset;
-  if (!cset.p ||
-      !rcBuildContours(&ctx, *chf.p, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset.p)) {
-    error = "building contours failed";
-    return nullptr;
-  }
-  auto geometry = std::make_unique<NavMeshGeometry>();
-  geometry->settings = s;
-  geometry->polyMesh = rcAllocPolyMesh();
-  geometry->detailMesh = rcAllocPolyMeshDetail();
-  if (!geometry->polyMesh || !geometry->detailMesh ||
-      !rcBuildPolyMesh(&ctx, *cset.p, cfg.maxVertsPerPoly, *geometry->polyMesh) ||
-      !rcBuildPolyMeshDetail(&ctx, *geometry->polyMesh, *chf.p, cfg.detailSampleDist,
-                             cfg.detailSampleMaxError, *geometry->detailMesh)) {
-    error = "building polygons failed";
-    return nullptr;
-  }
-  if (geometry->polyMesh->npolys == 0) {
-    error = "no walkable area is left after eroding by the agent radius";
-    return nullptr;
-  }
-  if (geometry->polyMesh->nverts >= 0xffff) {
-    error = "the mesh has too many vertices";
-    return nullptr;
-  }
-  // Back to the engine's area numbers; the flags carry one bit per area for filtering.
-  rcPolyMesh& pm = *geometry->polyMesh;
-  for (int i = 0; i < pm.npolys; ++i) {
-    const int area = pm.areas[i] == RC_NULL_AREA ? 0 : pm.areas[i] - 1;
-    pm.areas[i] = static_cast<unsigned char>(area);
-    pm.flags[i] = static_cast<unsigned short>(1u << std::min(area, 15));
-  }
-  return geometry;
+int NavGeometry::AddVertex(const Vector3& v) {
+  vertices.push_back(v.x);
+  vertices.push_back(v.y);
+  vertices.push_back(v.z);
+  return vertexCount() - 1;
 }
 
-bool NavMeshBuilder::CreateTileData(const NavMeshGeometry& g,
-                                    const std::vector<NavMeshLinkInput>& links,
-                                    unsigned char** data, int* size, std::string& error) {
-  const rcPolyMesh& pm = *g.polyMesh;
-  const rcPolyMeshDetail& dm = *g.detailMesh;
+void NavGeometry::AddTriangle(int a, int b, int c, int area) {
+  indices.push_back(a);
+  indices.push_back(b);
+  indices.push_back(c);
+  triangleAreas.push_back(area);
+}
+
+void NavGeometry::Clear() {
+  solids.clear();
+  vertices.clear();
+  indices.clear();
+  triangleAreas.clear();
+}
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+  dtFreeNavMesh(mesh);
+}
+
+NavMeshBuildSettings NavMeshBuilder::Sanitize(const NavMeshBuildSettings& s) {
+  const NavMeshBuildSettings d;
+  NavMeshBuildSettings out;
+  out.agentRadius = Fallback(s.agentRadius, 0.0f, 50.0f, d.agentRadius, "agentRadius");
+  out.agentHeight = Fallback(s.agentHeight, 0.01f, 100.0f, d.agentHeight, "agentHeight");
+  out.agentMaxClimb = Fallback(s.agentMaxClimb, 0.0f, 100.0f, d.agentMaxClimb, "agentMaxClimb");
+  out.agentMaxSlope = Fallback(s.agentMaxSlope, 0.0f, 89.9f, d.agentMaxSlope, "agentMaxSlope");
+  out.cellSize = Fallback(s.cellSize, 0.01f, 10.0f, d.cellSize, "cellSize");
+  out.cellHeight = Fallback(s.cellHeight, 0.01f, 10.0f, d.cellHeight, "cellHeight");
+  out.minRegionArea = Fallback(s.minRegionArea, 0.0f, 1e6f, d.minRegionArea, "minRegionArea");
+  out.mergeRegionArea =
+      Fallback(s.mergeRegionArea, 0.0f, 1e6f, d.mergeRegionArea, "mergeRegionArea");
+  out.maxEdgeLength = Fallback(s.maxEdgeLength, 0.0f, 1e4f, d.maxEdgeLength, "maxEdgeLength");
+  out.maxEdgeError = Fallback(s.maxEdgeError, 0.1f, 100.0f, d.maxEdgeError, "maxEdgeError");
+  out.detailSampleDistance =
+      Fallback(s.detailSampleDistance, 0.0f, 1e4f, d.detailSampleDistance, "detailSampleDistance");
+  if (s.maxGridCells >= 1024) {
+    out.maxGridCells = s.maxGridCells;
+  } else {
+    DebugLog::LogWarning("Navigation settings: maxGridCells = " + std::to_string(s.maxGridCells) +
+                         " is too small, using " + std::to_string(d.maxGridCells));
+  }
+  out.detailSampleMaxError =
+      Fallback(s.detailSampleMaxError, 0.0f, 1e4f, d.detailSampleMaxError, "detailSampleMaxError");
+  return out;
+}
+
+NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const std::vector<NavLinkInput>& links,
+                                     const NavMeshBuildSettings& raw) {
+  const NavMeshBuildSettings s = Sanitize(raw);
+  const int nv = geo.vertexCount();
+  const int nt = geo.triangleCount();
+  if (nt == 0 || nv == 0) return Fail("no walkable geometry");
+  if (static_cast<int>(geo.triangleAreas.size()) != nt) return Fail("triangle areas do not match");
+  for (int i : geo.indices) {
+    if (i < 0 || i >= nv) return Fail("triangle index out of range");
+  }
+  for (float f : geo.vertices) {
+    if (!std::isfinite(f)) return Fail("geometry has a non-finite coordinate");
+  }
+
+  float geoMin[3], geoMax[3];
+  rcCalcBounds(geo.vertices.data(), nv, geoMin, geoMax);
+  // Room above the highest surface for the agent.
+  geoMax[1] += s.agentHeight;
+  rcConfig cfg{};
+  auto configure = [&](float cs, float ch) {
+    cfg = rcConfig{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cs);
+    cfg.maxSimplificationError = s.maxEdgeError;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cs * cs));
+    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (cs * cs));
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cs * s.detailSampleDistance;
+    cfg.detailSampleMaxError = ch * s.detailSampleMaxError;
+    rcVcopy(cfg.bmin, geoMin);
+    rcVcopy(cfg.bmax, geoMax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
+  };
+  float cs = s.cellSize;
+  float ch = s.cellHeight;
+  // Spans store heights in 13 bits; very tall levels get coarser cells.
+  const float tallest = geoMax[1] - geoMin[1];
+  if (tallest / ch > static_cast<float>(kMaxSpanCells)) {
+    ch = tallest / static_cast<float>(kMaxSpanCells);
+    DebugLog::LogWarning("Navigation: the level is " + std::to_string(tallest) +
+                         " units tall; cell height raised to " + std::to_string(ch));
+  }
+  configure(cs, ch);
+  if (cfg.width <= 0 || cfg.height <= 0) return Fail("geometry has no horizontal extent");
+  const double cells = static_cast<double>(cfg.width) * static_cast<double>(cfg.height);
+  if (cells > static_cast<double>(s.maxGridCells)) {
+    // A wide level gets coarser cells rather than no navmesh.
+    cs *= static_cast<float>(std::sqrt(cells / static_cast<double>(s.maxGridCells))) * 1.01f;
+    DebugLog::LogWarning("Navigation: the level needs " + std::to_string(cfg.width) + " x " +
+                         std::to_string(cfg.height) + " cells; cell size raised to " +
+                         std::to_string(cs));
+    configure(cs, ch);
+  }
+
+  LoggingContext ctx;
+  auto recastError = [&ctx](const char* stage) {
+    std::string e = std::string("Recast failed at ") + stage;
+    if (!ctx.lastError.empty()) e += ": " + ctx.lastError;
+    return Fail(e);
+  };
+
+  std::unique_ptr<rcHeightfield, HeightfieldDel> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                     cfg.cs, cfg.ch)) {
+    return recastError("heightfield");
+  }
+
+  // Walkable input keeps its area where the slope allows; everything else blocks.
+  std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
+  const float walkableThr = std::cos(s.agentMaxSlope * math::kDeg2Rad);
+  for (int t = 0; t < nt; ++t) {
+    const int area = geo.triangleAreas[static_cast<size_t>(t)];
+    if (area < 0 || area > nav_area::kMaxArea) continue;
+    const float* v0 = &geo.vertices[static_cast<size_t>(geo.indices[t * 3]) * 3];
+    const float* v1 = &geo.vertices[static_cast<size_t>(geo.indices[t * 3 + 1]) * 3];
+    const float* v2 = &geo.vertices[static_cast<size_t>(geo.indices[t * 3 + 2]) * 3];
+    const Vector3 a(v0[0], v0[1], v0[2]), b(v1[0], v1[1], v1[2]), c(v2[0], v2[1], v2[2]);
+    const Vector3 n = glm::cross(b - a, c - a);
+    const float len = glm::length(n);
+    if (len > 0.0f && n.y / len > walkableThr) areas[static_cast<size_t>(t)] = ToRecastArea(area);
+  }
+  if (!rcRasterizeTriangles(&ctx, geo.vertices.data(), nv, geo.indices.data(), areas.data(), nt,
+                            *solid, cfg.walkableClimb)) {
+    return recastError("rasterisation");
+  }
+  CarveSolids(geo, cfg, s.agentMaxClimb, *solid);
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDel> chf(rcAllocCompactHeightfield());
+  if (!chf ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    return recastError("compact heightfield");
+  }
+  solid.reset();
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return recastError("erosion");
+  if (!rcBuildDistanceField(&ctx, *chf)) return recastError("distance field");
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    return recastError("regions");
+  }
+  std::unique_ptr<rcContourSet, ContourDel> cset(rcAllocContourSet());
+  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+    return recastError("contours");
+  }
+  std::unique_ptr<rcPolyMesh, PolyMeshDel> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+    return recastError("polygons");
+  }
+  std::unique_ptr<rcPolyMeshDetail, DetailDel> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                       cfg.detailSampleMaxError, *dmesh)) {
+    return recastError("detail mesh");
+  }
+  if (pmesh->npolys == 0) return Fail("no walkable surface left after erosion");
+  if (pmesh->nverts >= 0xffff) return Fail("too many navmesh vertices for one tile");
+
+  for (int i = 0; i < pmesh->npolys; ++i) {
+    pmesh->areas[i] = static_cast<unsigned char>(pmesh->areas[i] - 1);
+    pmesh->flags[i] = kWalkFlag;
+  }
+
   std::vector<float> conVerts;
   std::vector<float> conRad;
-  std::vector<unsigned char> conDir;
-  std::vector<unsigned char> conAreas;
+  std::vector<unsigned char> conArea;
   std::vector<unsigned short> conFlags;
-  std::vector<unsigned int> conIds;
-  for (const NavMeshLinkInput& l : links) {
-    // Detour drops links whose start lies above or below the mesh bounds; ends a little
-    // off the ground still join it.
-    const float sy = std::clamp(l.start.y, pm.bmin[1], pm.bmax[1]);
-    const float ey = std::clamp(l.end.y, pm.bmin[1], pm.bmax[1]);
-    conVerts.insert(conVerts.end(), {l.start.x, sy, l.start.z, l.end.x, ey, l.end.z});
+  std::vector<unsigned char> conDir;
+  std::vector<unsigned int> conId;
+  for (const NavLinkInput& l : links) {
+    conVerts.insert(conVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
     conRad.push_back(l.radius);
+    conArea.push_back(static_cast<unsigned char>(std::clamp(l.area, 0, nav_area::kMaxArea)));
+    conFlags.push_back(kWalkFlag);
     conDir.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
-    const int area = std::clamp(l.area, 0, 31);
-    conAreas.push_back(static_cast<unsigned char>(area));
-    conFlags.push_back(static_cast<unsigned short>(1u << std::min(area, 15)));
-    conIds.push_back(l.userId);
+    conId.push_back(l.userId);
   }
+
   dtNavMeshCreateParams params{};
-  params.verts = pm.verts;
-  params.vertCount = pm.nverts;
-  params.polys = pm.polys;
-  params.polyAreas = pm.areas;
-  params.polyFlags = pm.flags;
-  params.polyCount = pm.npolys;
-  params.nvp = pm.nvp;
-  params.detailMeshes = dm.meshes;
-  params.detailVerts = dm.verts;
-  params.detailVertsCount = dm.nverts;
-  params.detailTris = dm.tris;
-  params.detailTriCount = dm.ntris;
-  params.offMeshConVerts = conVerts.empty() ? nullptr : conVerts.data();
-  params.offMeshConRad = conRad.empty() ? nullptr : conRad.data();
-  params.offMeshConDir = conDir.empty() ? nullptr : conDir.data();
-  params.offMeshConAreas = conAreas.empty() ? nullptr : conAreas.data();
-  params.offMeshConFlags = conFlags.empty() ? nullptr : conFlags.data();
-  params.offMeshConUserID = conIds.empty() ? nullptr : conIds.data();
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.offMeshConVerts = conVerts.data();
+  params.offMeshConRad = conRad.data();
+  params.offMeshConFlags = conFlags.data();
+  params.offMeshConAreas = conArea.data();
+  params.offMeshConDir = conDir.data();
+  params.offMeshConUserID = conId.data();
   params.offMeshConCount = static_cast<int>(links.size());
-  params.walkableHeight = g.settings.agentHeight;
-  params.walkableRadius = g.settings.agentRadius;
-  params.walkableClimb = g.settings.agentClimb;
-  rcVcopy(params.bmin, pm.bmin);
-  rcVcopy(params.bmax, pm.bmax);
-  params.cs = pm.cs;
-  params.ch = pm.ch;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
   params.buildBvTree = true;
-  if (!dtCreateNavMeshData(&params, data, size)) {
-    error = "creating the Detour data failed";
-    return false;
+
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize))
+    return Fail("Detour could not pack the mesh");
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh) {
+    dtFree(data);
+    return Fail("out of memory");
   }
-  return true;
+  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return Fail("Detour could not load the mesh");
+  }
+  NavBuildResult result;
+  result.mesh = std::move(mesh);
+  result.polygonCount = pmesh->npolys;
+  result.gridWidth = cfg.width;
+  result.gridHeight = cfg.height;
+  return result;
 }
 
 }  // namespace platform

@@ -11,8 +11,7 @@ float NavMeshPath::Length() const {
 
 void NavMeshPath::ClearCorners() {
   corners_.clear();
-  flags_.clear();
-  refs_.clear();
+  polys_.clear();
   status_ = NavMeshPathStatus::PathInvalid;
 }
 

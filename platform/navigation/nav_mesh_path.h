@@ -1,34 +1,42 @@
 #pragma once
-// A path over the navigation mesh: its corner points from start to end and whether it
-// reaches the requested target (complete), stops at the nearest reachable point
-// (partial) or could not be found (invalid).
+// A path over the navmesh: its corner points (start first, end last), its status and
+// the polygon corridor it follows, which an agent can take over with SetPath.
 
-#include <cstdint>
+#include <DetourNavMesh.h>
+
 #include <vector>
 
 #include "platform/math/math.h"
 
 namespace platform {
 
-enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
+enum class NavMeshPathStatus {
+  // Reaches the requested point.
+  PathComplete,
+  // Ends at the reachable point nearest to the requested one.
+  PathPartial,
+  // No path: the start or the requested point is off the mesh, or there is no mesh.
+  PathInvalid,
+};
 
 class NavMeshPath {
  public:
   NavMeshPathStatus status() const { return status_; }
   const std::vector<Vector3>& corners() const { return corners_; }
-  // Sum of the straight distances between consecutive corners.
+  // Sum of the distances between consecutive corners.
   float Length() const;
   void ClearCorners();
 
  private:
-  friend class NavigationSystem;
+  friend class Navigation;
   friend class NavMeshAgent;
 
   NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
   std::vector<Vector3> corners_;
-  // Per corner: whether it starts an off-mesh link, and the mesh polygon it belongs to.
-  std::vector<uint8_t> flags_;
-  std::vector<uint64_t> refs_;
+  std::vector<dtPolyRef> polys_;
+  Vector3 requested_{0.0f};
+  Vector3 end_{0.0f};
+  int generation_ = -1;
 };
 
 }  // namespace platform

@@ -1,47 +1,46 @@
 #include "platform/navigation/nav_mesh_source.h"
 
-#include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "platform/core/debug_log.h"
-#include "platform/navigation/nav_mesh_builder.h"
-#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/navigation.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
-void NavMeshSource::OnEnable() {
-  world().GetSystem<NavigationSystem>().Register(this);
+namespace {
+
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-void NavMeshSource::OnDisable() {
-  if (system_) system_->Unregister(this);
+}  // namespace
+
+NavMeshSource::NavMeshSource(NavMeshSourceShape shape, const Vector3& size, bool walkable)
+    : shape_(shape), walkable_(walkable) {
+  SetSize(size);
 }
 
-void NavMeshSource::Changed() {
-  if (system_) system_->SourcesChanged();
-}
-
-void NavMeshSource::SetBox(const Vector3& size, const Vector3& center) {
-  if (!(size.x >= 0.0f && size.y >= 0.0f && size.z >= 0.0f) ||
-      !std::isfinite(size.x + size.y + size.z + center.x + center.y + center.z)) {
-    DebugLog::LogError("NavMeshSource on '" + gameObject().name() + "': bad box size");
-    return;
-  }
-  shape_ = Shape::Box;
-  size_ = size;
-  center_ = center;
+void NavMeshSource::SetShape(NavMeshSourceShape shape) {
+  shape_ = shape;
   Changed();
 }
 
-void NavMeshSource::SetMesh(TriangleMesh mesh) {
-  std::string error;
-  if (!mesh.Validate(&error)) {
-    DebugLog::LogError("NavMeshSource on '" + gameObject().name() + "': mesh refused: " + error);
-    return;
+void NavMeshSource::SetSize(const Vector3& size) {
+  if (!Finite(size) || size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) {
+    DebugLog::LogWarning(
+        "NavMeshSource: size must be finite and not negative; using its absolute value");
+    size_ = Finite(size) ? glm::abs(size) : Vector3(1.0f);
+  } else {
+    size_ = size;
   }
-  shape_ = Shape::Mesh;
-  mesh_ = std::move(mesh);
+  Changed();
+}
+
+void NavMeshSource::SetCenter(const Vector3& center) {
+  center_ = Finite(center) ? center : Vector3(0.0f);
   Changed();
 }
 
@@ -51,45 +50,131 @@ void NavMeshSource::SetWalkable(bool walkable) {
 }
 
 void NavMeshSource::SetArea(int area) {
-  if (area < 0 || area > 31) {
-    DebugLog::LogError("NavMeshSource on '" + gameObject().name() + "': area must be 0..31");
-    return;
+  if (area < 0 || area > nav_area::kMaxArea) {
+    DebugLog::LogWarning("NavMeshSource: area " + std::to_string(area) +
+                         " is outside 0..62; using 0");
+    area = 0;
   }
   area_ = area;
   Changed();
 }
 
-TriangleMesh NavMeshSource::WorldTriangles() const {
-  TriangleMesh out = shape_ == Shape::Box ? TriangleMesh::Box(size_) : mesh_;
-  const Vector3 offset = shape_ == Shape::Box ? center_ : Vector3(0.0f);
-  const Transform& t = transform();
-  for (Vector3& v : out.vertices)
-    v = t.TransformPoint(v + offset);
-  // A mirroring scale turns faces over; turn them back so that tops stay tops.
-  const Vector3 s = t.lossyScale();
-  if (s.x * s.y * s.z < 0.0f) {
-    for (size_t i = 0; i + 2 < out.indices.size(); i += 3)
-      std::swap(out.indices[i + 1], out.indices[i + 2]);
+bool NavMeshSource::SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices) {
+  const int nv = static_cast<int>(vertices.size());
+  std::string problem;
+  if (indices.size() % 3 != 0) problem = "the index count is not a multiple of three";
+  for (int i : indices) {
+    if (i < 0 || i >= nv) problem = "index " + std::to_string(i) + " is out of range";
   }
-  return out;
+  for (const Vector3& v : vertices) {
+    if (!Finite(v)) problem = "a vertex is not finite";
+  }
+  if (!problem.empty()) {
+    DebugLog::LogError("NavMeshSource: triangles refused, " + problem);
+    return false;
+  }
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  shape_ = NavMeshSourceShape::Mesh;
+  Changed();
+  return true;
 }
 
-void NavMeshSource::DescribeVolume(NavMeshBuildInput& input) const {
-  if (shape_ != Shape::Box || input.triangles.vertices.empty()) return;
-  float lo = input.triangles.vertices[0].y;
-  float hi = lo;
-  for (const Vector3& v : input.triangles.vertices) {
-    lo = std::min(lo, v.y);
-    hi = std::max(hi, v.y);
+bool NavMeshSource::AddTriangles(const std::vector<Vector3>& vertices,
+                                 const std::vector<int>& indices) {
+  std::vector<Vector3> allVertices = vertices_;
+  std::vector<int> allIndices = indices_;
+  const int base = static_cast<int>(allVertices.size());
+  allVertices.insert(allVertices.end(), vertices.begin(), vertices.end());
+  for (int i : indices) {
+    // Out-of-range indices stay out of range so that the check below refuses them.
+    allIndices.push_back(i >= 0 && i < static_cast<int>(vertices.size()) ? base + i : -1);
   }
-  const Vector3 up = transform().up();
-  const bool upright = std::abs(up.y) > 0.999f;
-  if (walkable_ && !upright) return;  // a ramp: its whole top is ground
-  input.solid = true;
-  // Ground a little below the box still counts as covered by it.
-  input.solidBottom = lo - 0.05f;
-  // An upright walkable box keeps its top face; a blocking box loses everything.
-  input.solidTop = walkable_ ? hi - 0.15f : hi + 0.05f;
+  return SetTriangles(std::move(allVertices), std::move(allIndices));
+}
+
+void NavMeshSource::AppendTriangles(NavGeometry& out) const {
+  const Matrix4& m = transform().localToWorldMatrix();
+  const int area = walkable_ ? area_ : NavGeometry::kObstacle;
+  auto toWorld = [&m](const Vector3& p) { return Vector3(m * Vector4(p, 1.0f)); };
+
+  if (shape_ == NavMeshSourceShape::Mesh) {
+    // A mirroring transform turns the winding around; undo that.
+    const bool mirrored = glm::determinant(Matrix4(m)) < 0.0f;
+    const int base = out.vertexCount();
+    for (const Vector3& v : vertices_)
+      out.AddVertex(toWorld(v));
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+      const int a = base + indices_[i];
+      const int b = base + indices_[i + 1];
+      const int c = base + indices_[i + 2];
+      if (mirrored) {
+        out.AddTriangle(a, c, b, area);
+      } else {
+        out.AddTriangle(a, b, c, area);
+      }
+    }
+    return;
+  }
+
+  // Box or ramp: eight corners, twelve triangles, each wound to face out of the box
+  // whatever the rotation or mirroring of the transform.
+  const Vector3 h = size_ * 0.5f;
+  Vector3 corner[8];
+  int id[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 local =
+        center_ + Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+    corner[i] = toWorld(local);
+    id[i] = out.AddVertex(corner[i]);
+  }
+  static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                       {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+  static const Vector3 kNormals[6] = {{-1, 0, 0}, {1, 0, 0},  {0, -1, 0},
+                                      {0, 1, 0},  {0, 0, -1}, {0, 0, 1}};
+  const glm::mat3 linear(m);
+  if (std::abs(glm::determinant(linear)) > 1e-12f) {
+    NavGeometry::Solid solid;
+    solid.worldToLocal = glm::translate(Matrix4(1.0f), -center_) * glm::inverse(m);
+    solid.halfExtents = h;
+    solid.axisScale =
+        Vector3(glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2]));
+    solid.boundsMin = corner[0];
+    solid.boundsMax = corner[0];
+    for (const Vector3& c : corner) {
+      solid.boundsMin = glm::min(solid.boundsMin, c);
+      solid.boundsMax = glm::max(solid.boundsMax, c);
+    }
+    out.solids.push_back(solid);
+  }
+  for (int face = 0; face < 6; ++face) {
+    const int* f = kFaces[face];
+    // The face's local normal mapped by the transform points to the outside of the
+    // mapped face for any invertible transform, even a flat box.
+    const Vector3 outward = linear * kNormals[face];
+    const int tri[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
+    for (const auto& t : tri) {
+      const Vector3 n = glm::cross(corner[t[1]] - corner[t[0]], corner[t[2]] - corner[t[0]]);
+      if (glm::dot(n, outward) >= 0.0f) {
+        out.AddTriangle(id[t[0]], id[t[1]], id[t[2]], area);
+      } else {
+        out.AddTriangle(id[t[0]], id[t[2]], id[t[1]], area);
+      }
+    }
+  }
+}
+
+void NavMeshSource::OnEnable() {
+  world().GetSystem<Navigation>().Register(this);
+}
+
+void NavMeshSource::OnDisable() {
+  if (auto* nav = world().FindSystem<Navigation>()) nav->Unregister(this);
+}
+
+void NavMeshSource::Changed() {
+  if (!awake()) return;
+  if (auto* nav = world().FindSystem<Navigation>()) nav->MarkDirty();
 }
 
 }  // namespace platform

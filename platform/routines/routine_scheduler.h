@@ -41,10 +41,9 @@ class RoutineScheduler {
   void RunEndOfFrame();
 
   // Used by the awaitables.
-  void QueueNextFrame(Routine::Handle h) {
-    h.promise().waiting = RoutineWait::NextFrame;
-    nextFrame_.push_back(h);
-  }
+  // A routine that waits for the next frame only marks itself; the scheduler queues it as
+  // soon as its resume returns (see Resume), which keeps that wait to a single store.
+  void QueueNextFrame(Routine::Handle h) { h.promise().waiting = RoutineWait::NextFrame; }
   void QueueSeconds(Routine::Handle h, double wakeTime, bool realtime);
   void QueueFixed(Routine::Handle h);
   void QueueEndOfFrame(Routine::Handle h);
@@ -83,7 +82,11 @@ class RoutineScheduler {
     Routine::promise_type& p = frame.promise();
     p.waiting = RoutineWait::None;
     frame.resume();
-    if (p.stopRequested) Finish(p.slot);
+    if (p.stopRequested) {
+      Finish(p.slot);
+    } else if (p.waiting == RoutineWait::NextFrame) {
+      nextFrame_.push_back(frame);
+    }
   }
   void Finish(uint32_t slot);
   // A started routine that waits for nothing is the one running (on the stack).
@@ -105,7 +108,7 @@ class RoutineScheduler {
 
 // Inline so that the most common wait costs no call of its own.
 inline void NextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().scheduler->QueueNextFrame(h);
+  h.promise().waiting = RoutineWait::NextFrame;  // queued by the scheduler's Resume
 }
 
 }  // namespace platform

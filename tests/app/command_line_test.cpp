@@ -55,3 +55,9 @@ TEST(CommandLine, BadArgumentsAreRejected) {
       RunArchery("--headless --frames 1 --scene NoSuchScene --data-dir /tmp/archery-cli-bad").code,
       0);
 }
+
+TEST(CommandLine, CheckLevelsValidatesTheShippedLevels) {
+  const Result r = RunArchery("check-levels");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("is valid"), std::string::npos) << r.output;
+}

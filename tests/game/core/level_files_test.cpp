@@ -14,7 +14,7 @@
 #include "game/core/level_container.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/navigation/navigation_system.h"
+#include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
 #include "tests/game/game_run.h"
 
@@ -54,7 +54,7 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
     bonus += data.IsBonusLevel() ? 1 : 0;
     // Built for real: the archer stands on a navigation mesh that reaches the far end.
     ASSERT_TRUE(world.LoadSceneImmediate(data.Scene()));
-    ASSERT_TRUE(world.GetSystem<platform::NavigationSystem>().isBuilt()) << data.Scene().path();
+    ASSERT_TRUE(world.GetSystem<platform::Navigation>().hasNavMesh()) << data.Scene().path();
     platform::GameObject* archer = world.FindWithTag("Player");
     ASSERT_NE(archer, nullptr);
     auto* agent = archer->AddComponent<platform::NavMeshAgent>();
@@ -66,10 +66,10 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
       if (surface.y > top.y) top = surface;
     }
     EXPECT_GT(top.y, 0.5f) << data.Scene().path();
-    EXPECT_TRUE(agent->SetDestination(top)) << data.Scene().path();
+    platform::NavMeshPath path;
     EXPECT_TRUE(agent->isOnNavMesh()) << data.Scene().path();
-    EXPECT_EQ(agent->pathStatus(), platform::NavMeshPathStatus::PathComplete)
-        << data.Scene().path();
+    EXPECT_TRUE(agent->CalculatePath(top, path)) << data.Scene().path();
+    EXPECT_EQ(path.status(), platform::NavMeshPathStatus::PathComplete) << data.Scene().path();
   }
   EXPECT_GT(bonus, 0);
 }
@@ -210,8 +210,8 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
   platform::World world;
   content::RegisterGameScenes(world, content.path());
   ASSERT_TRUE(world.LoadSceneImmediate("levels/yard.json"));
-  auto& nav = world.GetSystem<platform::NavigationSystem>();
-  ASSERT_TRUE(nav.isBuilt());
+  auto& nav = world.GetSystem<platform::Navigation>();
+  ASSERT_TRUE(nav.hasNavMesh());
   EXPECT_GT(nav.polygonCount(), 0);
   EXPECT_EQ(world.FindObjectsOfType<platform::BoxCollider>().size(), 2u);
 
@@ -221,14 +221,18 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
   EXPECT_FLOAT_EQ(Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent), -1.0f)
       << "no path yet";
   ASSERT_TRUE(agent->SetDestination(platform::Vector3(0, 0, 6)));
+  EXPECT_FLOAT_EQ(Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent), -1.0f)
+      << "pending until the agent's next step";
+  world.Frame(1.0f / 60.0f);
   const float length = Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent);
   // Around the wall: longer than the straight 12 units, shorter than a wide detour.
   EXPECT_GT(length, 12.5f);
   EXPECT_LT(length, 30.0f);
   EXPECT_NEAR(length, agent->remainingDistance(), 1e-3f);
+  // Straight line from where the agent stands now (it took one step).
   EXPECT_FLOAT_EQ(
       Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent, platform::Vector3(0, 0, 0)),
-      6.0f);
+      glm::distance(walker->transform().position(), platform::Vector3(0, 0, 0)));
 }
 
 TEST(LevelFiles, TheLevelCheckReportsEveryBadFileOfTheList) {

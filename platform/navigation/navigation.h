@@ -1,0 +1,134 @@
+#pragma once
+// The world's navigation: collects walkable sources, obstacles and links, builds the
+// navmesh with Recast (at scene load, when something changed, or on demand), answers
+// path and position queries with Detour and moves the agents each frame after the
+// updates and routines.
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/nav_mesh_path.h"
+#include "platform/navigation/nav_mesh_settings.h"
+#include "platform/scene/object.h"
+#include "platform/scene/world_system.h"
+
+namespace platform {
+
+class World;
+class NavMeshSource;
+class NavMeshLink;
+class NavMeshAgent;
+
+struct NavMeshHit {
+  Vector3 position{0.0f};
+  float distance = 0.0f;
+  int area = 0;
+  bool hit = false;
+};
+
+class Navigation : public WorldSystem {
+ public:
+  explicit Navigation(World& world);
+  ~Navigation() override;
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+
+  const NavMeshBuildSettings& settings() const { return settings_; }
+  // Out-of-range values fall back to defaults (logged); the mesh is rebuilt.
+  void SetSettings(const NavMeshBuildSettings& settings);
+  // When on (the default), a change of the sources rebuilds at the next frame start.
+  bool autoBuild() const { return autoBuild_; }
+  void SetAutoBuild(bool on) { autoBuild_ = on; }
+
+  // Builds now from the enabled sources and links. Returns false (logged) on failure,
+  // leaving no mesh.
+  bool Build();
+  void MarkDirty() { dirty_ = true; }
+  bool dirty() const { return dirty_; }
+  // Builds if something changed since the last build; returns whether a mesh exists.
+  bool EnsureBuilt();
+  bool hasNavMesh() const { return mesh_ != nullptr; }
+  // Incremented by every build; paths of an older build are refused.
+  int generation() const { return generation_; }
+  int polygonCount() const { return polygonCount_; }
+  const std::string& lastBuildError() const { return lastError_; }
+
+  // The nearest mesh point within maxDistance of `point`.
+  bool SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit);
+  // A path between two points; false when it is invalid.
+  bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
+  // The link component behind an off-mesh connection polygon of the current mesh.
+  NavMeshLink* FindLinkOwner(dtPolyRef connection) const;
+  int builtLinkCount() const { return static_cast<int>(builtLinks_.size()); }
+
+  // Direct Detour access (tools and benchmarks).
+  const dtNavMesh* detourNavMesh() const { return mesh_.get(); }
+  dtNavMeshQuery* detourQuery() { return mesh_ ? query_ : nullptr; }
+  const dtQueryFilter& queryFilter() const { return filter_; }
+  // Half extents of the box searched around a point to find the mesh under it.
+  Vector3 searchExtents() const;
+
+  // Called by the components as they are enabled and disabled.
+  void Register(NavMeshSource* source);
+  void Unregister(NavMeshSource* source);
+  void Register(NavMeshLink* link);
+  void Unregister(NavMeshLink* link);
+  void Register(NavMeshAgent* agent);
+  void Unregister(NavMeshAgent* agent);
+  const std::vector<NavMeshAgent*>& agents() const { return agents_; }
+
+  // Moves every enabled agent by dt (normally done by the frame loop).
+  void StepAgents(float deltaTime);
+
+  void OnFrameStart() override;
+  void OnAfterUpdate(float deltaTime) override;
+  void OnSceneLoaded(Scene& scene) override;
+  int order() const override { return -100; }
+
+ private:
+  friend class NavMeshAgent;
+
+  bool FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMesh);
+  // The velocity closest to `desired` that keeps `self` clear of the agents around it;
+  // `desired` itself when nobody is near.
+  Vector3 AvoidAgents(const NavMeshAgent& self, const Vector3& desired, float maxSpeed);
+  // A path from a known start polygon; fills `path`, returns false when invalid.
+  bool ComputePath(dtPolyRef startRef, const Vector3& start, const Vector3& to, NavMeshPath& path);
+  void CheckLinkEnds(const std::vector<NavLinkInput>& inputs);
+  void DropMesh();
+
+  World& world_;
+  NavMeshBuildSettings settings_;
+  bool autoBuild_ = true;
+  bool dirty_ = true;
+  int generation_ = 0;
+  int polygonCount_ = 0;
+  std::string lastError_;
+  bool reportedNoMesh_ = false;
+
+  NavMeshPtr mesh_;
+  dtNavMeshQuery* query_ = nullptr;
+  dtQueryFilter filter_;
+  std::vector<dtPolyRef> pathScratch_;
+  std::vector<float> straightScratch_;
+  NavGeometry geometry_;
+  struct AvoidanceDeleter {
+    void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
+  };
+  std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance_;
+  std::vector<std::pair<float, size_t>> neighbours_;
+
+  std::vector<NavMeshSource*> sources_;
+  std::vector<NavMeshLink*> links_;
+  std::vector<Ref<NavMeshLink>> builtLinks_;
+  std::vector<NavMeshAgent*> agents_;
+};
+
+}  // namespace platform
