@@ -277,32 +277,36 @@ void SceneRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4& viewProj
 
 void SceneRenderer::DrawShadows(const RenderFrame& frame, const Matrix4& viewProjection,
                                 FrameStats& stats) {
-  // Meshes that cast no shadow are the receivers: the shadow of a caster lies on the
-  // highest receiver top below it.
-  std::vector<Receiver>& receivers = receivers_;
-  receivers.clear();
-  for (const MeshDraw& m : frame.meshes) {
-    if (m.castShadow || m.color.a < 0.999f) continue;
-    Receiver r;
-    WorldBounds(m.shape, m.model, r.lo, r.hi);
-    receivers.push_back(r);
+  // Blob shadows: each small caster darkens the top of the highest opaque mesh below it
+  // that is wide enough to hold its shadow (so leaves never shade the top of their trunk).
+  // Large meshes (level blocks, the ground) only receive.
+  constexpr float kLargestCaster = 4.0f;
+  std::vector<Receiver>& bounds = receivers_;
+  bounds.resize(frame.meshes.size());
+  for (size_t i = 0; i < frame.meshes.size(); ++i) {
+    WorldBounds(frame.meshes[i].shape, frame.meshes[i].model, bounds[i].lo, bounds[i].hi);
   }
   shadowScratch_.clear();
-  for (const MeshDraw& m : frame.meshes) {
+  for (size_t c = 0; c < frame.meshes.size(); ++c) {
+    const MeshDraw& m = frame.meshes[c];
     if (!m.castShadow || m.color.a <= 0.0f) continue;
-    Vector3 lo, hi;
-    WorldBounds(m.shape, m.model, lo, hi);
+    const Vector3 lo = bounds[c].lo, hi = bounds[c].hi;
+    const float footprint = std::max(hi.x - lo.x, hi.z - lo.z);
+    if (footprint > kLargestCaster) continue;
     const Vector3 center = (lo + hi) * 0.5f;
     float ground = -1e30f;
-    for (const Receiver& r : receivers) {
-      if (center.x < r.lo.x || center.x > r.hi.x || center.z < r.lo.z || center.z > r.hi.z)
+    for (size_t r = 0; r < frame.meshes.size(); ++r) {
+      if (r == c || frame.meshes[r].color.a < 0.999f) continue;
+      const Receiver& b = bounds[r];
+      if (center.x < b.lo.x || center.x > b.hi.x || center.z < b.lo.z || center.z > b.hi.z)
         continue;
-      if (r.hi.y <= lo.y + 0.05f) ground = std::max(ground, r.hi.y);
+      if (std::min(b.hi.x - b.lo.x, b.hi.z - b.lo.z) < footprint * 0.8f) continue;
+      if (b.hi.y <= lo.y + 0.05f) ground = std::max(ground, b.hi.y);
     }
     if (ground < -1e29f) continue;
     const float height = lo.y - ground;
     if (height > 6.0f) continue;
-    const float radius = 0.62f * std::max(hi.x - lo.x, hi.z - lo.z) * (1.0f + height * 0.08f);
+    const float radius = 0.62f * footprint * (1.0f + height * 0.08f);
     ShadowInstance s{{center.x, ground + 0.015f, center.z},
                      radius,
                      0.42f * m.color.a * std::clamp(1.0f - height / 6.0f, 0.15f, 1.0f)};

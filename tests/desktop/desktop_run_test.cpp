@@ -181,18 +181,21 @@ TEST_F(DesktopRunTest, AWindowedRunEndsCleanlyAndSavesThePreferences) {
   EXPECT_TRUE(fs::exists(dir_ / "prefs.json"));
 }
 
-TEST_F(DesktopRunTest, SizeOptionsAndTheBootSceneWork) {
+TEST_F(DesktopRunTest, SizeOptionsAndTheBootSequenceWork) {
   const fs::path out = dir_ / "boot.png";
-  ASSERT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 3 --width 360 --height 640"), 0);
+  ASSERT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 30 --width 360 --height 640"), 0)
+      << Log();
   const Image image = Load(out);
   ASSERT_EQ(image.width, 360);
   ASSERT_EQ(image.height, 640);
-  // Nothing in the boot scene yet but the sky: deeper blue at the top than at the horizon.
+  // The boot sequence goes on to the current level: sky above (deeper blue at the top
+  // than at the horizon), the level's ground and blocks below.
   auto blueness = [&](int y) {
     const unsigned p = image.Pixel(180, y);
     return static_cast<int>(p & 255) - static_cast<int>(p >> 16);
   };
   EXPECT_GT(blueness(2), blueness(320) + 30);
+  EXPECT_GT(image.Colours(0.0f, 0.55f, 1.0f, 1.0f), 12u);
 }
 
 TEST_F(DesktopRunTest, AnUnknownSceneFailsWithoutWritingAnImage) {
