@@ -65,7 +65,7 @@ RoutineScheduler::~RoutineScheduler() {
   StopAll();
 }
 
-uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
+uint32_t RoutineScheduler::Allocate(Routine::Handle frame) {
   uint32_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
@@ -76,7 +76,8 @@ uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
   }
   Slot& s = slots_[slot];
   s.frame = frame;
-  s.owner = owner;
+  s.owner = nullptr;  // linked by Start
+  s.nextOwned = s.prevOwned = kNoSlot;
   s.used = true;
   ++active_;
   return slot;
@@ -85,17 +86,11 @@ uint32_t RoutineScheduler::Allocate(Routine::Handle frame, Component* owner) {
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   Routine::Handle frame = routine.Release();
   if (!frame) return {};
-  const uint32_t slot = Allocate(frame, owner);
+  const uint32_t slot = Allocate(frame);
   frame.promise().scheduler = this;
   frame.promise().slot = slot;
   const RoutineHandle handle(this, slot, slots_[slot].generation);
-  if (owner) {
-    auto& owned = owner->routines_;
-    if (owned.size() == owned.capacity()) {
-      std::erase_if(owned, [](const RoutineHandle& r) { return !r.IsRunning(); });
-    }
-    owned.push_back(handle);
-  }
+  if (owner) LinkOwner(slot, owner);
   Resume(frame);
   return IsRunning(handle) ? handle : RoutineHandle();
 }
@@ -121,20 +116,47 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
   Finish(h.slot_);
 }
 
+void RoutineScheduler::LinkOwner(uint32_t slot, Component* owner) {
+  Slot& s = slots_[slot];
+  s.owner = owner;
+  s.prevOwned = kNoSlot;
+  s.nextOwned = owner->firstRoutine_;
+  if (s.nextOwned != kNoSlot) slots_[s.nextOwned].prevOwned = slot;
+  owner->firstRoutine_ = slot;
+}
+
+void RoutineScheduler::UnlinkOwner(uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (!s.owner) return;
+  if (s.prevOwned != kNoSlot) {
+    slots_[s.prevOwned].nextOwned = s.nextOwned;
+  } else {
+    s.owner->firstRoutine_ = s.nextOwned;
+  }
+  if (s.nextOwned != kNoSlot) slots_[s.nextOwned].prevOwned = s.prevOwned;
+  s.owner = nullptr;
+  s.nextOwned = s.prevOwned = kNoSlot;
+}
+
 void RoutineScheduler::StopAllOwnedBy(Component* owner) {
   if (!owner) return;
   // Stopping may wake joiners that start new routines for the same owner.
-  while (!owner->routines_.empty()) {
+  while (owner->firstRoutine_ != kNoSlot) {
     std::vector<RoutineHandle> handles;
-    handles.swap(owner->routines_);
-    // Mark them all first, so none of them is woken by the end of another.
-    for (const RoutineHandle& h : handles) {
-      if (IsRunning(h)) slots_[h.slot_].frame.promise().stopRequested = true;
+    for (uint32_t i = owner->firstRoutine_; i != kNoSlot; i = slots_[i].nextOwned) {
+      handles.push_back(RoutineHandle(this, i, slots_[i].generation));
     }
+    // Mark them all first, so none of them is woken by the end of another.
+    for (const RoutineHandle& h : handles)
+      slots_[h.slot_].frame.promise().stopRequested = true;
     for (const RoutineHandle& h : handles) {
-      if (h.scheduler_ != this || h.slot_ >= slots_.size()) continue;
       const Slot& s = slots_[h.slot_];
-      if (s.used && s.generation == h.generation_ && !OnStack(s.frame.promise())) Finish(h.slot_);
+      if (!s.used || s.generation != h.generation_) continue;
+      if (OnStack(s.frame.promise())) {
+        UnlinkOwner(h.slot_);  // ends when it next suspends
+      } else {
+        Finish(h.slot_);
+      }
     }
   }
 }
@@ -212,9 +234,9 @@ void RoutineScheduler::Finish(uint32_t slot) {
   const uint32_t generation = s.generation;
   Routine::Handle frame = s.frame;
   Unqueue(frame);
+  UnlinkOwner(slot);
   s.used = false;
   s.frame = {};
-  s.owner = nullptr;
   ++s.generation;
   --active_;
   freeSlots_.push_back(slot);

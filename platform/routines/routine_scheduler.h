@@ -53,10 +53,14 @@ class RoutineScheduler {
   Component* OwnerOf(uint32_t slot) const;
 
  private:
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
   struct Slot {
     Routine::Handle frame;
     Component* owner = nullptr;
     uint32_t generation = 1;
+    // The owner's routines form a list through their slots (head in the component).
+    uint32_t nextOwned = kNoSlot;
+    uint32_t prevOwned = kNoSlot;
     bool used = false;
   };
   struct Timed {
@@ -77,7 +81,7 @@ class RoutineScheduler {
     uint32_t targetGeneration;
   };
 
-  uint32_t Allocate(Routine::Handle frame, Component* owner);
+  uint32_t Allocate(Routine::Handle frame);
   void Resume(Routine::Handle frame) {
     Routine::promise_type& p = frame.promise();
     p.waiting = RoutineWait::None;
@@ -89,6 +93,8 @@ class RoutineScheduler {
     }
   }
   void Finish(uint32_t slot);
+  void LinkOwner(uint32_t slot, Component* owner);
+  void UnlinkOwner(uint32_t slot);
   // A started routine that waits for nothing is the one running (on the stack).
   static bool OnStack(const Routine::promise_type& p) { return p.waiting == RoutineWait::None; }
   // Takes a suspended routine off the queue it waits in.

@@ -4,6 +4,8 @@
 // FixedUpdate, OnDisable and OnDestroy, plus physics contact and trigger hooks.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -53,6 +55,8 @@ class Component : public Object {
   static void operator delete(void* p, std::size_t size) noexcept;
 
   GameObject& gameObject() const { return *gameObject_; }
+  // The name of the component's object.
+  const std::string& name() const override;
   Transform& transform() const;
   World& world() const;
 
@@ -109,7 +113,8 @@ class Component : public Object {
 
   GameObject* gameObject_ = nullptr;
   ComponentTraits traits_;
-  std::vector<RoutineHandle> routines_;
+  // First routine owned by this component (the scheduler links the rest), or none.
+  uint32_t firstRoutine_ = UINT32_MAX;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -118,10 +123,10 @@ class Component : public Object {
   bool destroyed_ = false;
   bool destroyRequested_ = false;
   // Position in the world's per-phase lists (-1 when not listed).
-  int updateSlot_ = -1;
-  int lateSlot_ = -1;
-  int fixedSlot_ = -1;
-  int startSlot_ = -1;
+  int32_t updateSlot_ = -1;
+  int32_t lateSlot_ = -1;
+  int32_t fixedSlot_ = -1;
+  int32_t startSlot_ = -1;
 };
 
 // A member function declared on a class other than Component means the type overrides it.

@@ -8,7 +8,7 @@
 namespace platform {
 
 GameObject::GameObject(World& world, std::string name)
-    : Object(std::move(name)), world_(world), transform_(*this) {}
+    : name_(std::move(name)), world_(world), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 

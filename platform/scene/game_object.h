@@ -20,6 +20,9 @@ class GameObject final : public Object {
  public:
   ~GameObject() override;
 
+  const std::string& name() const override { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -132,6 +135,7 @@ class GameObject final : public Object {
   // Awake / OnEnable for components of this active subtree that have not had them.
   void RunCreationSteps();
 
+  std::string name_;
   World& world_;
   Scene* scene_ = nullptr;
   Transform transform_;

@@ -5,12 +5,14 @@ namespace {
 uint64_t g_nextInstanceId = 1;
 }
 
-Object::Object() : Object(std::string()) {}
-
-Object::Object(std::string name)
-    : name_(std::move(name)), life_(new LifeBlock), instanceId_(g_nextInstanceId++) {
+Object::Object() : life_(new LifeBlock), instanceId_(g_nextInstanceId++) {
   life_->target = this;
   life_->Retain();
+}
+
+const std::string& Object::name() const {
+  static const std::string kNone;
+  return kNone;
 }
 
 Object::~Object() {

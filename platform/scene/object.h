@@ -26,13 +26,12 @@ struct LifeBlock {
 class Object {
  public:
   Object();
-  explicit Object(std::string name);
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  // Objects carry the name; a component answers with its object's name.
+  virtual const std::string& name() const;
 
   // Unique for the run; never reused.
   uint64_t instanceId() const { return instanceId_; }
@@ -40,7 +39,6 @@ class Object {
   LifeBlock* life() const { return life_; }
 
  private:
-  std::string name_;
   LifeBlock* life_;
   uint64_t instanceId_;
 };

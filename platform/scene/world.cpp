@@ -175,6 +175,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::FinalizeComponent(Component* c) {
   if (c->destroyed_) return;
+  if (!pendingJoins_.empty()) std::erase(pendingJoins_, c);
   if (c->live_) DisableComponent(c);
   routines_.StopAllOwnedBy(c);
   c->destroyed_ = true;
@@ -315,6 +316,11 @@ void World::EnableComponent(Component* c) {
 }
 
 void World::JoinPhases(Component* c) {
+  if (walkingPhases_) {
+    // A phase is walking the lists: they must not move under it; join right after.
+    pendingJoins_.push_back(c);
+    return;
+  }
   if (c->traits_.update) AddTo(updateList_, c->updateSlot_, c);
   if (c->traits_.lateUpdate) AddTo(lateList_, c->lateSlot_, c);
   if (c->traits_.fixedUpdate) AddTo(fixedList_, c->fixedSlot_, c);
@@ -376,9 +382,7 @@ void World::FixedStep() {
   clock_.deltaTime = clock_.fixedDeltaTime;
   ++clock_.fixedStepCount;
   clock_.fixedTime += clock_.fixedDeltaTime;
-  for (size_t i = 0; i < fixedList_.size(); ++i) {
-    if (Component* c = fixedList_[i]) c->FixedUpdate();
-  }
+  WalkPhase<&Component::FixedUpdate>(fixedList_);
   routines_.RunFixedStep();
   for (size_t i = 0; i < systemOrder_.size(); ++i)
     systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
@@ -386,17 +390,32 @@ void World::FixedStep() {
   clock_.inFixedStep = false;
 }
 
-void World::RunUpdates() {
-  // Index loops: callbacks may enable components, which appends to the list.
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    if (Component* c = updateList_[i]) c->Update();
+template <void (Component::*Phase)()>
+void World::WalkPhase(const std::vector<Component*>& list) {
+  // Components enabled meanwhile join after the walk (see JoinPhases), so the list stays
+  // put; ones disabled meanwhile read as null.
+  walkingPhases_ = true;
+  Component* const* items = list.data();
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (Component* c = items[i]) (c->*Phase)();
+  }
+  walkingPhases_ = false;
+  if (!pendingJoins_.empty()) {
+    for (size_t i = 0; i < pendingJoins_.size(); ++i) {
+      Component* c = pendingJoins_[i];
+      if (c->live_ && c->started_ && !c->destroyed_) JoinPhases(c);
+    }
+    pendingJoins_.clear();
   }
 }
 
+void World::RunUpdates() {
+  WalkPhase<&Component::Update>(updateList_);
+}
+
 void World::RunLateUpdates() {
-  for (size_t i = 0; i < lateList_.size(); ++i) {
-    if (Component* c = lateList_[i]) c->LateUpdate();
-  }
+  WalkPhase<&Component::LateUpdate>(lateList_);
 }
 
 // --- systems -----------------------------------------------------------------------------

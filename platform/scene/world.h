@@ -160,6 +160,8 @@ class World {
   void FixedStep();
   void RunStarts();
   void RunUpdates();
+  template <void (Component::*Phase)()>
+  void WalkPhase(const std::vector<Component*>& list);
   void RunLateUpdates();
   void ProcessDestroys();
   void DestroyNow(GameObject* object);
@@ -203,6 +205,8 @@ class World {
   std::vector<Component*> fixedList_;
   std::vector<Component*> startList_;
   bool phasesNeedCompaction_ = false;
+  bool walkingPhases_ = false;
+  std::vector<Component*> pendingJoins_;
 
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -184,3 +184,43 @@ TEST(Lifecycle, LayersOutsideTheRangeAreClampedAndLogged) {
   EXPECT_EQ(go->layer(), 0);
   EXPECT_EQ(log.Count("outside 0..31"), 2);
 }
+
+namespace {
+// Flips other components from inside its Update.
+class Switcher : public Component {
+ public:
+  Recorder* toEnable = nullptr;
+  Recorder* toDisable = nullptr;
+
+ protected:
+  void Update() override {
+    if (toEnable) toEnable->SetEnabled(true);
+    if (toDisable) toDisable->SetEnabled(false);
+    toEnable = toDisable = nullptr;
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, ComponentsSwitchedDuringUpdateTakeEffectSafely) {
+  Journal j;
+  World world;
+  auto* switcher = world.CreateGameObject("s")->AddComponent<Switcher>();
+  auto* later = world.CreateGameObject("later")->AddComponent<Recorder>(&j, "later");
+  auto* sleeper = world.CreateGameObject("sleeper")->AddComponent<Recorder>(&j, "sleeper");
+  world.Frame(1.0f / 60.0f);
+  sleeper->SetEnabled(false);
+  // Many more components, so re-enabling one during the walk would move a growing list.
+  for (int i = 0; i < 64; ++i)
+    world.CreateGameObject("filler")->AddComponent<Recorder>(&j, "f");
+  world.Frame(1.0f / 60.0f);
+  const int sleeperUpdates = sleeper->updates;
+  switcher->toEnable = sleeper;  // updated again from the next frame on
+  switcher->toDisable = later;   // after the switcher in the list: not updated this frame
+  const int laterUpdates = later->updates;
+  world.Frame(1.0f / 60.0f);
+  EXPECT_EQ(later->updates, laterUpdates);
+  EXPECT_EQ(sleeper->updates, sleeperUpdates);
+  world.Frame(1.0f / 60.0f);
+  EXPECT_EQ(sleeper->updates, sleeperUpdates + 1);
+  EXPECT_EQ(later->updates, laterUpdates);
+}
