@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/debug_log.h"
@@ -50,6 +51,15 @@ void FrameRenderer::Render(const RenderFrame& scene, const UiDrawList& ui, int w
   target_.Bind();
   ImGui_ImplOpenGL3_RenderDrawData(data);
   finished_ = stats_;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    ++glErrors_;
+    const unsigned bit = 1u << ((error - GL_INVALID_ENUM) & 15u);
+    if (loggedErrors_ & bit) continue;
+    loggedErrors_ |= bit;
+    char hex[16];
+    std::snprintf(hex, sizeof(hex), "0x%04x", static_cast<unsigned>(error));
+    DebugLog::LogWarning(std::string("renderer: GL error ") + hex + " during a frame");
+  }
 }
 
 }  // namespace platform::desktop

@@ -30,6 +30,8 @@ class FrameRenderer {
   const FrameStats& stats() const { return finished_; }
   const UiPainter& painter() const { return painter_; }
   int width() const { return target_.width(); }
+  // GL errors seen after frames so far (each kind is logged the first time).
+  int glErrors() const { return glErrors_; }
   int height() const { return target_.height(); }
 
  private:
@@ -38,6 +40,8 @@ class FrameRenderer {
   UiPainter painter_;
   FrameStats stats_;
   FrameStats finished_;
+  int glErrors_ = 0;
+  unsigned loggedErrors_ = 0;  // bit per error kind already logged
 };
 
 }  // namespace platform::desktop

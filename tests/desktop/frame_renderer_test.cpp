@@ -62,7 +62,10 @@ int InChild(const std::function<int(FrameRenderer&)>& check) {
     int code = kNoGl;
     {
       FrameRenderer renderer;
-      if (renderer.Initialize()) code = check(renderer);
+      if (renderer.Initialize()) {
+        code = check(renderer);
+        if (code == 0 && renderer.glErrors() != 0) code = 50;  // the GL complained
+      }
     }
     window.Close();
     _exit(code);  // skips exit-time handlers, the leak checker among them
