@@ -57,18 +57,7 @@ void GameObject::RefreshActive() {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   if (now) {
-    if (!world_.creationDeferred()) {
-      // Index loop: a callback may add components to this object.
-      for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-        Component* c = components_[i].get();
-        if (c->destroyed_ || c->destroyRequested_) continue;
-        if (!c->awoken_) {
-          c->awoken_ = true;
-          c->Awake();
-        }
-        if (c->enabled_ && !c->live_ && activeInHierarchy_) world_.EnableComponent(c);
-      }
-    }
+    if (!world_.creationDeferred()) AwakeAndEnableComponents();
   } else {
     for (size_t i = 0; i < components_.size(); ++i) {
       Component* c = components_[i].get();
@@ -83,9 +72,8 @@ void GameObject::RefreshActive() {
   }
 }
 
-void GameObject::RunCreationSteps() {
-  if (!activeInHierarchy_ || destroyRequested_) return;
-  creationPending_ = false;
+void GameObject::AwakeAndEnableComponents() {
+  // Index loop: a callback may add components to this object (or deactivate it).
   for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_ || c->destroyRequested_) continue;
@@ -95,6 +83,12 @@ void GameObject::RunCreationSteps() {
     }
     if (c->enabled_ && !c->live_ && activeInHierarchy_) world_.EnableComponent(c);
   }
+}
+
+void GameObject::RunCreationSteps() {
+  if (!activeInHierarchy_ || destroyRequested_) return;
+  creationPending_ = false;
+  AwakeAndEnableComponents();
   const std::vector<Transform*> children = transform_.children();
   for (Transform* child : children) {
     if (child->parent() == &transform_) child->gameObject().RunCreationSteps();

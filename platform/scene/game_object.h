@@ -134,6 +134,8 @@ class GameObject final : public Object {
   void RefreshActive();
   // Awake / OnEnable for components of this active subtree that have not had them.
   void RunCreationSteps();
+  // Awake (once) and OnEnable for this object's components, while it stays active.
+  void AwakeAndEnableComponents();
 
   std::string name_;
   World& world_;

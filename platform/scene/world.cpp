@@ -94,26 +94,16 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, Transform* parent) {
-  if (!prefab.build) {
-    DebugLog::LogError("Instantiate: the template '" + prefab.name + "' has no builder");
-    return nullptr;
-  }
-  ++deferCreation_;
-  GameObject* root = nullptr;
-  try {
-    root = prefab.build(*this);
-  } catch (const std::exception& e) {
-    DebugLog::LogError("Instantiate: building '" + prefab.name + "' failed: " + e.what());
-  }
-  --deferCreation_;
-  if (!root) return nullptr;
-  if (parent) root->transform().SetParent(parent, false);
-  if (deferCreation_ == 0) root->RunCreationSteps();
-  return root;
+  return InstantiatePlaced(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const Prefab& prefab, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
+  return InstantiatePlaced(prefab, parent, &position, &rotation);
+}
+
+GameObject* World::InstantiatePlaced(const Prefab& prefab, Transform* parent,
+                                     const Vector3* position, const Quaternion* rotation) {
   if (!prefab.build) {
     DebugLog::LogError("Instantiate: the template '" + prefab.name + "' has no builder");
     return nullptr;
@@ -127,9 +117,10 @@ GameObject* World::Instantiate(const Prefab& prefab, const Vector3& position,
   }
   if (root) {
     if (parent) root->transform().SetParent(parent, false);
-    root->transform().SetPositionAndRotation(position, rotation);
+    if (position) root->transform().SetPositionAndRotation(*position, *rotation);
   }
   --deferCreation_;
+  // Placed first, then awoken, so Awake sees the final pose.
   if (root && deferCreation_ == 0) root->RunCreationSteps();
   return root;
 }
