@@ -186,36 +186,45 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Unqueue(Routine::Handle frame) {
-  auto clear = [frame](auto& list) {
-    for (auto& entry : list) {
-      if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Routine::Handle>) {
-        if (entry == frame) entry = {};
-      } else {
-        if (entry.frame == frame) entry.frame = {};
-      }
+  auto matches = [frame](const auto& entry) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(entry)>, Routine::Handle>) {
+      return entry == frame;
+    } else {
+      return entry.frame == frame;
     }
+  };
+  // A list a pass may be walking right now: the entry is cleared in place.
+  auto clear = [&matches](auto& list) {
+    for (auto& entry : list) {
+      if (matches(entry)) entry = {};
+    }
+  };
+  // A list no pass walks: the entry goes, so stops between frames never pile up.
+  auto remove = [&matches](auto& list) {
+    const auto it = std::find_if(list.begin(), list.end(), matches);
+    if (it != list.end()) list.erase(it);
   };
   switch (frame.promise().waiting) {
     case RoutineWait::None:
       break;
     case RoutineWait::NextFrame:
-      clear(nextFrame_);
+      remove(nextFrame_);
       clear(nextFrameDue_);
       break;
     case RoutineWait::Fixed:
-      clear(fixed_);
+      remove(fixed_);
       clear(passScratch_);
       break;
     case RoutineWait::EndOfFrame:
-      clear(endOfFrame_);
+      remove(endOfFrame_);
       clear(passScratch_);
       break;
     case RoutineWait::Seconds:
-      clear(seconds_);
+      remove(seconds_);
       clear(timedScratch_);
       break;
     case RoutineWait::Condition:
-      clear(conditions_);
+      remove(conditions_);
       clear(conditionScratch_);
       break;
     case RoutineWait::Join:
