@@ -213,6 +213,25 @@ void BM_EventRaise_StdFunctions(benchmark::State& state) {
 }
 BENCHMARK(BM_EventRaise_StdFunctions);
 
+// Starting and stopping routines once the pools are warm: no heap calls.
+void BM_RoutineStartStop_Warm(benchmark::State& state) {
+  World world;
+  auto* t = world.CreateGameObject("t")->AddComponent<Ticker>();
+  for (int i = 0; i < 100; ++i)
+    t->StartRoutine(t->Sleep()).Stop();
+  world.Frame(1.0f / 60.0f);
+  const size_t before = bench::AllocationCount();
+  int64_t n = 0;
+  for (auto _ : state) {
+    RoutineHandle h = t->StartRoutine(t->Sleep());
+    h.Stop();
+    if (++n % 64 == 0) world.Frame(1.0f / 60.0f);
+  }
+  state.counters["allocs_per_start"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(n);
+}
+BENCHMARK(BM_RoutineStartStop_Warm);
+
 class Spinner : public Component {
  protected:
   void Update() override {

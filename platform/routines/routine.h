@@ -10,6 +10,7 @@
 //   _hitRoutine = StartRoutine(HitContinue());
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,11 @@ class Routine {
     // Ends when it next suspends: stopped while on the stack, or its body has finished
     // (set on the way out, so one flag tells the scheduler to free the frame).
     bool stopRequested = false;
+
+    // Frames come from the small-object pool: starting a routine costs no heap call once
+    // warm (frames above 1 KiB go to the heap).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

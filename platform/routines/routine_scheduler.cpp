@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "platform/core/debug_log.h"
+#include "platform/core/small_object_pool.h"
 #include "platform/scene/component.h"
 
 namespace platform {
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  return SmallObjectPool::Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  SmallObjectPool::Free(p, size);
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
   stopRequested = true;

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "platform/core/debug_log.h"
-#include "platform/scene/component_allocator.h"
+#include "platform/core/small_object_pool.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
 void* Component::operator new(std::size_t size) {
-  return ComponentAllocator::Allocate(size);
+  return SmallObjectPool::Allocate(size);
 }
 
 void Component::operator delete(void* p, std::size_t size) noexcept {
-  ComponentAllocator::Free(p, size);
+  SmallObjectPool::Free(p, size);
 }
 
 Component::Component() = default;

@@ -50,7 +50,7 @@ class Component : public Object {
   Component();
   ~Component() override;
 
-  // Components come from the component allocator (see component_allocator.h).
+  // Components come from the small-object pool (see platform/core/small_object_pool.h).
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
 

@@ -1,4 +1,4 @@
-#include "platform/scene/component_allocator.h"
+#include "platform/core/small_object_pool.h"
 
 #include <array>
 #include <cstdlib>
@@ -48,7 +48,7 @@ std::size_t ClassOf(std::size_t size) {
 
 }  // namespace
 
-void* ComponentAllocator::Allocate(std::size_t size) {
+void* SmallObjectPool::Allocate(std::size_t size) {
   const std::size_t c = ClassOf(size == 0 ? 1 : size);
   if (!kPooled || c >= kClasses) return ::operator new(size);
   Pools& pools = ThePools();
@@ -69,7 +69,7 @@ void* ComponentAllocator::Allocate(std::size_t size) {
   return p;
 }
 
-void ComponentAllocator::Free(void* p, std::size_t size) noexcept {
+void SmallObjectPool::Free(void* p, std::size_t size) noexcept {
   if (!p) return;
   const std::size_t c = ClassOf(size == 0 ? 1 : size);
   if (!kPooled || c >= kClasses) {
