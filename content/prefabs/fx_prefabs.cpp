@@ -1,0 +1,226 @@
+#include "content/prefabs/fx_prefabs.h"
+
+#include "game/pools/enemy_part_fx_pool.h"
+#include "game/pools/fx_pool.h"
+#include "platform/render/particle_system.h"
+#include "platform/scene/world.h"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::Material;
+using platform::ParticleSystem;
+
+// What sets one burst apart from another.
+struct BurstLook {
+  const char* name;
+  Color from;
+  Color to;
+  int count;
+  float lifetimeMin;
+  float lifetimeMax;
+  float speedMin;
+  float speedMax;
+  float sizeMin;
+  float sizeMax;
+  float gravity;
+  float radius;
+  bool streaks;
+};
+
+ParticleSystem* AddBurst(platform::GameObject& go, const BurstLook& look) {
+  auto* ps = go.AddComponent<ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.duration = 0.1f;
+  ps->main.playOnEnable = true;
+  ps->main.startLifetimeMin = look.lifetimeMin;
+  ps->main.startLifetimeMax = look.lifetimeMax;
+  ps->main.startSpeedMin = look.speedMin;
+  ps->main.startSpeedMax = look.speedMax;
+  ps->main.startSizeMin = look.sizeMin;
+  ps->main.startSizeMax = look.sizeMax;
+  ps->main.startColor = look.from;
+  ps->main.gravityModifier = look.gravity;
+  ps->main.maxParticles = look.count;
+  ps->main.simulationSpace = platform::ParticleSimulationSpace::World;
+  ps->emission.rateOverTime = 0.0f;
+  ps->emission.bursts = {{0.0f, look.count}};
+  ps->shape.type = platform::ParticleShapeType::Sphere;
+  ps->shape.radius = look.radius;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.start = look.from;
+  ps->colorOverLifetime.end = look.to;
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.start = 1.0f;
+  ps->sizeOverLifetime.end = 0.2f;
+  auto material = Material::Create(std::string(look.name) + " Particles", Color::White());
+  material->SetShader("particle");
+  ps->render.material = material;
+  ps->render.mode = look.streaks ? platform::ParticleRenderMode::StretchedBillboard
+                                 : platform::ParticleRenderMode::Billboard;
+  return ps;
+}
+
+platform::GameObject* BuildFx(platform::World& world, const BurstLook& look, PoolType pool) {
+  platform::GameObject* root = world.CreateGameObject(look.name);
+  AddBurst(*root, look);
+  if (pool == PoolType::EnemyBodyPart)
+    root->AddComponent<EnemyPartFxPool>();
+  else
+    root->AddComponent<FxPool>(pool);
+  return root;
+}
+
+const BurstLook kBodyPart{"EnemyBodyPartFx",
+                          Color(0.62f, 0.08f, 0.06f, 1.0f),
+                          Color(0.3f, 0.02f, 0.02f, 0.0f),
+                          40,
+                          0.6f,
+                          1.0f,
+                          1.5f,
+                          3.5f,
+                          0.08f,
+                          0.16f,
+                          1.2f,
+                          0.15f,
+                          false};
+const BurstLook kHit{"EnemyHitFx",
+                     Color(0.85f, 0.1f, 0.08f, 1.0f),
+                     Color(0.4f, 0.02f, 0.02f, 0.0f),
+                     16,
+                     0.25f,
+                     0.45f,
+                     1.5f,
+                     3.0f,
+                     0.05f,
+                     0.1f,
+                     0.8f,
+                     0.05f,
+                     true};
+const BurstLook kHeadshot{"EnemyHeadshotFx",
+                          Color(1.0f, 0.15f, 0.1f, 1.0f),
+                          Color(1.0f, 1.0f, 1.0f, 0.0f),
+                          32,
+                          0.35f,
+                          0.6f,
+                          2.5f,
+                          4.5f,
+                          0.06f,
+                          0.14f,
+                          0.6f,
+                          0.08f,
+                          true};
+const BurstLook kIceBox{"IceBoxFx",
+                        Color(0.7f, 0.92f, 1.0f, 1.0f),
+                        Color(0.35f, 0.7f, 1.0f, 0.0f),
+                        50,
+                        0.5f,
+                        0.9f,
+                        3.0f,
+                        6.0f,
+                        0.1f,
+                        0.25f,
+                        1.0f,
+                        0.4f,
+                        false};
+const BurstLook kFireBox{"FireBoxFx",
+                         Color(1.0f, 0.85f, 0.3f, 1.0f),
+                         Color(0.9f, 0.2f, 0.05f, 0.0f),
+                         60,
+                         0.5f,
+                         1.0f,
+                         1.0f,
+                         3.0f,
+                         0.2f,
+                         0.45f,
+                         -0.4f,
+                         0.5f,
+                         false};
+const BurstLook kExploseBox{"ExploseBoxFx",
+                            Color(1.0f, 0.7f, 0.2f, 1.0f),
+                            Color(0.25f, 0.22f, 0.2f, 0.0f),
+                            80,
+                            0.6f,
+                            1.2f,
+                            4.0f,
+                            8.0f,
+                            0.3f,
+                            0.7f,
+                            0.2f,
+                            0.6f,
+                            false};
+const BurstLook kGunShoot{"GunShootFx",
+                          Color(1.0f, 0.95f, 0.6f, 1.0f),
+                          Color(1.0f, 0.5f, 0.1f, 0.0f),
+                          10,
+                          0.05f,
+                          0.1f,
+                          2.0f,
+                          4.0f,
+                          0.08f,
+                          0.16f,
+                          0.0f,
+                          0.03f,
+                          true};
+
+}  // namespace
+
+const platform::Prefab& EnemyBodyPartFxPrefab() {
+  static const platform::Prefab prefab{"EnemyBodyPartFx", [](platform::World& w) {
+                                         return BuildFx(w, kBodyPart, PoolType::EnemyBodyPart);
+                                       }};
+  return prefab;
+}
+
+const platform::Prefab& EnemyHitFxPrefab() {
+  static const platform::Prefab prefab{
+      "EnemyHitFx", [](platform::World& w) { return BuildFx(w, kHit, PoolType::EnemyHit); }};
+  return prefab;
+}
+
+const platform::Prefab& EnemyHeadshotFxPrefab() {
+  static const platform::Prefab prefab{"EnemyHeadshotFx", [](platform::World& w) {
+                                         return BuildFx(w, kHeadshot, PoolType::EnemyHeadshot);
+                                       }};
+  return prefab;
+}
+
+const platform::Prefab& IceBoxFxPrefab() {
+  static const platform::Prefab prefab{
+      "IceBoxFx", [](platform::World& w) { return BuildFx(w, kIceBox, PoolType::IceBox); }};
+  return prefab;
+}
+
+const platform::Prefab& FireBoxFxPrefab() {
+  static const platform::Prefab prefab{
+      "FireBoxFx", [](platform::World& w) { return BuildFx(w, kFireBox, PoolType::FireBox); }};
+  return prefab;
+}
+
+const platform::Prefab& ExploseBoxFxPrefab() {
+  static const platform::Prefab prefab{"ExploseBoxFx", [](platform::World& w) {
+                                         return BuildFx(w, kExploseBox, PoolType::ExploseBox);
+                                       }};
+  return prefab;
+}
+
+const platform::Prefab& GunShootFxPrefab() {
+  static const platform::Prefab prefab{
+      "GunShootFx", [](platform::World& w) { return BuildFx(w, kGunShoot, PoolType::GunShoot); }};
+  return prefab;
+}
+
+FxPresenter::Records StandardFxRecords() {
+  FxPresenter::Records records;
+  records.enemyBodyPartFx = {EnemyBodyPartFxPrefab(), 4};
+  records.enemyHitFx = {EnemyHitFxPrefab(), 6};
+  records.enemyHeadshotFx = {EnemyHeadshotFxPrefab(), 3};
+  records.iceBoxFx = {IceBoxFxPrefab(), 1};
+  records.fireBoxFx = {FireBoxFxPrefab(), 1};
+  records.exploseBoxFx = {ExploseBoxFxPrefab(), 2};
+  records.gunShootFx = {GunShootFxPrefab(), 10};
+  return records;
+}
+
+}  // namespace content
