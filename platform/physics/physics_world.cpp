@@ -142,9 +142,8 @@ void PhysicsWorld::Unregister(RigidBody* b) {
     WakeAround(*b->body_);
     dynamics_->removeRigidBody(b->body_.get());
   }
-  b->body_.reset();
+  b->spareBody_ = std::move(b->body_);  // the empty shape is kept for it too
   b->compound_.reset();
-  b->emptyShape_.reset();
   const size_t index = static_cast<size_t>(b->registryIndex_);
   bodies_[index] = bodies_.back();
   bodies_[index]->registryIndex_ = static_cast<int>(index);
@@ -362,7 +361,9 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
       if (!b->emptyShape_) b->emptyShape_ = std::make_unique<btEmptyShape>();
       b->emptyShape_->setMargin(0.01f);
     }
-    b->compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+    if (!solids.empty()) {
+      b->compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+    }
     const Quaternion inv = glm::inverse(rot);
     for (size_t i = 0; i < solids.size(); ++i) {
       Collider* c = solids[i];
@@ -392,6 +393,15 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
       shape->calculateLocalInertia(mass, inertia);
     }
   }
+  if (!b->body_ && b->spareBody_) {
+    // Switched on again: the kept body starts from rest, like a new one.
+    b->body_ = std::move(b->spareBody_);
+    b->body_->clearForces();
+    b->body_->setLinearVelocity(btVector3(0, 0, 0));
+    b->body_->setAngularVelocity(btVector3(0, 0, 0));
+    b->body_->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b->body_->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  }
   if (!b->body_) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     b->body_ = std::make_unique<btRigidBody>(info);
@@ -400,7 +410,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     b->body_->setMassProps(mass, inertia);
     b->body_->updateInertiaTensor();
   }
-  if (b->compound_) {
+  if (b->compound_ || solids.empty()) {
     b->body_->setUserPointer(b);
     b->body_->setUserIndex(kOwnerBody);
   } else {
@@ -532,28 +542,35 @@ void PhysicsWorld::BuildJoint(Joint* j) {
 }
 
 void PhysicsWorld::Flush() {
-  if (!structureDirty_) return;
-  // Resolving a collider can dirty a body, rebuilding a body dirties its joints.
+  // A flush already running picks up what its callees dirty in its next pass.
+  if (!structureDirty_ || flushing_) return;
+  flushing_ = true;
+  // Resolving a collider can dirty a body, rebuilding a body dirties its joints. The
+  // scratch lists keep their capacity, so switching bodies on and off allocates nothing.
   for (int pass = 0; pass < 4 && structureDirty_; ++pass) {
     structureDirty_ = false;
-    std::vector<Ref<Collider>> colliders;
-    colliders.swap(dirtyColliders_);
-    for (const Ref<Collider>& c : colliders) {
+    flushColliders_.clear();
+    flushColliders_.swap(dirtyColliders_);
+    for (const Ref<Collider>& c : flushColliders_) {
       if (Collider* raw = c.get()) ResolveCollider(raw);
     }
-    std::vector<Ref<RigidBody>> bodies;
-    bodies.swap(dirtyBodies_);
-    for (const Ref<RigidBody>& b : bodies) {
+    flushColliders_.clear();
+    flushBodies_.clear();
+    flushBodies_.swap(dirtyBodies_);
+    for (const Ref<RigidBody>& b : flushBodies_) {
       RigidBody* raw = b.get();
       if (raw && raw->structureDirty_) RebuildBody(raw);
     }
-    std::vector<Ref<Joint>> joints;
-    joints.swap(dirtyJoints_);
-    for (const Ref<Joint>& j : joints) {
+    flushBodies_.clear();
+    flushJoints_.clear();
+    flushJoints_.swap(dirtyJoints_);
+    for (const Ref<Joint>& j : flushJoints_) {
       Joint* raw = j.get();
       if (raw && raw->dirty_) BuildJoint(raw);
     }
+    flushJoints_.clear();
   }
+  flushing_ = false;
   graveyard_.clear();
 }
 

@@ -129,6 +129,10 @@ class PhysicsWorld : public WorldSystem {
   std::vector<RigidBody*> writebackOrder_;
   std::vector<RigidBody*> continuous_;
   std::vector<Ref<Collider>> dirtyColliders_;
+  std::vector<Ref<Collider>> flushColliders_;
+  std::vector<Ref<RigidBody>> flushBodies_;
+  std::vector<Ref<Joint>> flushJoints_;
+  bool flushing_ = false;
   std::vector<Ref<RigidBody>> dirtyBodies_;
   std::vector<Ref<Joint>> dirtyJoints_;
   std::vector<std::unique_ptr<btCollisionShape>> graveyard_;

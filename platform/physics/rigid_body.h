@@ -103,6 +103,9 @@ class RigidBody : public Component {
   // Simulation state, owned by PhysicsWorld.
   PhysicsWorld* physics_ = nullptr;
   std::unique_ptr<btRigidBody> body_;
+  // The Bullet body of a switched-off rigid body, kept for its next switch-on (pooled
+  // projectiles are switched on and off all the time).
+  std::unique_ptr<btRigidBody> spareBody_;
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btCollisionShape> emptyShape_;
   std::vector<Collider*> colliders_;  // solid colliders in the body's shape
