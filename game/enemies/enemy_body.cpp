@@ -34,6 +34,11 @@ void EnemyBody::Awake() {
   EnemyBodyBase::Awake();
   _enemy = GetComponent<::Enemy>();
   _enemyShoot = GetComponent<EnemyShoot>();
+  // A spot carried under the enemy's template stays where it was put, not where the
+  // enemy runs.
+  if (platform::GameObject* spot = runToInFire.get()) {
+    if (spot->transform().IsChildOf(transform())) spot->transform().SetParent(nullptr, true);
+  }
   if (!_enemy) platform::DebugLog::LogError("[EnemyBody] " + name() + " has no Enemy next to it");
 }
 

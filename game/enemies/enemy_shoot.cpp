@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/weapon.h"
 #include "game/player/player.h"
+#include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
 #include "game/projectiles/bullet.h"
 #include "platform/core/debug_log.h"
@@ -80,9 +81,15 @@ void EnemyShoot::Shoot() {
   if (!player || !pools) return;
   platform::GameObject* spawn = _bulletSpawn.get();
   const platform::Vector3 from = (spawn ? spawn->transform() : transform()).position();
-  Bullet* bullet = _bulletType == BulletType::Arrow
-                       ? pools->SpawnEnemyArrow(from, platform::math::Identity())
-                       : pools->SpawnEnemyBullet(from, platform::math::Identity());
+  Bullet* bullet = nullptr;
+  try {
+    bullet = _bulletType == BulletType::Arrow
+                 ? pools->SpawnEnemyArrow(from, platform::math::Identity())
+                 : pools->SpawnEnemyBullet(from, platform::math::Identity());
+  } catch (const KeyNotFoundException& e) {
+    // A scene without the level's pools: the shot is decided but nothing flies.
+    platform::DebugLog::LogError(std::string("[EnemyShoot] ") + e.what());
+  }
   const float r = platform::Random::Shared().Value();
   bool hit = r <= _hitChance || _missCount >= _maxMissCount;
   const std::vector<platform::GameObject*> missPoints = player->MissPoints();

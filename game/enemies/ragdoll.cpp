@@ -27,4 +27,8 @@ void Ragdoll::TurnOnRagdoll() {
     }
   }
   if (platform::Animator* a = _animator.get()) a->SetEnabled(false);
+  if (!rbParts.empty() && platform::math::SqrMagnitude(_fallPush) > 0.0f) {
+    if (platform::RigidBody* first = rbParts.front().get())
+      first->AddForce(transform().TransformDirection(_fallPush), platform::ForceMode::Impulse);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/math/math.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -13,6 +14,9 @@ class RigidBody;
 
 class Ragdoll : public platform::Component {
  public:
+  // An impulse in the model's own frame given to the first bone as the body goes limp, so
+  // that a body standing square on its feet still topples (the hit knocks it over).
+  void SetFallPush(const platform::Vector3& impulse) { _fallPush = impulse; }
   bool Dead() const { return _dead; }
   void TurnOnRagdoll();
   const std::vector<platform::Ref<platform::RigidBody>>& RbParts() const { return rbParts; }
@@ -24,4 +28,5 @@ class Ragdoll : public platform::Component {
   platform::Ref<platform::Animator> _animator;
   std::vector<platform::Ref<platform::RigidBody>> rbParts;
   bool _dead = false;
+  platform::Vector3 _fallPush{0.0f};
 };
