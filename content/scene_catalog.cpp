@@ -1,5 +1,6 @@
 #include "content/scene_catalog.h"
 
+#include "content/demo/effects_scene.h"
 #include "content/demo/renderer_scene.h"
 #include "content/game_scenes.h"
 #include "platform/physics/physics_pointer_raycaster.h"
@@ -13,6 +14,7 @@ void RegisterAllScenes(platform::World& world) {
   // Demo scenes, reachable by name (`--scene renderer`).
   world.RegisterScene("renderer", BuildRendererScene);
   world.RegisterScene("renderer-stress", BuildRendererStressScene);
+  world.RegisterScene("effects", BuildEffectsScene);
   // Presses that miss the interface reach scene colliders.
   world.GetSystem<platform::PhysicsPointerRaycaster>();
 }
