@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/enemies/armor.h"
 #include "game/enemies/enemy_part.h"
 #include "game/enemies/ragdoll.h"
@@ -243,4 +245,48 @@ TEST_F(BodyFixture, AHitOnABurningEnemyKillsItAtOnce) {
   EXPECT_TRUE(AllPartsBurst(*w->body));
   scene->Run(4.0f);
   EXPECT_EQ(w->dead, 1) << "the burn timer ended with the enemy";
+}
+
+TEST_F(BodyFixture, EveryWayToDieRaisesOnDeadExactlyOnceWhateverFollows) {
+  struct Case {
+    const char* name;
+    std::function<void(BodyFixture&)> kill;
+  };
+  const Case cases[] = {
+      {"body hit", [](BodyFixture& f) { Hit(f.w->body->Body()); }},
+      {"head hit", [](BodyFixture& f) { Hit(f.w->body->Head()); }},
+      {"leg hit", [](BodyFixture& f) { Hit(f.w->body->RightLeg()); }},
+      {"freeze, then hit",
+       [](BodyFixture& f) {
+         f.w->body->Freeze(3.0f);
+         f.scene->world.Frame(kFrame);
+         Hit(f.w->body->LeftHand());
+       }},
+      {"burn out", [](BodyFixture& f) { f.w->body->Burn(0.5f); }},
+      {"burn, then freeze",
+       [](BodyFixture& f) {
+         f.w->body->Burn(3.0f);
+         f.scene->world.Frame(kFrame);
+         f.w->body->Freeze(3.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    StartShooting();
+    c.kill(*this);
+    scene->Run(1.0f);
+    // Everything that can still arrive: hits on every part, freezes, burns.
+    for (const BodyPart* p : {&w->body->Head(), &w->body->Body(), &w->body->LeftHand(),
+                              &w->body->RightHand(), &w->body->LeftLeg(), &w->body->RightLeg()})
+      Hit(*p);
+    w->body->Freeze(1.0f);
+    w->body->Burn(1.0f);
+    ASSERT_TRUE(scene->RunUntil(EnemyBody::kLongestFall + 1.0f,
+                                [&] { return !w->enemy->gameObject().activeSelf(); }));
+    scene->Run(1.0f);
+    EXPECT_EQ(w->dead, 1);
+    EXPECT_TRUE(AllPartsBurst(*w->body));
+    EXPECT_LE(w->fallEnds, 1);
+  }
 }
