@@ -95,6 +95,24 @@ TEST(EnemyBehaviour, AnEnemyHitBeforeItsFightStaysWhereItStands) {
   EXPECT_FALSE(w.shoot->ShootStarted());
 }
 
+TEST(EnemyBehaviour, AnEnemyHitWhileRunningKeepsToItsCourse) {
+  Placed p = Runner();
+  p.spec.outfit = ArmorSetType::HeavyArmor;
+  EnemyScene scene({p});
+  Watch& w = scene.watches[0];
+  Enemy& enemy = *w.enemy;
+  const Vector3 fight = enemy.FightPosition();
+  enemy.StartAggro();
+  scene.Run(0.5f);
+  enemy.ArmorSet().front()->GetDamage(1, true);
+  EXPECT_TRUE(enemy.IsAttacked());
+  EXPECT_NE(enemy.FightPosition(), fight) << "the recorded position moves to where it was hit";
+  ASSERT_TRUE(scene.RunUntil(8.0f, [&] { return w.tookPosition > 0; }));
+  const Vector3 at = enemy.transform().position();
+  EXPECT_LT(std::hypot(at.x - fight.x, at.z - fight.z), 0.6f) << "but it runs where it was sent";
+  EXPECT_TRUE(w.shoot->ShootStarted());
+}
+
 TEST(EnemyBehaviour, DeathIsDeclaredOnceAndADeadEnemyRaisesNoAggro) {
   EnemyScene scene({Runner()});
   Watch& w = scene.watches[0];

@@ -201,7 +201,7 @@ TEST_F(BodyFixture, FreezeThenHitShatters) {
 
 TEST_F(BodyFixture, ASecondFreezeShattersToo) {
   Make();
-  w->body->Freeze(3.0f);
+  static_cast<EnemyPart*>(w->body->Head().Colliders.front().get())->Freeze(3.0f, true);
   scene->world.Frame(kFrame);
   w->body->Freeze(3.0f);
   EXPECT_EQ(w->dead, 1);
@@ -212,7 +212,8 @@ TEST_F(BodyFixture, BurningDropsTheWeaponRunsToItsSpotAndDiesAfterTheBurnTime) {
   Make();
   StartShooting();
   const Vector3 spot = w->enemy->transform().position() + Vector3(0, 0, -6);
-  w->body->Burn(3.0f);
+  // Flames reach the body through any of its parts.
+  static_cast<EnemyPart*>(w->body->LeftLeg().Colliders.front().get())->Burn(3.0f);
   EXPECT_FALSE(w->body->BurnActive()) << "takes effect at the end of the frame";
   scene->world.Frame(kFrame);
   EXPECT_TRUE(w->body->BurnActive());
