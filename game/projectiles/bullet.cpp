@@ -59,8 +59,9 @@ void Bullet::StartFly(const platform::Vector3& targetPosition, bool isHit, float
     rb->AddForce(t.forward() * _speed, platform::ForceMode::Impulse);
   }
   StopRoutine(_waitFlyEnd);
+  StopRoutine(_flyToPlayer);
   _waitFlyEnd = StartRoutine(WaitFly());
-  if (isHit) StartRoutine(FlyToPlayer(targetPosition));
+  if (isHit) _flyToPlayer = StartRoutine(FlyToPlayer(targetPosition));
 }
 
 void Bullet::ShowMuzzleFlash(float scale) {

@@ -58,5 +58,7 @@ class Bullet : public platform::Component {
   platform::Ref<platform::RigidBody> _rb;
   bool _flyEnded = false;
   platform::RoutineHandle _waitFlyEnd;
+  // The running hit test, stopped when a copy still in the air is launched again.
+  platform::RoutineHandle _flyToPlayer;
   platform::Ref<platform::GameObject> _lastFlash;
 };

@@ -283,3 +283,14 @@ TEST_F(RangeFixture, AShotFromAPoollessCopyIsSwitchedOffAndLogged) {
   EXPECT_FALSE(stray->activeSelf());
   EXPECT_TRUE(bullet->FlyEnded());
 }
+
+TEST_F(RangeFixture, ACopyLaunchedAgainInTheAirFollowsOnlyItsLatestDecision) {
+  Build();
+  Bullet* bullet = Shoot(BulletType::Arrow, HitPoint(), true);
+  world.RunFrames(3, kFrame);
+  bullet->StartFly(player->MissPoints()[2]->transform().position(), false, 1.0f);
+  Run(1.5f);
+  EXPECT_EQ(shakes, 0) << "the first flight's hit test went with it";
+  EXPECT_FALSE(bullet->gameObject().activeSelf());
+  EXPECT_EQ(InUse(PoolType::EnemyArrow), 0u);
+}
