@@ -12,6 +12,7 @@
 #include "game/enemies/weapon.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "tests/game/enemies/enemy_scene.h"
 
@@ -39,6 +40,17 @@ bool AllPartsBurst(const EnemyBody& body) {
     if (p->Visual->activeSelf()) return false;
   }
   return true;
+}
+
+// The playing burst that emits from this part's mesh, or null.
+platform::ParticleSystem* BurstOf(platform::World& world, const BodyPart& part) {
+  const auto* look = part.Visual->GetComponent<platform::SkinnedMeshRenderer>();
+  for (platform::ParticleSystem* ps : world.FindObjectsOfType<platform::ParticleSystem>()) {
+    if (ps->isPlaying() && ps->shape.type == platform::ParticleShapeType::SkinnedMeshSurface &&
+        ps->shape.skinnedMeshRenderer.get() == look)
+      return ps;
+  }
+  return nullptr;
 }
 
 struct BodyFixture : testing::Test {
@@ -87,6 +99,10 @@ TEST_F(BodyFixture, AHeadHitBurstsTheHeadAndTheRagdollSettlesBeforeTheShow) {
   EXPECT_FALSE(w->body->Head().Visual->activeSelf());
   EXPECT_FALSE(w->body->Head().Colliders.front()->gameObject().activeSelf());
   EXPECT_TRUE(w->body->Body().Visual->activeSelf());
+  platform::ParticleSystem* burst = BurstOf(scene->world, w->body->Head());
+  ASSERT_NE(burst, nullptr) << "the head bursts from its own mesh";
+  EXPECT_EQ(burst->render.material, w->body->NormalMaterial());
+  EXPECT_EQ(BurstOf(scene->world, w->body->Body()), nullptr);
   EXPECT_TRUE(w->body->Ragdoll()->Dead());
   EXPECT_FALSE(w->body->CheckerFall()->isKinematic());
   EXPECT_FALSE(w->body->Ragdoll()->GetComponent<platform::Animator>()->enabled());
@@ -195,6 +211,11 @@ TEST_F(BodyFixture, FreezeThenHitShatters) {
   Hit(w->body->Head());
   EXPECT_EQ(w->dead, 1);
   EXPECT_TRUE(AllPartsBurst(*w->body)) << "shattered, not toppled";
+  for (const BodyPart* part : {&w->body->Head(), &w->body->Body(), &w->body->LeftLeg()}) {
+    platform::ParticleSystem* burst = BurstOf(scene->world, *part);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->render.material, w->body->FreezeMaterial()) << "bursts in ice";
+  }
   EXPECT_EQ(w->fallEnds, 0);
   EXPECT_FALSE(w->enemy->gameObject().activeSelf());
 }
