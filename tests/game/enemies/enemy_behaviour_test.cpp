@@ -113,6 +113,17 @@ TEST(EnemyBehaviour, AnEnemyHitWhileRunningKeepsToItsCourse) {
   EXPECT_TRUE(w.shoot->ShootStarted());
 }
 
+TEST(EnemyBehaviour, AWaitedAggroComesWithinItsTime) {
+  EnemyScene scene({Runner()});
+  Watch& w = scene.watches[0];
+  int aggro = 0;
+  w.enemy->OnStartAggro.Subscribe([&] { ++aggro; });
+  w.enemy->WaitAndStartAggro(1.0f);
+  scene.Run(1.05f);
+  EXPECT_EQ(aggro, 1);
+  EXPECT_EQ(w.enemy->Animator()->GetInteger("Movement"), 2) << "and it runs";
+}
+
 TEST(EnemyBehaviour, DeathIsDeclaredOnceAndADeadEnemyRaisesNoAggro) {
   EnemyScene scene({Runner()});
   Watch& w = scene.watches[0];
