@@ -20,7 +20,9 @@ using platform::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void BM_FightFrameWith20EnemiesShooting(benchmark::State& state) {
+// Argument 1: shooting; 0: standing at their positions (what the enemies cost by themselves).
+void BM_FightFrameWith20Enemies(benchmark::State& state) {
+  const bool shooting = state.range(0) != 0;
   platform::World world;
   world.RegisterScene("Fight", [](platform::World& w, platform::Scene&) {
     platform::GameObject* floor = w.CreateGameObject("Floor");
@@ -42,8 +44,10 @@ void BM_FightFrameWith20EnemiesShooting(benchmark::State& state) {
   world.LoadSceneImmediate("Fight");
   world.Frame(kFrame);
   Player::Instance()->DisableTakeDamage();
-  for (Enemy* enemy : world.FindObjectsOfType<Enemy>())
-    enemy->StartAttackInFight();
+  if (shooting) {
+    for (Enemy* enemy : world.FindObjectsOfType<Enemy>())
+      enemy->StartAttackInFight();
+  }
   // Warm: every pool has grown to what the fight keeps in the air.
   world.RunFrames(60 * 6, kFrame);
   const uint64_t before = bench::AllocationCount();
@@ -53,6 +57,6 @@ void BM_FightFrameWith20EnemiesShooting(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                          static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_FightFrameWith20EnemiesShooting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrameWith20Enemies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
