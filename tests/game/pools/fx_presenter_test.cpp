@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/prefabs/fx_prefabs.h"
+#include "content/prefabs/level_pools_prefab.h"
 #include "game/pools/enemy_part_fx_pool.h"
 #include "game/pools/fx_presenter.h"
 #include "game/pools/pool_manager.h"
@@ -187,4 +188,25 @@ TEST_F(FxFixture, AnEffectWhosePoolIsMissingSwitchesItselfOffInsteadOfLingering)
   EXPECT_EQ(world.activeRoutineCount(), 0);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_THAT(errors[0], testing::HasSubstr("Smoke"));
+}
+
+TEST(LevelPools, OneObjectFillsBothProjectilePoolsAndTheSevenEffectPoolsInOrder) {
+  platform::World world;
+  world.RegisterScene("Level", [](platform::World& w, platform::Scene&) {
+    w.Instantiate(content::LevelPoolsPrefab());
+  });
+  ASSERT_TRUE(world.LoadSceneImmediate("Level"));
+  std::vector<std::string> names;
+  for (platform::Transform* child : world.Find("[POOLS]")->transform().children())
+    names.push_back(child->gameObject().name());
+  EXPECT_THAT(names, ElementsAre("Pool:EnemyBullet", "Pool:EnemyArrow", "Pool:EnemyBodyPart",
+                                 "Pool:EnemyHit", "Pool:EnemyHeadshot", "Pool:IceBox",
+                                 "Pool:FireBox", "Pool:ExploseBox", "Pool:GunShoot"));
+  PoolManager* manager = PoolManager::Instance();
+  EXPECT_EQ(manager->gameObject().name(), "Pools") << "the level's own, not one made on demand";
+  EXPECT_EQ(manager->FindPool(PoolType::EnemyBullet)->poolObjectsStack().size(),
+            static_cast<size_t>(content::kLevelBulletCount));
+  EXPECT_EQ(manager->FindPool(PoolType::EnemyArrow)->poolObjectsStack().size(),
+            static_cast<size_t>(content::kLevelArrowCount));
+  EXPECT_EQ(manager->FindPool(PoolType::Smoke), nullptr);
 }
