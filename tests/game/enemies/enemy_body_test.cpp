@@ -116,6 +116,8 @@ TEST_F(BodyFixture, AHeadHitBurstsTheHeadAndTheRagdollSettlesBeforeTheShow) {
   ASSERT_TRUE(scene->RunUntil(EnemyBody::kLongestFall, [&] { return w->fallEnds > 0; }));
   EXPECT_EQ(w->fallEnds, 1);
   EXPECT_LE(w->fallEndSpeed, 0.7f) << "settled when the show starts";
+  EXPECT_GT(w->fallEndGap, 0.0f);
+  EXPECT_LT(w->fallEndGap, 0.9f) << "the limbs stayed on the torso";
   const Vector3 torso = w->body->CheckerFall()->transform().position();
   EXPECT_LT(torso.y, 1.0f) << "it fell (the torso started at 1.15)";
   EXPECT_GT(torso.y, 0.0f) << "on the floor, not through it";

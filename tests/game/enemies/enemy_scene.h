@@ -2,6 +2,7 @@
 // A small headless fight: a walkable floor, the level's pools, the archer at the origin
 // facing +z, and enemies placed in front of it.
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Watch {
   int bestShots = 0;
   int fallEnds = 0;
   float fallEndSpeed = -1.0f;
+  // Farthest a limb bone lay from the torso when the fall ended (the joints held).
+  float fallEndGap = -1.0f;
 };
 
 class EnemyScene {
@@ -73,6 +76,12 @@ class EnemyScene {
       w->body->OnFallEnd.Subscribe([w] {
         ++w->fallEnds;
         w->fallEndSpeed = platform::math::Magnitude(w->body->CheckerFall()->velocity());
+        const Vector3 torso = w->body->CheckerFall()->transform().position();
+        for (const BodyPart* limb : {&w->body->LeftHand(), &w->body->RightHand(),
+                                     &w->body->LeftLeg(), &w->body->RightLeg()}) {
+          const Vector3 bone = limb->Colliders.front()->transform().position();
+          w->fallEndGap = std::max(w->fallEndGap, platform::math::Distance(bone, torso));
+        }
       });
     }
     world.Frame(kFrame);
