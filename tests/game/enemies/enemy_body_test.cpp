@@ -145,6 +145,11 @@ TEST_F(BodyFixture, OnlyTheWeaponHandEndsTheShooting) {
     EXPECT_EQ(w->dead, 0) << "a hand hit never kills";
     EXPECT_TRUE(w->enemy->IsAttacked());
     EXPECT_EQ(w->tookPosition, tookBefore + 1) << "it turns to the archer again at once";
+    EXPECT_FALSE(w->enemy->Agent()->enabled());
+    scene->world.Frame(kFrame);
+    EXPECT_TRUE(w->enemy->Animator()->IsInState("Threat") ||
+                w->enemy->Animator()->GetNextAnimatorStateInfo().IsName("Threat"))
+        << "it threatens";
     EXPECT_EQ(weapon()->Dropped(), c.weaponHand);
     EXPECT_EQ(weapon()->transform().parent() == nullptr, c.weaponHand);
     if (c.weaponHand) {
