@@ -34,11 +34,11 @@ void BM_FightFrameWith20Enemies(benchmark::State& state) {
     const ArmorSetType outfits[] = {ArmorSetType::WithoutArmor, ArmorSetType::LightArmor,
                                     ArmorSetType::HeavyArmor};
     for (int i = 0; i < 20; ++i) {
-      content::EnemySpec spec;
-      spec.kind = i % 2 == 0 ? content::EnemyKind::Gunman : content::EnemyKind::Archer;
-      spec.outfit = outfits[i % 3];
+      content::EnemySetup setup;
+      setup.kind = i % 2 == 0 ? content::EnemyKind::Gunman : content::EnemyKind::Archer;
+      setup.outfit = outfits[i % 3];
       const Vector3 at(-9.5f + static_cast<float>(i), 0.0f, 12.0f + static_cast<float>(i % 3));
-      w.Instantiate(content::EnemyPrefab(spec), at, platform::math::Euler(0, 180, 0));
+      w.Instantiate(content::EnemyPrefab(setup), at, platform::math::Euler(0, 180, 0));
     }
   });
   world.LoadSceneImmediate("Fight");

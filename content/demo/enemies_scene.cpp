@@ -30,14 +30,14 @@ void BuildEnemiesScene(platform::World& world, platform::Scene& /*scene*/) {
                                   ArmorSetType::HeavyArmor};
   for (int side = 0; side < 2; ++side) {
     for (int i = 0; i < 3; ++i) {
-      EnemySpec spec;
-      spec.kind = side == 0 ? EnemyKind::Gunman : EnemyKind::Archer;
-      spec.outfit = outfits[i];
+      EnemySetup setup;
+      setup.kind = side == 0 ? EnemyKind::Gunman : EnemyKind::Archer;
+      setup.outfit = outfits[i];
       const float angle = (side == 0 ? -1.0f : 1.0f) * (6.0f + 9.0f * static_cast<float>(i));
       const float radians = angle * platform::math::kDeg2Rad;
       const float distance = 6.0f + 2.0f * static_cast<float>(i);
       const Vector3 at(std::sin(radians) * distance, 0.0f, std::cos(radians) * distance);
-      world.Instantiate(EnemyPrefab(spec), at, platform::math::Euler(0.0f, angle + 180.0f, 0.0f));
+      world.Instantiate(EnemyPrefab(setup), at, platform::math::Euler(0.0f, angle + 180.0f, 0.0f));
     }
   }
 }

@@ -158,11 +158,11 @@ GameObject* MakeFlames(World& world, GameObject& parent) {
   return flames;
 }
 
-GameObject* BuildEnemy(World& world, const EnemySpec& spec) {
+GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   // Gear inside a body never pushes it; gear on the ground still lands.
   platform::Physics::IgnoreLayerCollision(kEnemyBoneLayer, kEnemyGearLayer);
-  const Looks& looks = LooksOf(spec.kind);
-  const bool archer = spec.kind == EnemyKind::Archer;
+  const Looks& looks = LooksOf(setup.kind);
+  const bool archer = setup.kind == EnemyKind::Archer;
 
   GameObject* root = world.CreateGameObject(archer ? "EnemyArcher" : "EnemyGunman");
   auto* enemy = root->AddComponent<Enemy>();
@@ -217,8 +217,8 @@ GameObject* BuildEnemy(World& world, const EnemySpec& spec) {
   GameObject* muzzle = world.CreateGameObject("Muzzle", &weaponObject->transform());
   muzzle->transform().SetLocalPosition(Vector3(0, 0, archer ? 0.1f : 0.3f));
 
-  if (spec.outfit != ArmorSetType::WithoutArmor) {
-    const bool heavy = spec.outfit == ArmorSetType::HeavyArmor;
+  if (setup.outfit != ArmorSetType::WithoutArmor) {
+    const bool heavy = setup.outfit == ArmorSetType::HeavyArmor;
     MakeArmor(world, *head.object, "Helmet", Vector3(0, 0.07f, 0), Vector3(0.34f, 0.2f, 0.34f),
               PrimitiveShape::Sphere, looks.metal, heavy ? kHeavyHelmetHealth : kLightHelmetHealth);
     if (heavy)
@@ -229,9 +229,9 @@ GameObject* BuildEnemy(World& world, const EnemySpec& spec) {
 
   GameObject* flames = MakeFlames(world, *bodyObject);
   GameObject* fightMarker = world.CreateGameObject("FightPosition", &root->transform());
-  fightMarker->transform().SetLocalPosition(spec.fightPositionOffset);
+  fightMarker->transform().SetLocalPosition(setup.fightPositionOffset);
   GameObject* fireSpot = world.CreateGameObject("FireRunSpot", &root->transform());
-  fireSpot->transform().SetLocalPosition(spec.fireRunOffset);
+  fireSpot->transform().SetLocalPosition(setup.fireRunOffset);
 
   Enemy::SceneReferences enemyRefs;
   enemyRefs.enemyBody = bodyObject;
@@ -239,7 +239,7 @@ GameObject* BuildEnemy(World& world, const EnemySpec& spec) {
   enemyRefs.animationCallback = callback;
   enemyRefs.animator = animator;
   enemyRefs.fightPosition = fightMarker;
-  enemyRefs.armorSetType = spec.outfit;
+  enemyRefs.armorSetType = setup.outfit;
   enemy->SetSceneReferences(enemyRefs);
 
   auto part = [](const Bone& bone) {
@@ -269,10 +269,10 @@ GameObject* BuildEnemy(World& world, const EnemySpec& spec) {
 
   EnemyShoot::Settings shots;
   shots.bulletType = archer ? BulletType::Arrow : BulletType::Bullet;
-  shots.hitChance = spec.hitChance;
-  shots.maxMissCount = spec.maxMissCount;
+  shots.hitChance = setup.hitChance;
+  shots.maxMissCount = setup.maxMissCount;
   shots.bulletSpawn = muzzle;
-  shots.reloadTime = spec.reloadTime;
+  shots.reloadTime = setup.reloadTime;
   shots.weapon = weapon;
   shoot->SetSettings(shots);
   return root;
@@ -352,9 +352,9 @@ std::shared_ptr<const platform::AnimatorController> EnemyAnimatorController() {
   return controller;
 }
 
-platform::Prefab EnemyPrefab(const EnemySpec& spec) {
-  return platform::Prefab{spec.kind == EnemyKind::Archer ? "EnemyArcher" : "EnemyGunman",
-                          [spec](World& world) { return BuildEnemy(world, spec); }};
+platform::Prefab EnemyPrefab(const EnemySetup& setup) {
+  return platform::Prefab{setup.kind == EnemyKind::Archer ? "EnemyArcher" : "EnemyGunman",
+                          [setup](World& world) { return BuildEnemy(world, setup); }};
 }
 
 }  // namespace content

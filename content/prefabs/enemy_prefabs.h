@@ -31,7 +31,7 @@ inline constexpr int kEnemyGearLayer = 10;
 
 enum class EnemyKind { Gunman, Archer };
 
-struct EnemySpec {
+struct EnemySetup {
   EnemyKind kind = EnemyKind::Gunman;
   // WithoutArmor, LightArmor or HeavyArmor (MediumArmor dresses like LightArmor).
   ArmorSetType outfit = ArmorSetType::WithoutArmor;
@@ -48,7 +48,7 @@ inline constexpr int kLightHelmetHealth = 1;
 inline constexpr int kHeavyHelmetHealth = 2;
 inline constexpr int kHeavyBreastplateHealth = 3;
 
-platform::Prefab EnemyPrefab(const EnemySpec& spec);
+platform::Prefab EnemyPrefab(const EnemySetup& setup);
 // "Movement" (0 standing, 1 walking, 2 running, 3 burning run), triggers "Shoot" (its clip
 // calls Shoot at the shot frame), "ShootOther", "Threat" (its clip calls EndReacting at its
 // end) and "Fired".

@@ -26,8 +26,8 @@ float YawErrorToArcher(const Enemy& enemy) {
 Placed Runner() {
   Placed p;
   p.position = Vector3(5, 0, 16);
-  p.yaw = 0.0f;                                    // facing away from the archer
-  p.spec.fightPositionOffset = Vector3(2, 0, -6);  // ends up at (7, 0, 10)
+  p.yaw = 0.0f;                                     // facing away from the archer
+  p.setup.fightPositionOffset = Vector3(2, 0, -6);  // ends up at (7, 0, 10)
   return p;
 }
 
@@ -78,7 +78,7 @@ TEST(EnemyBehaviour, RunsToItsFightPositionTurnsToTheArcherAndStartsShooting) {
 
 TEST(EnemyBehaviour, AnEnemyHitBeforeItsFightStaysWhereItStands) {
   Placed p = Runner();
-  p.spec.outfit = ArmorSetType::LightArmor;
+  p.setup.outfit = ArmorSetType::LightArmor;
   EnemyScene scene({p});
   Watch& w = scene.watches[0];
   Enemy& enemy = *w.enemy;
@@ -97,7 +97,7 @@ TEST(EnemyBehaviour, AnEnemyHitBeforeItsFightStaysWhereItStands) {
 
 TEST(EnemyBehaviour, AnEnemyHitWhileRunningKeepsToItsCourse) {
   Placed p = Runner();
-  p.spec.outfit = ArmorSetType::HeavyArmor;
+  p.setup.outfit = ArmorSetType::HeavyArmor;
   EnemyScene scene({p});
   Watch& w = scene.watches[0];
   Enemy& enemy = *w.enemy;
@@ -166,8 +166,8 @@ TEST(EnemyBehaviour, TheTemplatesCarryWhatTheFightNeeds) {
   std::vector<Placed> placed;
   for (size_t i = 0; i < std::size(cases); ++i) {
     Placed p;
-    p.spec.kind = cases[i].kind;
-    p.spec.outfit = cases[i].outfit;
+    p.setup.kind = cases[i].kind;
+    p.setup.outfit = cases[i].outfit;
     p.position = Vector3(-7.5f + 3.0f * static_cast<float>(i), 0, 10);
     placed.push_back(p);
   }

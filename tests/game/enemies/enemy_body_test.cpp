@@ -24,8 +24,8 @@ namespace {
 Placed Standing(ArmorSetType outfit = ArmorSetType::WithoutArmor) {
   Placed p;
   p.position = Vector3(0, 0, 10);
-  p.spec.outfit = outfit;
-  p.spec.fireRunOffset = Vector3(0, 0, 6);  // 6 units toward the archer
+  p.setup.outfit = outfit;
+  p.setup.fireRunOffset = Vector3(0, 0, 6);  // 6 units toward the archer
   return p;
 }
 

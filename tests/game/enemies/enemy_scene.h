@@ -26,7 +26,7 @@ using platform::Vector3;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Placed {
-  content::EnemySpec spec;
+  content::EnemySetup setup;
   Vector3 position{0.0f};
   float yaw = 180.0f;  // facing the archer
 };
@@ -57,7 +57,7 @@ class EnemyScene {
       w.Instantiate(content::LevelPoolsPrefab());
       w.Instantiate(content::ArcherPrefab());
       for (const Placed& p : placed_) {
-        platform::GameObject* go = w.Instantiate(content::EnemyPrefab(p.spec), p.position,
+        platform::GameObject* go = w.Instantiate(content::EnemyPrefab(p.setup), p.position,
                                                  platform::math::Euler(0, p.yaw, 0));
         Watch watch;
         watch.enemy = go->GetComponent<Enemy>();

@@ -15,8 +15,8 @@ namespace {
 Placed Shooter(float x, float hitChance = 0.1f, int maxMisses = 5) {
   Placed p;
   p.position = Vector3(x, 0, 10);
-  p.spec.hitChance = hitChance;
-  p.spec.maxMissCount = maxMisses;
+  p.setup.hitChance = hitChance;
+  p.setup.maxMissCount = maxMisses;
   return p;
 }
 
