@@ -1,6 +1,7 @@
 #include "content/scene_catalog.h"
 
 #include "content/demo/effects_scene.h"
+#include "content/demo/enemies_scene.h"
 #include "content/demo/renderer_scene.h"
 #include "content/game_scenes.h"
 #include "platform/physics/physics_pointer_raycaster.h"
@@ -15,6 +16,7 @@ void RegisterAllScenes(platform::World& world) {
   world.RegisterScene("renderer", BuildRendererScene);
   world.RegisterScene("renderer-stress", BuildRendererStressScene);
   world.RegisterScene("effects", BuildEffectsScene);
+  world.RegisterScene("enemies", BuildEnemiesScene);
   // Presses that miss the interface reach scene colliders.
   world.GetSystem<platform::PhysicsPointerRaycaster>();
 }

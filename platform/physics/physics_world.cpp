@@ -474,7 +474,8 @@ void PhysicsWorld::ApplyMotionType(RigidBody* b) {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
   } else {
-    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    // A held body was given mass 0, which marked it static as well; both marks go.
+    flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     btVector3 inertia(0, 0, 0);
     btCollisionShape* shape = body->getCollisionShape();
     if (b->colliders_.empty() || !shape->isConvex()) {

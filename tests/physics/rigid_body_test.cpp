@@ -12,6 +12,30 @@ using physics_kit::MakeBox;
 using physics_kit::MakeGround;
 using physics_kit::MakeSphere;
 
+// A body held kinematic (and weightless) from its first frame falls like any other once
+// let go, in either order of the two switches.
+TEST(RigidBodyTest, ABodyHeldKinematicFromTheStartFallsOnceReleased) {
+  for (bool gravityFirst : {true, false}) {
+    SCOPED_TRACE(gravityFirst ? "gravity, then kinematic" : "kinematic, then gravity");
+    World world;
+    GameObject* box = MakeBox(world, "Held", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, true);
+    auto* rb = box->GetComponent<RigidBody>();
+    rb->SetUseGravity(false);
+    rb->SetKinematic(true);
+    world.RunFrames(10);
+    EXPECT_FLOAT_EQ(box->transform().position().y, 3.0f);
+    if (gravityFirst) {
+      rb->SetUseGravity(true);
+      rb->SetKinematic(false);
+    } else {
+      rb->SetKinematic(false);
+      rb->SetUseGravity(true);
+    }
+    world.RunFrames(30);
+    EXPECT_LT(box->transform().position().y, 2.0f);
+  }
+}
+
 constexpr float kDt = 0.02f;
 
 // A free body in empty space, stepped directly.

@@ -1,0 +1,360 @@
+#include "content/prefabs/enemy_prefabs.h"
+
+#include <string>
+
+#include "game/enemies/armor.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_animation_callback.h"
+#include "game/enemies/enemy_body.h"
+#include "game/enemies/enemy_part.h"
+#include "game/enemies/enemy_shoot.h"
+#include "game/enemies/ragdoll.h"
+#include "game/enemies/weapon.h"
+#include "platform/animation/animator.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/cone_twist_joint.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/scene/world.h"
+
+namespace content {
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Material;
+using platform::MaterialPtr;
+using platform::PrimitiveShape;
+using platform::RigidBody;
+using platform::Vector3;
+using platform::World;
+
+struct Looks {
+  MaterialPtr cloth;
+  MaterialPtr skin;
+  MaterialPtr ice;
+  MaterialPtr metal;
+  MaterialPtr weapon;
+};
+
+const Looks& LooksOf(EnemyKind kind) {
+  static const Looks gunman{Material::Create("Gunman", Color(0.36f, 0.40f, 0.26f)),
+                            Material::Create("Skin", Color(0.86f, 0.67f, 0.52f)),
+                            Material::Create("Ice", Color(0.62f, 0.86f, 1.0f)),
+                            Material::Create("Steel", Color(0.62f, 0.64f, 0.68f)),
+                            Material::Create("Gun", Color(0.12f, 0.12f, 0.13f))};
+  static const Looks archer{Material::Create("EnemyArcher", Color(0.55f, 0.20f, 0.18f)),
+                            Material::Create("Skin", Color(0.80f, 0.60f, 0.46f)),
+                            Material::Create("Ice", Color(0.62f, 0.86f, 1.0f)),
+                            Material::Create("Steel", Color(0.58f, 0.58f, 0.62f)),
+                            Material::Create("EnemyBow", Color(0.40f, 0.25f, 0.10f))};
+  return kind == EnemyKind::Archer ? archer : gunman;
+}
+
+// A ragdoll bone: a kinematic body with its hit collider and part, and the part's visual.
+struct Bone {
+  GameObject* object = nullptr;
+  RigidBody* body = nullptr;
+  GameObject* visual = nullptr;
+};
+
+Bone MakeBone(World& world, GameObject& model, const char* name, const Vector3& at,
+              EnemyPartType type, float mass, PrimitiveShape shape, const Vector3& size,
+              const MaterialPtr& material) {
+  Bone bone;
+  bone.object = world.CreateGameObject(name, &model.transform());
+  bone.object->transform().SetLocalPosition(at);
+  bone.object->SetLayer(kEnemyBoneLayer);
+  switch (shape) {
+    case PrimitiveShape::Sphere:
+      bone.object->AddComponent<platform::SphereCollider>()->SetRadius(size.x * 0.5f);
+      break;
+    case PrimitiveShape::Capsule: {
+      auto* capsule = bone.object->AddComponent<platform::CapsuleCollider>();
+      capsule->SetRadius(size.x * 0.5f);
+      capsule->SetHeight(size.y);
+      capsule->SetDirection(1);
+      break;
+    }
+    default:
+      bone.object->AddComponent<platform::BoxCollider>()->SetSize(size);
+      break;
+  }
+  bone.body = bone.object->AddComponent<RigidBody>();
+  bone.body->SetMass(mass);
+  bone.body->SetAngularDrag(0.5f);
+  bone.body->SetDrag(0.1f);
+  bone.body->SetKinematic(true);
+  bone.body->SetUseGravity(false);
+  bone.object->AddComponent<EnemyPart>(type, nullptr);
+  bone.visual = world.CreateGameObject(std::string(name) + "Mesh", &bone.object->transform());
+  bone.visual->AddComponent<platform::SkinnedMeshRenderer>(shape, size, material);
+  return bone;
+}
+
+void Joint(Bone& child, Bone& parent, const Vector3& anchor, float swing, float twist) {
+  auto* joint = child.object->AddComponent<platform::ConeTwistJoint>();
+  joint->SetAnchor(anchor);
+  joint->SetAxis(Vector3(0, 1, 0));
+  joint->SetLimits(swing, swing, twist);
+  joint->SetConnectedBody(parent.body);
+}
+
+// Worn gear: its own kinematic body and collider, on the gear layer.
+GameObject* MakeGear(World& world, GameObject& parent, const char* name, const Vector3& at,
+                     const Vector3& size, PrimitiveShape look, const MaterialPtr& material,
+                     float mass) {
+  GameObject* gear = world.CreateGameObject(name, &parent.transform());
+  gear->transform().SetLocalPosition(at);
+  gear->SetLayer(kEnemyGearLayer);
+  // The body first, so the collider joins this body rather than the bone's.
+  auto* rb = gear->AddComponent<RigidBody>();
+  rb->SetMass(mass);
+  gear->AddComponent<platform::BoxCollider>()->SetSize(size);
+  rb->SetKinematic(true);
+  rb->SetUseGravity(false);
+  gear->AddComponent<platform::MeshRenderer>(look, size, material);
+  return gear;
+}
+
+Armor* MakeArmor(World& world, GameObject& parent, const char* name, const Vector3& at,
+                 const Vector3& size, PrimitiveShape look, const MaterialPtr& material,
+                 int health) {
+  GameObject* piece = MakeGear(world, parent, name, at, size, look, material, 1.5f);
+  auto* armor = piece->AddComponent<Armor>();
+  armor->SetHealth(health);
+  return armor;
+}
+
+GameObject* MakeFlames(World& world, GameObject& parent) {
+  GameObject* flames = world.CreateGameObject("Flames", &parent.transform());
+  flames->transform().SetLocalPosition(Vector3(0, 1.1f, 0));
+  auto* ps = flames->AddComponent<platform::ParticleSystem>();
+  ps->main.duration = 1.0f;
+  ps->main.loop = true;
+  ps->main.startLifetimeMin = 0.4f;
+  ps->main.startLifetimeMax = 0.7f;
+  ps->main.startSpeedMin = 0.6f;
+  ps->main.startSpeedMax = 1.4f;
+  ps->main.startSizeMin = 0.15f;
+  ps->main.startSizeMax = 0.3f;
+  ps->main.gravityModifier = -0.2f;
+  ps->main.simulationSpace = platform::ParticleSimulationSpace::World;
+  ps->emission.rateOverTime = 40.0f;
+  ps->shape.type = platform::ParticleShapeType::Sphere;
+  ps->shape.radius = 0.35f;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.start = Color(1.0f, 0.85f, 0.2f, 1.0f);
+  ps->colorOverLifetime.end = Color(0.9f, 0.2f, 0.05f, 0.0f);
+  auto fire = Material::Create("Flames", Color::White());
+  fire->SetShader("particle");
+  ps->render.material = fire;
+  flames->SetActive(false);
+  return flames;
+}
+
+GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
+  // Gear inside a body never pushes it; gear on the ground still lands.
+  platform::Physics::IgnoreLayerCollision(kEnemyBoneLayer, kEnemyGearLayer);
+  const Looks& looks = LooksOf(setup.kind);
+  const bool archer = setup.kind == EnemyKind::Archer;
+
+  GameObject* root = world.CreateGameObject(archer ? "EnemyArcher" : "EnemyGunman");
+  auto* enemy = root->AddComponent<Enemy>();
+  auto* body = root->AddComponent<EnemyBody>();
+  auto* shoot = root->AddComponent<EnemyShoot>();
+  auto* agent = root->AddComponent<platform::NavMeshAgent>();
+  agent->SetSpeed(3.5f);
+  agent->SetAcceleration(12.0f);
+  agent->SetAngularSpeed(360.0f);
+  agent->SetRadius(0.4f);
+  agent->SetHeight(1.9f);
+  // The body turns itself toward the run and the archer.
+  agent->SetUpdateRotation(false);
+  agent->SetEnabled(false);
+
+  GameObject* bodyObject = world.CreateGameObject("Body", &root->transform());
+  GameObject* model = world.CreateGameObject("Model", &bodyObject->transform());
+  auto* animator = model->AddComponent<platform::Animator>(EnemyAnimatorController());
+  animator->applyRootMotion = false;
+  auto* callback = model->AddComponent<EnemyAnimationCallback>();
+
+  Bone torso = MakeBone(world, *model, "Torso", Vector3(0, 1.15f, 0), EnemyPartType::Body, 14.0f,
+                        PrimitiveShape::Box, Vector3(0.42f, 0.7f, 0.24f), looks.cloth);
+  Bone head = MakeBone(world, *model, "Head", Vector3(0, 1.66f, 0), EnemyPartType::Head, 4.0f,
+                       PrimitiveShape::Sphere, Vector3(0.28f), looks.skin);
+  Bone armL = MakeBone(world, *model, "ArmL", Vector3(-0.3f, 1.12f, 0), EnemyPartType::LeftHand,
+                       3.0f, PrimitiveShape::Capsule, Vector3(0.14f, 0.7f, 0.14f), looks.cloth);
+  Bone armR = MakeBone(world, *model, "ArmR", Vector3(0.3f, 1.12f, 0), EnemyPartType::RightHand,
+                       3.0f, PrimitiveShape::Capsule, Vector3(0.14f, 0.7f, 0.14f), looks.cloth);
+  Bone legL = MakeBone(world, *model, "LegL", Vector3(-0.11f, 0.42f, 0), EnemyPartType::LeftLeg,
+                       7.0f, PrimitiveShape::Capsule, Vector3(0.18f, 0.84f, 0.18f), looks.cloth);
+  Bone legR = MakeBone(world, *model, "LegR", Vector3(0.11f, 0.42f, 0), EnemyPartType::RightLeg,
+                       7.0f, PrimitiveShape::Capsule, Vector3(0.18f, 0.84f, 0.18f), looks.cloth);
+  Joint(head, torso, Vector3(0, -0.14f, 0), 40.0f, 30.0f);
+  Joint(armL, torso, Vector3(0, 0.3f, 0), 80.0f, 40.0f);
+  Joint(armR, torso, Vector3(0, 0.3f, 0), 80.0f, 40.0f);
+  Joint(legL, torso, Vector3(0, 0.38f, 0), 50.0f, 20.0f);
+  Joint(legR, torso, Vector3(0, 0.38f, 0), 50.0f, 20.0f);
+  for (Bone* bone : {&torso, &head, &armL, &armR, &legL, &legR})
+    bone->object->GetComponent<EnemyPart>()->SetEnemyBody(body);
+  auto* ragdoll = model->AddComponent<Ragdoll>();
+  // Knocked back, away from the archer it faces.
+  ragdoll->SetFallPush(Vector3(0, 0, -30.0f));
+
+  // The weapon hangs under the right hand, held forward.
+  GameObject* weaponObject =
+      archer ? MakeGear(world, *armR.object, "Bow", Vector3(0.02f, -0.3f, 0.14f),
+                        Vector3(0.04f, 0.9f, 0.06f), PrimitiveShape::Box, looks.weapon, 0.8f)
+             : MakeGear(world, *armR.object, "Gun", Vector3(0.0f, -0.3f, 0.18f),
+                        Vector3(0.07f, 0.12f, 0.5f), PrimitiveShape::Box, looks.weapon, 1.5f);
+  auto* weapon = weaponObject->AddComponent<Weapon>();
+  GameObject* muzzle = world.CreateGameObject("Muzzle", &weaponObject->transform());
+  muzzle->transform().SetLocalPosition(Vector3(0, 0, archer ? 0.1f : 0.3f));
+
+  if (setup.outfit != ArmorSetType::WithoutArmor) {
+    const bool heavy = setup.outfit == ArmorSetType::HeavyArmor;
+    MakeArmor(world, *head.object, "Helmet", Vector3(0, 0.07f, 0), Vector3(0.34f, 0.2f, 0.34f),
+              PrimitiveShape::Sphere, looks.metal, heavy ? kHeavyHelmetHealth : kLightHelmetHealth);
+    if (heavy)
+      MakeArmor(world, *torso.object, "Breastplate", Vector3(0, 0.05f, 0.04f),
+                Vector3(0.48f, 0.56f, 0.24f), PrimitiveShape::Box, looks.metal,
+                kHeavyBreastplateHealth);
+  }
+
+  GameObject* flames = MakeFlames(world, *bodyObject);
+  GameObject* fightMarker = world.CreateGameObject("FightPosition", &root->transform());
+  fightMarker->transform().SetLocalPosition(setup.fightPositionOffset);
+  GameObject* fireSpot = world.CreateGameObject("FireRunSpot", &root->transform());
+  fireSpot->transform().SetLocalPosition(setup.fireRunOffset);
+
+  Enemy::SceneReferences enemyRefs;
+  enemyRefs.enemyBody = bodyObject;
+  enemyRefs.agent = agent;
+  enemyRefs.animationCallback = callback;
+  enemyRefs.animator = animator;
+  enemyRefs.fightPosition = fightMarker;
+  enemyRefs.armorSetType = setup.outfit;
+  enemy->SetSceneReferences(enemyRefs);
+
+  auto part = [](const Bone& bone) {
+    BodyPart p;
+    p.Visual = bone.visual;
+    p.Colliders.emplace_back(bone.object->GetComponent<EnemyPart>());
+    return p;
+  };
+  EnemyBodyBase::SceneReferences bodyRefs;
+  bodyRefs.leftLeg = part(legL);
+  bodyRefs.rightLeg = part(legR);
+  bodyRefs.leftHand = part(armL);
+  bodyRefs.rightHand = part(armR);
+  bodyRefs.body = part(torso);
+  bodyRefs.head = part(head);
+  bodyRefs.ragdoll = ragdoll;
+  bodyRefs.freezeMaterial = looks.ice;
+  for (const Bone* bone : {&legL, &legR, &armL, &armR, &torso, &head})
+    bodyRefs.playerModel.push_back(bone->visual->GetComponent<platform::SkinnedMeshRenderer>());
+  body->SetBodyReferences(bodyRefs);
+  EnemyBody::EnemyReferences extra;
+  extra.checkerFall = torso.body;
+  extra.fire = flames;
+  // Left behind in the world when the enemy wakes.
+  extra.runToInFire = fireSpot;
+  body->SetEnemyReferences(extra);
+
+  EnemyShoot::Settings shots;
+  shots.bulletType = archer ? BulletType::Arrow : BulletType::Bullet;
+  shots.hitChance = setup.hitChance;
+  shots.maxMissCount = setup.maxMissCount;
+  shots.bulletSpawn = muzzle;
+  shots.reloadTime = setup.reloadTime;
+  shots.weapon = weapon;
+  shoot->SetSettings(shots);
+  return root;
+}
+
+platform::AnimationClip Clip(const char* name, float length, bool loop) {
+  platform::AnimationClip clip;
+  clip.name = name;
+  clip.length = length;
+  clip.loop = loop;
+  return clip;
+}
+
+platform::AnimatorTransition Go(const char* from, const char* to,
+                                std::vector<platform::AnimatorCondition> when, float blend = 0.1f) {
+  platform::AnimatorTransition t;
+  t.from = from;
+  t.to = to;
+  t.conditions = std::move(when);
+  t.duration = blend;
+  return t;
+}
+
+platform::AnimatorTransition After(const char* from, const char* to, float blend = 0.1f) {
+  platform::AnimatorTransition t;
+  t.from = from;
+  t.to = to;
+  t.hasExitTime = true;
+  t.exitTime = 1.0f;
+  t.duration = blend;
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<const platform::AnimatorController> EnemyAnimatorController() {
+  using platform::AnimatorConditionMode;
+  using platform::AnimatorController;
+  static const std::shared_ptr<const AnimatorController> controller = [] {
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Enemy";
+    platform::AnimationClip shootClip = Clip("Shoot", kEnemyShootClipLength, false);
+    shootClip.events.push_back({kEnemyShotFrame, "Shoot"});
+    platform::AnimationClip threatClip = Clip("Threat", 1.2f, false);
+    threatClip.events.push_back({0.95f, "EndReacting"});
+    c->Int("Movement")
+        .Trigger("Shoot")
+        .Trigger("ShootOther")
+        .Trigger("Threat")
+        .Trigger("Fired")
+        .State("Idle", Clip("Idle", 2.0f, true))
+        .State("Walk", Clip("Walk", 1.0f, true))
+        .State("Run", Clip("Run", 0.7f, true))
+        .State("Shoot", shootClip)
+        .State("Threat", threatClip)
+        .State("BurningRun", Clip("BurningRun", 0.6f, true));
+    auto movement = [](float v) {
+      return platform::AnimatorCondition{"Movement", AnimatorConditionMode::Equals, v};
+    };
+    c->Transition(Go("Idle", "Walk", {movement(1)}))
+        .Transition(Go("Idle", "Run", {movement(2)}))
+        .Transition(Go("Walk", "Idle", {movement(0)}))
+        .Transition(Go("Walk", "Run", {movement(2)}))
+        .Transition(Go("Run", "Idle", {movement(0)}))
+        .Transition(Go("Run", "Walk", {movement(1)}))
+        .Transition(Go("Idle", "Shoot", {{"Shoot", AnimatorConditionMode::If}}, 0.05f))
+        .Transition(Go("Idle", "Shoot", {{"ShootOther", AnimatorConditionMode::If}}, 0.05f))
+        .Transition(After("Shoot", "Idle"))
+        .Transition(
+            Go(AnimatorController::kAnyState, "Threat", {{"Threat", AnimatorConditionMode::If}}))
+        .Transition(After("Threat", "Idle"))
+        .Transition(Go(AnimatorController::kAnyState, "BurningRun",
+                       {{"Fired", AnimatorConditionMode::If}}));
+    c->defaultState = "Idle";
+    return c;
+  }();
+  return controller;
+}
+
+platform::Prefab EnemyPrefab(const EnemySetup& setup) {
+  return platform::Prefab{setup.kind == EnemyKind::Archer ? "EnemyArcher" : "EnemyGunman",
+                          [setup](World& world) { return BuildEnemy(world, setup); }};
+}
+
+}  // namespace content

@@ -1,0 +1,60 @@
+#pragma once
+// The ordinary enemies: a gunman (gun, bullets) and an archer (bow, enemy arrows), each in
+// three outfits (no armour; light: a helmet; heavy: a helmet and a breastplate).
+//
+//   Enemy (Enemy, EnemyBody, EnemyShoot, NavMeshAgent)
+//     Body                      turned toward the run and the archer
+//       Model (Animator, EnemyAnimationCallback, Ragdoll)
+//         Torso, Head, ArmL, ArmR, LegL, LegR    ragdoll bones: RigidBody, collider,
+//                                                EnemyPart, joint to the torso
+//           <bone>Mesh (SkinnedMeshRenderer)     the part's visual
+//         ArmR / Gun or Bow (Weapon, RigidBody, BoxCollider)
+//           Muzzle                               where projectiles leave
+//         Head / Helmet, Torso / Breastplate (Armor, RigidBody, BoxCollider)
+//       Flames (ParticleSystem; off until the enemy burns)
+//     FightPosition, FireRunSpot                 markers at offsets from the enemy
+//
+// Bones sit on kEnemyBoneLayer and worn gear on kEnemyGearLayer; the two never collide,
+// so a helmet inside its head does not throw the falling body about.
+
+#include <memory>
+
+#include "game/enemies/armor_set_type.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/math/math.h"
+#include "platform/scene/prefab.h"
+
+namespace content {
+
+inline constexpr int kEnemyBoneLayer = 9;
+inline constexpr int kEnemyGearLayer = 10;
+
+enum class EnemyKind { Gunman, Archer };
+
+struct EnemySetup {
+  EnemyKind kind = EnemyKind::Gunman;
+  // WithoutArmor, LightArmor or HeavyArmor (MediumArmor dresses like LightArmor).
+  ArmorSetType outfit = ArmorSetType::WithoutArmor;
+  // Markers in the enemy's own frame (x right, z forward).
+  platform::Vector3 fightPositionOffset{0.0f};
+  platform::Vector3 fireRunOffset{0.0f, 0.0f, -6.0f};
+  float reloadTime = 1.0f;
+  float hitChance = 0.1f;
+  int maxMissCount = 5;
+};
+
+// Armour health of the outfits.
+inline constexpr int kLightHelmetHealth = 1;
+inline constexpr int kHeavyHelmetHealth = 2;
+inline constexpr int kHeavyBreastplateHealth = 3;
+
+platform::Prefab EnemyPrefab(const EnemySetup& setup);
+// "Movement" (0 standing, 1 walking, 2 running, 3 burning run), triggers "Shoot" (its clip
+// calls Shoot at the shot frame), "ShootOther", "Threat" (its clip calls EndReacting at its
+// end) and "Fired".
+std::shared_ptr<const platform::AnimatorController> EnemyAnimatorController();
+// Seconds from the "Shoot" trigger to the shot frame.
+inline constexpr float kEnemyShootClipLength = 0.5f;
+inline constexpr float kEnemyShotFrame = 0.6f;
+
+}  // namespace content

@@ -1,0 +1,16 @@
+#include "game/enemies/weapon.h"
+
+#include "platform/physics/rigid_body.h"
+
+void Weapon::Awake() {
+  _rb = GetComponent<platform::RigidBody>();
+}
+
+void Weapon::LoseWeapon() {
+  _dropped = true;
+  transform().SetParent(nullptr, true);
+  if (platform::RigidBody* rb = _rb.get()) {
+    rb->SetKinematic(false);
+    rb->SetUseGravity(true);
+  }
+}
