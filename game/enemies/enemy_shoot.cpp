@@ -92,14 +92,14 @@ void EnemyShoot::Shoot() {
   }
   const float r = platform::Random::Shared().Value();
   bool hit = r <= _hitChance || _missCount >= _maxMissCount;
-  const std::vector<platform::GameObject*> missPoints = player->MissPoints();
-  if (!hit && missPoints.empty()) {
+  const int missPoints = player->LiveMissPointCount();
+  if (!hit && missPoints == 0) {
     platform::DebugLog::LogWarning("[EnemyShoot] the archer has no miss points; the shot hits");
     hit = true;
   }
   if (!hit) {
-    platform::GameObject* point = missPoints[static_cast<size_t>(
-        platform::Random::Shared().Range(0, static_cast<int>(missPoints.size())))];
+    platform::GameObject* point =
+        player->LiveMissPoint(platform::Random::Shared().Range(0, missPoints));
     ++_missCount;
     if (bullet) bullet->StartFly(point->transform().position(), false, 1.0f);
     return;

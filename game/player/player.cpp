@@ -24,6 +24,21 @@ std::vector<platform::GameObject*> Player::MissPoints() const {
   return points;
 }
 
+int Player::LiveMissPointCount() const {
+  int n = 0;
+  for (const auto& point : _missPoints)
+    n += point ? 1 : 0;
+  return n;
+}
+
+platform::GameObject* Player::LiveMissPoint(int index) const {
+  for (const auto& point : _missPoints) {
+    if (!point) continue;
+    if (index-- == 0) return point.get();
+  }
+  return nullptr;
+}
+
 ::PlayerShoot* Player::PlayerShoot() const {
   return _playerShoot.get();
 }

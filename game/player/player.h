@@ -43,6 +43,9 @@ class Player : public Singleton<Player> {
   void SetIsAiming(bool aiming) { _isAiming = aiming; }
   platform::GameObject* PlayerBody() const { return _playerBody.get(); }
   std::vector<platform::GameObject*> MissPoints() const;
+  // The same points without making a list (asked for at every enemy shot).
+  int LiveMissPointCount() const;
+  platform::GameObject* LiveMissPoint(int index) const;
   platform::GameObject* HitPoint() const { return _hitPoint.get(); }
   ::PlayerShoot* PlayerShoot() const;
   platform::Animator* Animator() const;
