@@ -589,9 +589,14 @@ void PhysicsWorld::RefreshWritebackOrder() {
     writebackOrder_.push_back(b);
     if (b->detection_ == CollisionDetectionMode::Continuous) continuous_.push_back(b);
   }
-  // Parents before children, so that writing a parent does not undo a child.
-  std::stable_sort(writebackOrder_.begin(), writebackOrder_.end(),
-                   [](const RigidBody* x, const RigidBody* y) { return x->depth_ < y->depth_; });
+  // Parents before children, so that writing a parent does not undo a child; ties keep the
+  // registry order. (A plain sort on both keys: a stable sort would allocate a buffer each
+  // time pooled bodies come and go.)
+  std::sort(writebackOrder_.begin(), writebackOrder_.end(),
+            [](const RigidBody* x, const RigidBody* y) {
+              return x->depth_ != y->depth_ ? x->depth_ < y->depth_
+                                            : x->registryIndex_ < y->registryIndex_;
+            });
 }
 
 // --- settings ----------------------------------------------------------------------------
