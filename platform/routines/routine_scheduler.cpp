@@ -149,23 +149,20 @@ void RoutineScheduler::UnlinkOwner(uint32_t slot) {
 
 void RoutineScheduler::StopAllOwnedBy(Component* owner) {
   if (!owner) return;
-  // Stopping may wake joiners that start new routines for the same owner.
+  // Mark them all first, so none of them is woken by the end of another.
+  for (uint32_t i = owner->firstRoutine_; i != kNoSlot; i = slots_[i].nextOwned) {
+    slots_[i].frame.promise().stopRequested = true;
+  }
+  // Then end them from the head of the list; routines that joiners start for this owner
+  // meanwhile land at the head and end too.
   while (owner->firstRoutine_ != kNoSlot) {
-    std::vector<RoutineHandle> handles;
-    for (uint32_t i = owner->firstRoutine_; i != kNoSlot; i = slots_[i].nextOwned) {
-      handles.push_back(RoutineHandle(this, i, slots_[i].generation));
-    }
-    // Mark them all first, so none of them is woken by the end of another.
-    for (const RoutineHandle& h : handles)
-      slots_[h.slot_].frame.promise().stopRequested = true;
-    for (const RoutineHandle& h : handles) {
-      const Slot& s = slots_[h.slot_];
-      if (!s.used || s.generation != h.generation_) continue;
-      if (OnStack(s.frame.promise())) {
-        UnlinkOwner(h.slot_);  // ends when it next suspends
-      } else {
-        Finish(h.slot_);
-      }
+    const uint32_t slot = owner->firstRoutine_;
+    Routine::promise_type& p = slots_[slot].frame.promise();
+    p.stopRequested = true;
+    if (OnStack(p)) {
+      UnlinkOwner(slot);  // ends when it next suspends
+    } else {
+      Finish(slot);
     }
   }
 }

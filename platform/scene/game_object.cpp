@@ -65,10 +65,18 @@ void GameObject::RefreshActive() {
       world_.routines().StopAllOwnedBy(c);
     }
   }
-  // Children may have been re-parented by a callback; walk a copy.
-  const std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) {
-    if (child->parent() == &transform_) child->gameObject().RefreshActive();
+  ForEachChild([](GameObject& child) { child.RefreshActive(); });
+}
+
+template <class Fn>
+void GameObject::ForEachChild(Fn&& fn) {
+  // Callbacks may re-parent children while we walk: a child that left is not skipped past
+  // (its successor moved into its place), and revisiting one is harmless.
+  const std::vector<Transform*>& children = transform_.children();
+  for (size_t i = 0; i < children.size();) {
+    Transform* child = children[i];
+    fn(child->gameObject());
+    if (i < children.size() && children[i] == child) ++i;
   }
 }
 
@@ -89,10 +97,7 @@ void GameObject::RunCreationSteps() {
   if (!activeInHierarchy_ || destroyRequested_) return;
   creationPending_ = false;
   AwakeAndEnableComponents();
-  const std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) {
-    if (child->parent() == &transform_) child->gameObject().RunCreationSteps();
-  }
+  ForEachChild([](GameObject& child) { child.RunCreationSteps(); });
 }
 
 }  // namespace platform

@@ -136,6 +136,8 @@ class GameObject final : public Object {
   void RunCreationSteps();
   // Awake (once) and OnEnable for this object's components, while it stays active.
   void AwakeAndEnableComponents();
+  template <class Fn>
+  void ForEachChild(Fn&& fn);
 
   std::string name_;
   World& world_;
