@@ -164,50 +164,49 @@ const BurstLook kGunShoot{"GunShootFx",
                           0.03f,
                           true};
 
+// One template per look; the look lives as long as the program.
+platform::Prefab FxTemplate(const char* name, const BurstLook& look, PoolType pool) {
+  return platform::Prefab{name,
+                          [&look, pool](platform::World& w) { return BuildFx(w, look, pool); }};
+}
+
 }  // namespace
 
 const platform::Prefab& EnemyBodyPartFxPrefab() {
-  static const platform::Prefab prefab{"EnemyBodyPartFx", [](platform::World& w) {
-                                         return BuildFx(w, kBodyPart, PoolType::EnemyBodyPart);
-                                       }};
+  static const platform::Prefab prefab =
+      FxTemplate("EnemyBodyPartFx", kBodyPart, PoolType::EnemyBodyPart);
   return prefab;
 }
 
 const platform::Prefab& EnemyHitFxPrefab() {
-  static const platform::Prefab prefab{
-      "EnemyHitFx", [](platform::World& w) { return BuildFx(w, kHit, PoolType::EnemyHit); }};
+  static const platform::Prefab prefab = FxTemplate("EnemyHitFx", kHit, PoolType::EnemyHit);
   return prefab;
 }
 
 const platform::Prefab& EnemyHeadshotFxPrefab() {
-  static const platform::Prefab prefab{"EnemyHeadshotFx", [](platform::World& w) {
-                                         return BuildFx(w, kHeadshot, PoolType::EnemyHeadshot);
-                                       }};
+  static const platform::Prefab prefab =
+      FxTemplate("EnemyHeadshotFx", kHeadshot, PoolType::EnemyHeadshot);
   return prefab;
 }
 
 const platform::Prefab& IceBoxFxPrefab() {
-  static const platform::Prefab prefab{
-      "IceBoxFx", [](platform::World& w) { return BuildFx(w, kIceBox, PoolType::IceBox); }};
+  static const platform::Prefab prefab = FxTemplate("IceBoxFx", kIceBox, PoolType::IceBox);
   return prefab;
 }
 
 const platform::Prefab& FireBoxFxPrefab() {
-  static const platform::Prefab prefab{
-      "FireBoxFx", [](platform::World& w) { return BuildFx(w, kFireBox, PoolType::FireBox); }};
+  static const platform::Prefab prefab = FxTemplate("FireBoxFx", kFireBox, PoolType::FireBox);
   return prefab;
 }
 
 const platform::Prefab& ExploseBoxFxPrefab() {
-  static const platform::Prefab prefab{"ExploseBoxFx", [](platform::World& w) {
-                                         return BuildFx(w, kExploseBox, PoolType::ExploseBox);
-                                       }};
+  static const platform::Prefab prefab =
+      FxTemplate("ExploseBoxFx", kExploseBox, PoolType::ExploseBox);
   return prefab;
 }
 
 const platform::Prefab& GunShootFxPrefab() {
-  static const platform::Prefab prefab{
-      "GunShootFx", [](platform::World& w) { return BuildFx(w, kGunShoot, PoolType::GunShoot); }};
+  static const platform::Prefab prefab = FxTemplate("GunShootFx", kGunShoot, PoolType::GunShoot);
   return prefab;
 }
 

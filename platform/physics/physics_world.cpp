@@ -85,10 +85,25 @@ PhysicsWorld::~PhysicsWorld() {
 
 // --- registration ------------------------------------------------------------------------
 
+// Colliders, bodies and joints sit in flat lists; each knows its place for O(1) removal.
+template <class T>
+void PhysicsWorld::AddToRegistry(std::vector<T*>& list, T* item) {
+  item->registryIndex_ = static_cast<int>(list.size());
+  list.push_back(item);
+}
+
+template <class T>
+void PhysicsWorld::RemoveFromRegistry(std::vector<T*>& list, T* item) {
+  const size_t index = static_cast<size_t>(item->registryIndex_);
+  list[index] = list.back();
+  list[index]->registryIndex_ = static_cast<int>(index);
+  list.pop_back();
+  item->registryIndex_ = -1;
+}
+
 void PhysicsWorld::Register(Collider* c) {
   c->physics_ = this;
-  c->registryIndex_ = static_cast<int>(colliders_.size());
-  colliders_.push_back(c);
+  AddToRegistry(colliders_, c);
   c->shapeDirty_ = true;
   MarkDirty(c);
 }
@@ -98,11 +113,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   DetachCollider(c);
   RemoveOwnObject(c);
   if (c->shape_) graveyard_.push_back(std::move(c->shape_));
-  const size_t index = static_cast<size_t>(c->registryIndex_);
-  colliders_[index] = colliders_.back();
-  colliders_[index]->registryIndex_ = static_cast<int>(index);
-  colliders_.pop_back();
-  c->registryIndex_ = -1;
+  RemoveFromRegistry(colliders_, c);
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
   contacts_->Forget(c);
@@ -115,8 +126,7 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 
 void PhysicsWorld::Register(RigidBody* b) {
   b->physics_ = this;
-  b->registryIndex_ = static_cast<int>(bodies_.size());
-  bodies_.push_back(b);
+  AddToRegistry(bodies_, b);
   orderDirty_ = true;
   // Colliders below it may now belong to it instead of a body further up.
   for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -144,11 +154,7 @@ void PhysicsWorld::Unregister(RigidBody* b) {
   }
   b->spareBody_ = std::move(b->body_);  // the empty shape is kept for it too
   b->compound_.reset();
-  const size_t index = static_cast<size_t>(b->registryIndex_);
-  bodies_[index] = bodies_.back();
-  bodies_[index]->registryIndex_ = static_cast<int>(index);
-  bodies_.pop_back();
-  b->registryIndex_ = -1;
+  RemoveFromRegistry(bodies_, b);
   b->physics_ = nullptr;
   orderDirty_ = true;
 }
@@ -161,19 +167,14 @@ void PhysicsWorld::MarkDirty(RigidBody* b) {
 
 void PhysicsWorld::Register(Joint* j) {
   j->physics_ = this;
-  j->registryIndex_ = static_cast<int>(joints_.size());
-  joints_.push_back(j);
+  AddToRegistry(joints_, j);
   MarkDirty(j);
 }
 
 void PhysicsWorld::Unregister(Joint* j) {
   if (j->physics_ != this || j->registryIndex_ < 0) return;
   RemoveConstraint(j);
-  const size_t index = static_cast<size_t>(j->registryIndex_);
-  joints_[index] = joints_.back();
-  joints_[index]->registryIndex_ = static_cast<int>(index);
-  joints_.pop_back();
-  j->registryIndex_ = -1;
+  RemoveFromRegistry(joints_, j);
   j->physics_ = nullptr;
 }
 

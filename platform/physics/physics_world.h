@@ -68,6 +68,11 @@ class PhysicsWorld : public WorldSystem {
   void Flush();
 
  private:
+  template <class T>
+  static void AddToRegistry(std::vector<T*>& list, T* item);
+  template <class T>
+  static void RemoveFromRegistry(std::vector<T*>& list, T* item);
+
   friend class Collider;
   friend class RigidBody;
   friend class Joint;
