@@ -329,39 +329,33 @@ void RoutineScheduler::RunFixedStep() {
   RunWaits(passScratch_);
 }
 
+template <class Entry, class Ready>
+void RoutineScheduler::RunCheckedWaits(std::vector<Entry>& queue, std::vector<Entry>& pass,
+                                       Ready ready) {
+  if (queue.empty()) return;
+  pass.clear();
+  pass.swap(queue);
+  // Index loop: a resumed routine may clear later entries of this list. Waits made in this
+  // frame are checked from the next one on.
+  for (size_t i = 0; i < pass.size(); ++i) {
+    const Entry e = pass[i];
+    if (!e.frame) continue;
+    if (e.stamp >= clock_.frameCount || !ready(e)) {
+      queue.push_back(e);
+      continue;
+    }
+    Resume(e.frame);
+  }
+  pass.clear();
+}
+
 void RoutineScheduler::RunAfterUpdate() {
-  const int64_t frame = clock_.frameCount;
   RunWaits(nextFrameDue_);
-  if (!seconds_.empty()) {
-    timedScratch_.clear();
-    timedScratch_.swap(seconds_);
-    // Index loop: a resumed routine may clear later entries of this list.
-    for (size_t i = 0; i < timedScratch_.size(); ++i) {
-      const Timed e = timedScratch_[i];
-      if (!e.frame) continue;
-      const double now = e.realtime ? clock_.unscaledTime : clock_.time;
-      if (e.stamp >= frame || now < e.wakeTime) {
-        seconds_.push_back(e);
-        continue;
-      }
-      Resume(e.frame);
-    }
-    timedScratch_.clear();
-  }
-  if (!conditions_.empty()) {
-    conditionScratch_.clear();
-    conditionScratch_.swap(conditions_);
-    for (size_t i = 0; i < conditionScratch_.size(); ++i) {
-      const Conditional e = conditionScratch_[i];
-      if (!e.frame) continue;
-      if (e.stamp >= frame || !e.test(e.ctx)) {
-        conditions_.push_back(e);
-        continue;
-      }
-      Resume(e.frame);
-    }
-    conditionScratch_.clear();
-  }
+  RunCheckedWaits(seconds_, timedScratch_, [this](const Timed& e) {
+    return (e.realtime ? clock_.unscaledTime : clock_.time) >= e.wakeTime;
+  });
+  RunCheckedWaits(conditions_, conditionScratch_,
+                  [](const Conditional& e) { return e.test(e.ctx); });
 }
 
 void RoutineScheduler::RunEndOfFrame() {

@@ -100,6 +100,9 @@ class RoutineScheduler {
   // Takes a suspended routine off the queue it waits in.
   void Unqueue(Routine::Handle frame);
   void RunWaits(std::vector<Routine::Handle>& due);
+  // Seconds and conditions: each entry is tested, and those not ready wait on.
+  template <class Entry, class Ready>
+  void RunCheckedWaits(std::vector<Entry>& queue, std::vector<Entry>& pass, Ready ready);
 
   const Clock& clock_;
   std::vector<Slot> slots_;
