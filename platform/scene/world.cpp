@@ -253,28 +253,25 @@ void World::ProcessDestroys() {
   }
 }
 
-GameObject* World::Find(std::string_view name) const {
+template <class Pred>
+GameObject* World::FindFirstActive(Pred pred) const {
   GameObject* found = nullptr;
   ForEachRoot([&](const GameObject& root) {
     if (found) return;
     root.VisitDepthFirst(false, [&](const GameObject& go) {
-      if (go.name() == name && !go.destroyRequested()) found = const_cast<GameObject*>(&go);
+      if (!go.destroyRequested() && pred(go)) found = const_cast<GameObject*>(&go);
       return found == nullptr;
     });
   });
   return found;
 }
 
+GameObject* World::Find(std::string_view name) const {
+  return FindFirstActive([name](const GameObject& go) { return go.name() == name; });
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachRoot([&](const GameObject& root) {
-    if (found) return;
-    root.VisitDepthFirst(false, [&](const GameObject& go) {
-      if (go.CompareTag(tag) && !go.destroyRequested()) found = const_cast<GameObject*>(&go);
-      return found == nullptr;
-    });
-  });
-  return found;
+  return FindFirstActive([tag](const GameObject& go) { return go.CompareTag(tag); });
 }
 
 int World::componentCount() const {

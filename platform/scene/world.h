@@ -173,6 +173,8 @@ class World {
   void CompactPhases();
   void RemoveObjectRecord(GameObject* object);
   Scene* TargetScene();
+  template <class Pred>
+  GameObject* FindFirstActive(Pred pred) const;
   GameObject* InstantiatePlaced(const Prefab& prefab, Transform* parent, const Vector3* position,
                                 const Quaternion* rotation);
   WorldSystem* AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
