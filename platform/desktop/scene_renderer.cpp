@@ -1,4 +1,5 @@
 #include "platform/desktop/scene_renderer.h"
+#include <initializer_list>
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,29 @@ void WorldBounds(MeshShape shape, const Matrix4& model, Vector3& lo, Vector3& hi
     const Vector3 p = Vector3(model * Vector4(corner, 1.0f));
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
+  }
+}
+
+// A float attribute of a vertex stream: component count and byte offset.
+struct StreamAttribute {
+  GLint components;
+  size_t offset;
+};
+
+// A vertex array over one buffer of interleaved float attributes 0, 1, 2, ...; with
+// `perInstance` every attribute advances once per instance.
+void MakeStream(GLuint& vao, GLuint& buffer, GLsizei stride,
+                std::initializer_list<StreamAttribute> attributes, bool perInstance) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &buffer);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  GLuint index = 0;
+  for (const StreamAttribute& a : attributes) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, a.components, GL_FLOAT, GL_FALSE, stride, Offset(a.offset));
+    if (perInstance) glVertexAttribDivisor(index, 1);
+    ++index;
   }
 }
 
@@ -87,45 +111,16 @@ bool SceneRenderer::Initialize() {
   }
   glGenVertexArrays(1, &emptyVao_);
 
-  glGenVertexArrays(1, &shadowVao_);
-  glGenBuffers(1, &shadowBuffer_);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), Offset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                        Offset(offsetof(ShadowInstance, radius)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance),
-                        Offset(offsetof(ShadowInstance, strength)));
-  for (GLuint a = 0; a < 3; ++a)
-    glVertexAttribDivisor(a, 1);
-
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleBuffer_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                        Offset(offsetof(ParticleInstance, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
-                        Offset(offsetof(ParticleInstance, stretch)));
-  for (GLuint a = 0; a < 3; ++a)
-    glVertexAttribDivisor(a, 1);
-
-  glGenVertexArrays(1, &stripVao_);
-  glGenBuffers(1, &stripBuffer_);
-  glBindVertexArray(stripVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, stripBuffer_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StripVertex), Offset(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(StripVertex),
-                        Offset(offsetof(StripVertex, color)));
+  MakeStream(
+      shadowVao_, shadowBuffer_, sizeof(ShadowInstance),
+      {{3, 0}, {1, offsetof(ShadowInstance, radius)}, {1, offsetof(ShadowInstance, strength)}},
+      true);
+  MakeStream(
+      particleVao_, particleBuffer_, sizeof(ParticleInstance),
+      {{4, 0}, {4, offsetof(ParticleInstance, color)}, {4, offsetof(ParticleInstance, stretch)}},
+      true);
+  MakeStream(stripVao_, stripBuffer_, sizeof(StripVertex),
+             {{3, 0}, {4, offsetof(StripVertex, color)}}, false);
   glBindVertexArray(0);
   ready_ = true;
   return true;
