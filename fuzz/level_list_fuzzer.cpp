@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& scene = level.Scene();
     const std::filesystem::path path(scene);
     // Whatever passes stays inside the content folder and names a level file.
-    if (scene.find('\0') != std::string::npos || path.is_absolute() ||
-        path.extension() != ".json")
+    if (scene.find('\0') != std::string::npos || path.is_absolute() || path.extension() != ".json")
       std::abort();
     for (const auto& part : path) {
       if (part == "..") std::abort();

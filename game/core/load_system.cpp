@@ -1,6 +1,7 @@
 #include "game/core/load_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/services/my_analytics_manager.h"
 #include "platform/core/debug_log.h"
@@ -77,7 +78,7 @@ void LoadSystem::CalculateNextLevel() {
     next = _randomNoRepeate.GetAvailable();
     if (next < 0 || next >= levelCount) next = FirstIndex();
   }
-  ++level;
+  if (level < std::numeric_limits<int>::max()) ++level;  // a saved count at the top stays there
   levelId = next;
   auto& prefs = world().prefs();
   prefs.SetInt(levelKey, level);
@@ -108,7 +109,7 @@ void LoadSystem::LoadByIndex(int index) {
 }
 
 void LoadSystem::LevelIncrease() {
-  ++level;
+  if (level < std::numeric_limits<int>::max()) ++level;  // a saved count at the top stays there
   world().prefs().SetInt(levelKey, level);
 }
 
