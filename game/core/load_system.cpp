@@ -1,6 +1,7 @@
 #include "game/core/load_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/services/my_analytics_manager.h"
 #include "platform/core/debug_log.h"
@@ -78,19 +79,20 @@ void LoadSystem::CalculateNextLevel() {
     if (next < 0 || next >= levelCount) next = FirstIndex();
   }
   const int previousId = levelId;
-  ++level;
+  const int previousLevel = level;
+  if (level < std::numeric_limits<int>::max()) ++level;  // a saved count at the top stays there
   levelId = next;
   OnEndCalculateNextLevel.Raise();
   MyAnalyticsManager::LevelRestart();
   OnSceneStartLoad.Raise();
   if (!LoadRegularLevel()) {
     // Nothing loads: the progress stays as it was.
-    --level;
+    level = previousLevel;
     levelId = previousId;
     return;
   }
   // Only the level just finished would load: it is played again under its own number.
-  if (levelId == previousId && next != previousId) --level;
+  if (levelId == previousId && next != previousId) level = previousLevel;
   auto& prefs = world().prefs();
   prefs.SetInt(levelKey, level);
   prefs.SetInt(levelIdKey, levelId);
@@ -122,7 +124,7 @@ void LoadSystem::LoadByIndex(int index) {
 }
 
 void LoadSystem::LevelIncrease() {
-  ++level;
+  if (level < std::numeric_limits<int>::max()) ++level;  // a saved count at the top stays there
   world().prefs().SetInt(levelKey, level);
 }
 

@@ -206,6 +206,30 @@ TEST_F(DesktopRunTest, AnUnwritableFileIsAnErrorNotACrash) {
             1);
 }
 
+TEST_F(DesktopRunTest, AFullDiskOrASpecialFileIsAnErrorNeverAReportedSuccess) {
+  // Once "wrote /dev/full" and exit 0: the image went nowhere.
+  for (const char* target : {"/dev/full", "/dev/null"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(Run(std::string("--screenshot ") + target + " --frames 1 --scene renderer"), 1);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("archery: wrote"), std::string::npos) << log;
+    EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+  }
+  // A file that cannot grow past 4 KiB fails its writes as a full disk does.
+  const fs::path out = dir_ / "cut.png";
+  const std::string command = "cd \"" + dir_.string() +
+                              "\" && trap '' XFSZ && ulimit -f 8 && env -u SDL_VIDEODRIVER "
+                              "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+                              std::to_string(100 + getpid() % 800) + " \"" +
+                              std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() +
+                              "\" --screenshot \"" + out.string() +
+                              "\" --frames 1 --scene renderer > log.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << Log();
+  EXPECT_NE(Log().find("screenshot: cannot write"), std::string::npos) << Log();
+}
+
 // Without any display, a run meant for play falls back to headless rather than drawing
 // into a window nobody can see (SDL would otherwise pick its offscreen driver).
 TEST(DesktopFallbackTest, WithoutADisplayPlayRunsHeadless) {
