@@ -24,6 +24,7 @@
 
 using testing_support::ArcheryRun;
 using testing_support::RunArchery;
+using Result = testing_support::ArcheryRun;
 
 TEST(CommandLine, HelpListsTheOptions) {
   const ArcheryRun r = RunArchery("--help");
