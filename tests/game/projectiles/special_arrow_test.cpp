@@ -92,12 +92,12 @@ TEST(SpecialArrowTest, AnExplosiveArrowOpensAnArrowBoxThatItsBlastAloneWouldNot)
       content::ArrowBoxPrefab(ArrowType::Freeze), Vector3(0, 0, 8), platform::math::Identity());
   platform::GameObject* nearby = range.world.Instantiate(
       content::ArrowBoxPrefab(ArrowType::Fire), Vector3(1.5f, 0, 8), platform::math::Identity());
+  const platform::Ref<platform::GameObject> struckAlive(struck), nearbyAlive(nearby);
   Flight* f =
       range.Shoot(content::ExploseArrowPrefab(), Vector3(0, 0.35f, 2), Vector3(0, 0.35f, 8));
   ASSERT_TRUE(range.RunUntilEnded(*f, 1.0f));
-  range.world.Frame(kFrame);
-  EXPECT_FALSE(platform::Ref<platform::GameObject>(struck)) << "the struck box opened";
-  ASSERT_TRUE(platform::Ref<platform::GameObject>(nearby)) << "the blast left the other one";
+  EXPECT_FALSE(struckAlive) << "the struck box opened";
+  EXPECT_TRUE(nearbyAlive) << "the blast left the other one";
   EXPECT_EQ(range.player->PlayerShoot()->CurrentArrow().name, "FreezeArrow");
 }
 
