@@ -1,6 +1,8 @@
 #include "content/prefabs/prefab_kit.h"
 
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -57,10 +59,16 @@ platform::ParticleSystem* AddParticles(platform::GameObject& go, const ParticleL
   ps->sizeOverLifetime.enabled = true;
   ps->sizeOverLifetime.start = 1.0f;
   ps->sizeOverLifetime.end = look.sizeEnd;
-  auto material =
-      platform::Material::Create(std::string(look.name) + " Particles", platform::Color::White());
-  material->SetShader("particle");
-  ps->render.material = material;
+  // One material per look, shared by every copy (a blast made per explosion makes none).
+  static std::map<std::string, platform::MaterialPtr, std::less<>> materials;
+  auto found = materials.find(std::string_view(look.name));
+  if (found == materials.end()) {
+    auto material = platform::Material::Create(std::string(look.name) + " Particles",
+                                               platform::Color::White());
+    material->SetShader("particle");
+    found = materials.emplace(look.name, std::move(material)).first;
+  }
+  ps->render.material = found->second;
   ps->render.mode = look.streaks ? platform::ParticleRenderMode::StretchedBillboard
                                  : platform::ParticleRenderMode::Billboard;
   return ps;
