@@ -16,7 +16,7 @@ constexpr float kTwoPi = 6.28318530718f;
 const Vector3 kDown(0.0f, -1.0f, 0.0f);
 
 // Where the bow hand holds the bow while aiming, in the model's frame.
-const Vector3 kAimGrip(-0.16f, 1.45f, 0.62f);
+const Vector3 kAimGrip(-0.06f, 1.42f, 0.6f);
 
 float Approach(float value, float target, float dt, float seconds) {
   return math::MoveTowards(value, target, dt / seconds);

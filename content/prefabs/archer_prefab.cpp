@@ -64,7 +64,7 @@ struct Looks {
   MaterialPtr leather = Material::Create("ArcherLeather", Color(0.42f, 0.27f, 0.15f));
   MaterialPtr trousers = Material::Create("ArcherTrousers", Color(0.28f, 0.24f, 0.22f));
   MaterialPtr skin = Material::Create("Skin", Color(0.90f, 0.70f, 0.55f));
-  MaterialPtr wood = Material::Create("BowWood", Color(0.52f, 0.31f, 0.13f));
+  MaterialPtr wood = Material::Create("BowWood", Color(0.66f, 0.42f, 0.20f));
   MaterialPtr grip = Material::Create("BowGrip", Color(0.20f, 0.12f, 0.07f));
   MaterialPtr string = Material::Create("BowString", Color(0.95f, 0.92f, 0.82f));
   MaterialPtr feather = Material::Create("Fletching", Color(0.92f, 0.92f, 0.9f));
@@ -113,7 +113,7 @@ Arm MakeArm(World& world, GameObject& torso, const char* side, float x) {
   arm.elbow = Node(world, *arm.shoulder, ("Elbow" + s).c_str(),
                    Vector3(0.0f, -ArcherPose::kUpperArm, 0.0f));
   Skin(world, *arm.elbow, ("Forearm" + s).c_str(), PrimitiveShape::Capsule,
-       Vector3(0.0f, -ArcherPose::kForearm * 0.5f, 0.0f), Vector3(0.12f, 0.36f, 0.12f),
+       Vector3(0.0f, -ArcherPose::kForearm * 0.5f, 0.0f), Vector3(0.1f, 0.36f, 0.1f),
        looks.leather);
   arm.hand =
       Node(world, *arm.elbow, ("Hand" + s).c_str(), Vector3(0.0f, -ArcherPose::kForearm, 0.0f));

@@ -36,8 +36,8 @@ std::shared_ptr<const platform::AnimatorController> BowAnimatorController();
 // Seconds of the draw and of the bow's pull.
 inline constexpr float kArcherPullClipLength = 0.4f;
 inline constexpr float kBowPullClipLength = 0.45f;
-// Where the nocked arrow's origin sits ahead of the string (an arrow whose origin is its
-// middle and whose shaft is 0.8 long rests with its nock on the string).
-inline constexpr float kArrowNockOffset = 0.4f;
+// Where the nocked arrow's origin sits ahead of the string: the player's arrows have
+// their origin at the tip and a shaft 0.8 long, so the nock rests on the string.
+inline constexpr float kArrowNockOffset = 0.8f;
 
 }  // namespace content

@@ -48,14 +48,14 @@ void BowPose::Apply(float draw) {
   const Vector3 bend(0.0f, 0.36f - 0.01f * draw, -0.05f - 0.025f * draw);
   const Vector3 tip(0.0f, tipY, tipZ);
   const Vector3 flip(1.0f, -1.0f, 1.0f);
-  Span(parts_.upperLimbInner, gripTop, bend, 0.035f);
-  Span(parts_.upperLimbOuter, bend, tip, 0.028f);
-  Span(parts_.lowerLimbInner, gripTop * flip, bend * flip, 0.035f);
-  Span(parts_.lowerLimbOuter, bend * flip, tip * flip, 0.028f);
+  Span(parts_.upperLimbInner, gripTop, bend, 0.03f);
+  Span(parts_.upperLimbOuter, bend, tip, 0.022f);
+  Span(parts_.lowerLimbInner, gripTop * flip, bend * flip, 0.03f);
+  Span(parts_.lowerLimbOuter, bend * flip, tip * flip, 0.022f);
   const Vector3 nock(0.0f, 0.0f, -kBraceDepth - kDrawLength * draw);
   if (parts_.nock) parts_.nock->SetLocalPosition(nock);
-  Span(parts_.upperString, tip, nock, 0.01f);
-  Span(parts_.lowerString, nock, tip * flip, 0.01f);
+  Span(parts_.upperString, tip, nock, 0.008f);
+  Span(parts_.lowerString, nock, tip * flip, 0.008f);
 }
 
 }  // namespace content

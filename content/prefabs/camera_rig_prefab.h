@@ -15,9 +15,9 @@
 
 namespace content {
 
-// Rig placement relative to the archer's feet: the pivot just in front of its eyes.
-inline const platform::Vector3 kEyeOffset{0.0f, 1.58f, 0.17f};
-inline const platform::Vector3 kThirdViewOffset{0.75f, 0.55f, -2.9f};
+// Rig placement relative to the archer's feet: the pivot at its eyes.
+inline const platform::Vector3 kEyeOffset{0.0f, 1.6f, 0.04f};
+inline const platform::Vector3 kThirdViewOffset{0.6f, 0.5f, -3.7f};
 
 const platform::Prefab& CameraRigPrefab();
 

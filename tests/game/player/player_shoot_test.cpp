@@ -306,7 +306,7 @@ struct RayCase {
   const char* name;
   float layer2WallAt;  // 0: none
   float wallAt;        // 0: none
-  float expectedZ;     // of the aimed point, measured from the camera
+  float hitZ;          // where the aimed point lies; 0: 35 units ahead of the camera
 };
 
 class AimRayTest : public AimScene, public testing::WithParamInterface<RayCase> {
@@ -331,15 +331,20 @@ TEST_P(AimRayTest, TheAimRayReaches35UnitsAndLooksThroughLayerTwo) {
   Run(2);  // colliders made in the scene are in the physics world after a step
   const platform::Transform& cam = camera->Camera()->transform();
   const Vector3 t = shoot->GetTargetPosition();
-  EXPECT_NEAR(t.z - cam.position().z, c.expectedZ, 1e-3f);
+  if (c.hitZ > 0.0f) {
+    EXPECT_NEAR(t.z, c.hitZ, 1e-3f);
+  } else {
+    EXPECT_NEAR(t.z - cam.position().z, 35.0f, 1e-3f);
+  }
   EXPECT_NEAR(t.x, cam.position().x, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rays, AimRayTest,
-    testing::Values(RayCase{"WallAhead", 0.0f, 20.0f, 20.0f - 0.5f + 2.73f},
-                    RayCase{"LayerTwoInFront", 5.0f, 20.0f, 20.0f - 0.5f + 2.73f},
-                    RayCase{"OnlyLayerTwo", 5.0f, 0.0f, 35.0f},
-                    RayCase{"WallBeyondReach", 0.0f, 40.0f, 35.0f},
-                    RayCase{"Nothing", 0.0f, 0.0f, 35.0f}),
-    [](const testing::TestParamInfo<RayCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rays, AimRayTest,
+                         testing::Values(RayCase{"WallAhead", 0.0f, 20.0f, 19.5f},
+                                         RayCase{"LayerTwoInFront", 5.0f, 20.0f, 19.5f},
+                                         RayCase{"OnlyLayerTwo", 5.0f, 0.0f, 0.0f},
+                                         RayCase{"WallBeyondReach", 0.0f, 40.0f, 0.0f},
+                                         RayCase{"Nothing", 0.0f, 0.0f, 0.0f}),
+                         [](const testing::TestParamInfo<RayCase>& p) {
+                           return std::string(p.param.name);
+                         });
