@@ -3,7 +3,7 @@
 // turns toward the aim, the visible model with its animator, the bow, the point enemy
 // shots fly to when they hit and the points they fly to when they miss.
 //
-//   Archer (Player, PlayerShoot; tag "Player")
+//   Archer (NavMeshPlayer, PlayerShoot, NavMeshAgent, AgentLinkMover; tag "Player")
 //     Body
 //       Model (SkinnedMeshRenderer, Animator)
 //       Bow (MeshRenderer)
@@ -17,6 +17,9 @@
 #include "platform/scene/prefab.h"
 
 namespace content {
+
+// The archer's walking speed between wave points.
+inline constexpr float kArcherWalkSpeed = 4.0f;
 
 const platform::Prefab& ArcherPrefab();
 // The archer's animator controller: states and the parameters other parts drive

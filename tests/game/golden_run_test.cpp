@@ -10,9 +10,9 @@
 
 namespace {
 
-// Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start; no waves
+// Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start with its walk helper; no waves
 // yet).
-constexpr uint64_t kGoldenHash = 0xf06c832979a36f58ull;
+constexpr uint64_t kGoldenHash = 0xde2984fc3d7413fbull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;
