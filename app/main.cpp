@@ -11,7 +11,8 @@
 
 namespace {
 
-// `archery check-levels`: validates the level list and every level file it names.
+// `archery check-levels`: validates the level list and every level file it names, and proves
+// each level playable on its navigation mesh.
 int CheckLevels() {
   const std::filesystem::path dir = content::ContentDirectory();
   if (dir.empty()) {
@@ -19,13 +20,14 @@ int CheckLevels() {
     return 1;
   }
   const std::vector<std::string> problems = content::CheckLevels(dir);
-  for (const std::string& p : problems) std::cerr << p << "\n";
+  for (const std::string& p : problems)
+    std::cerr << p << "\n";
   if (!problems.empty()) {
     std::cerr << "archery: " << problems.size() << " problem(s) in the levels\n";
     return 1;
   }
   std::cout << "archery: every level in " << (dir / "levels" / "levels.json").string()
-            << " is valid\n";
+            << " is valid and playable\n";
   return 0;
 }
 

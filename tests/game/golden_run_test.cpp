@@ -10,9 +10,9 @@
 
 namespace {
 
-// Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start with its walk helper; no waves
-// yet).
-constexpr uint64_t kGoldenHash = 0xde2984fc3d7413fbull;
+// Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
+// the archer stands; its enemies waiting).
+constexpr uint64_t kGoldenHash = 0xb6b03f7f92b9ce95ull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

@@ -30,10 +30,11 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 }
 
 const char* kGoodLevel = R"({
-  "format": 1, "name": "Test Yard",
+  "format": 2, "name": "Test Yard",
   "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [10, 1, 10]}],
   "archer": {"position": [1, 0, 2], "yaw": 90},
-  "singletons": ["GameLoop"], "waves": []
+  "waves": [{"point": {"position": [1, 0, 2]},
+             "enemies": [{"kind": "gunman", "position": [0, 0, -3]}]}]
 })";
 
 }  // namespace
@@ -57,11 +58,13 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
     ASSERT_TRUE(world.GetSystem<platform::Navigation>().hasNavMesh()) << data.Scene().path();
     platform::GameObject* archer = world.FindWithTag("Player");
     ASSERT_NE(archer, nullptr);
-    auto* agent = archer->AddComponent<platform::NavMeshAgent>();
+    auto* agent = archer->GetComponent<platform::NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    agent->SetEnabled(true);
     // The top of the highest walkable box (the raised platform) is reachable.
     platform::Vector3 top(0.0f, -1e9f, 0.0f);
     for (const content::GroundPiece& piece : level->ground) {
-      if (!piece.walkable || piece.kind != content::GroundPiece::Kind::Box) continue;
+      if (!piece.walkable || piece.kind == content::GroundPiece::Kind::Ramp) continue;
       const platform::Vector3 surface = piece.position + platform::Vector3(0, piece.size.y / 2, 0);
       if (surface.y > top.y) top = surface;
     }
@@ -99,38 +102,34 @@ TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
   };
   const Case cases[] = {
       {R"([1, 2])", "/: expected an object"},
-      {R"({"format": 1, "ground": [], "archer": {}, "singletons": []})",
+      {R"({"format": 2, "ground": [], "archer": {}, "waves": []})",
        "/name: expected a value (it is missing)"},
-      {R"({"name": "X", "ground": [], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+      {R"({"name": "X", "ground": [], "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground: expected at least one ground piece"},
       {R"({"name": "X", "ground": [{"kind": "cone", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
-       "/ground/0/kind: expected \"box\" or \"ramp\""},
+          "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
+       "/ground/0/kind: expected \"box\", \"platform\", \"ramp\", \"wall\" or \"decoration\""},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,"a",0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground/0/position/1: expected a number"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,0,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground/0/size/1: expected a size greater than 0"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
-          "walkable": false}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "walkable": false}], "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground: expected at least one walkable ground piece"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
-          "color": [1, 2, 0]}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "color": [1, 2, 0]}], "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground/0/color/1: expected a number from 0 to 1"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0]}, "singletons": ["GameLoop"]})",
+          "archer": {"position": [0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/archer/position: expected an array of 3 numbers"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop", "Dragon"]})",
-       "/singletons/1: expected one of \"GameLoop\""},
-      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": []})",
-       "/singletons: expected a list that includes \"GameLoop\""},
-      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"], "wavez": []})",
+          "archer": {"position": [0,0,0]}, "wavez": []})",
        "/wavez: expected one of the keys"},
-      {R"({"format": 2, "name": "X"})", "/format: expected format 1"},
+      {R"({"format": 3, "name": "X"})", "/format: expected format 2"},
+      {R"({"format": 1, "name": "X", "singletons": ["GameLoop"]})",
+       "/format: expected format 2 (a format 1 file has ground only"},
       {"{\n  \"name\": \"X\",\n  \"ground\": [\n}", "parse error at line 4, column 1"},
   };
   for (const Case& c : cases) {
@@ -205,7 +204,8 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
     "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [20, 1, 20]},
                {"kind": "box", "position": [0, 1, 0], "size": [12, 2, 1], "walkable": false}],
     "archer": {"position": [0, 0, -6]},
-    "singletons": ["GameLoop"]
+    "waves": [{"point": {"position": [0, 0, -6]},
+               "enemies": [{"kind": "gunman", "position": [0, 0, 6]}]}]
   })");
   platform::World world;
   content::RegisterGameScenes(world, content.path());
@@ -213,7 +213,8 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
   auto& nav = world.GetSystem<platform::Navigation>();
   ASSERT_TRUE(nav.hasNavMesh());
   EXPECT_GT(nav.polygonCount(), 0);
-  EXPECT_EQ(world.FindObjectsOfType<platform::BoxCollider>().size(), 2u);
+  ASSERT_NE(world.Find("Ground"), nullptr);
+  EXPECT_EQ(world.Find("Ground")->GetComponentsInChildren<platform::BoxCollider>().size(), 2u);
 
   platform::GameObject* walker = world.CreateGameObject("Walker");
   walker->transform().SetPosition(platform::Vector3(0, 0, -6));
