@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/enemies/enemy_animation_callback.h"
+#include "game/enemies/enemy_shoot.h"
 #include "game/pools/interaction_objects.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -209,4 +211,27 @@ TEST(Waves, GetCurrentWaveStepsOverFinishedWaves) {
   EXPECT_EQ(scene.controller->GetCurrentWave(), scene.wave(1));
   EXPECT_EQ(scene.controller->CurrentWaveId(), 1);
   EXPECT_EQ(scene.controller->GetCurrentWave(), scene.wave(1)) << "and stays there";
+}
+
+TEST(Waves, OneShootersBestShotResetsTheMissesOfItsWholeWave) {
+  // A misses three times then must hit; B would miss a hundred times in a row.
+  const std::string shooters = R"(
+      {"kind": "gunman", "position": [-2, 0, 9], "yaw": 180,
+       "tuning": {"hitChance": 0, "maxMissCount": 3, "reloadTime": 1}},
+      {"kind": "gunman", "position": [2, 0, 9], "yaw": 180,
+       "tuning": {"hitChance": 0, "maxMissCount": 100, "reloadTime": 1}})";
+  LevelScene scene(FlatYard(Cat({"[", WaveAt(0, shooters, true), "]"})));
+  EnemyShoot* a = scene.enemies(0)[0]->GetComponent<EnemyShoot>();
+  EnemyShoot* b = scene.enemies(0)[1]->GetComponent<EnemyShoot>();
+  int bestShots = 0, bMissesBefore = 0, bMissesAfter = -1;
+  // Subscribed after the wave, so this sees the state the wave has left.
+  a->OnBestShoot.Subscribe([&] {
+    ++bestShots;
+    bMissesAfter = b->MissCount();
+  });
+  auto* bCallback = scene.enemies(0)[1]->EnemyAnimationCallback();
+  bCallback->OnShoot.Subscribe([&] { bMissesBefore = std::max(bMissesBefore, b->MissCount()); });
+  ASSERT_TRUE(scene.RunUntil(12.0f, [&] { return bestShots > 0; }));
+  EXPECT_GT(bMissesBefore, 0) << "B had missed before A's best shot";
+  EXPECT_EQ(bMissesAfter, 0);
 }

@@ -168,3 +168,32 @@ TEST(Walking, ARouteTheArcherCannotFinishLeavesItWaitingWithTheWaveNotStarted) {
     EXPECT_GT(scene.archerPosition().z, 7.0f) << "it walked as far as the route leads";
   }
 }
+
+TEST(Walking, ANextPointWithinSevenUnitsIsStartedOnTheFirstStep) {
+  const std::string waves =
+      Cat({"[", WaveAt(0, Gunman(-3, 8)), ",", WaveAt(5, Gunman(3, 12)), "]"});
+  LevelScene scene(FlatYard(waves));
+  scene.Run(0.1f);
+  float distanceAtStart = -1.0f;
+  scene.wave(1)->OnActiveWave.Subscribe(
+      [&] { distanceAtStart = FlatDistance(scene.archerPosition(), Vector3(0, 0, 5)); });
+  scene.KillWave(0);
+  ASSERT_TRUE(scene.RunUntil(5.0f, [&] { return distanceAtStart >= 0.0f; }));
+  EXPECT_GT(distanceAtStart, 4.7f) << "before the archer has moved far";
+}
+
+TEST(Walking, AFatalHitJustBeforeTheWalkKeepsTheArcherAtItsPoint) {
+  const std::string waves =
+      Cat({"[", WaveAt(0, Gunman(-3, 8)), ",", WaveAt(20, Gunman(3, 30)), "]"});
+  LevelScene scene(FlatYard(waves));
+  scene.Run(0.1f);
+  scene.KillWave(0);
+  // Just before the pause ends: the hit counts 0.1 s later, inside the walk's first wait.
+  scene.Run(0.95f);
+  scene.archer->Hit(5);
+  scene.Run(3.0f);
+  EXPECT_TRUE(scene.archer->IsDead());
+  EXPECT_FALSE(scene.archer->NavMeshAgent()->enabled());
+  EXPECT_LT(FlatDistance(scene.archerPosition(), Vector3(0.0f)), 1e-3f);
+  EXPECT_EQ(scene.wave(1)->State(), WaveState::NotStarted);
+}
