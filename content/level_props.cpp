@@ -1,6 +1,5 @@
 #include "content/level_props.h"
 
-#include <set>
 #include <string>
 
 #include "platform/core/debug_log.h"
@@ -28,11 +27,9 @@ const char* KindName(PropDef::Kind kind) {
 platform::GameObject* PlaceProp(platform::GameObject& /*wave*/, const PropDef& prop) {
   // The prop templates (arrow boxes, breakables and dynamite) are not part of the game yet;
   // until they are, a level's props are checked but not placed.
-  static std::set<std::string> reported;
-  const std::string kind = KindName(prop.kind);
-  if (reported.insert(kind).second)
-    platform::DebugLog::LogWarning("Level: props of kind \"" + kind +
-                                   "\" have no template yet and are left out");
+  platform::DebugLog::LogWarning(std::string("Level: the prop at ") + prop.pointer + " (" +
+                                 KindName(prop.kind) + ") is left out: props of kind \"" +
+                                 KindName(prop.kind) + "\" have no template yet");
   return nullptr;
 }
 

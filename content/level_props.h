@@ -10,8 +10,7 @@ class GameObject;
 
 namespace content {
 
-// The prop as a child of `wave`, or null (logged once per kind) while the kind has no
-// template.
+// The prop as a child of `wave`, or null (logged) while the kind has no template.
 platform::GameObject* PlaceProp(platform::GameObject& wave, const PropDef& prop);
 
 }  // namespace content
