@@ -25,6 +25,7 @@ int RunHeadless(const AppOptions& options) {
   worldOptions.dataDir = options.dataDir;
   platform::World world(worldOptions);
   content::RegisterAllScenes(world);
+  InstallServices(world, options);
 
   const bool loaded =
       options.scene.empty() ? world.LoadSceneImmediate(0) : world.LoadSceneImmediate(options.scene);

@@ -6,6 +6,7 @@
 #include "content/ground_body.h"
 #include "content/level_info.h"
 #include "content/prefabs/archer_prefab.h"
+#include "content/prefabs/level_interface_prefab.h"
 #include "game/core/game_loop.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh_renderer.h"
@@ -47,6 +48,9 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
 
   world.Instantiate(ArcherPrefab(), level.archerPosition,
                     platform::math::Euler(0.0f, level.archerYaw, 0.0f));
+
+  // The level's interface: HUD, result screens and the fader.
+  world.Instantiate(LevelInterfacePrefab());
 }
 
 }  // namespace content

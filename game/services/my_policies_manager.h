@@ -5,12 +5,11 @@
 
 #include <string>
 
+#include "game/services/my_policies_pop_up.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/world.h"
 
 namespace Vantorel::Scripts::MyAds {
-
-class MyPoliciesPopUp;
 
 class MyPoliciesManager : public platform::Component {
  public:

@@ -11,8 +11,8 @@
 namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start; no waves
-// yet).
-constexpr uint64_t kGoldenHash = 0xf06c832979a36f58ull;
+// yet; the level's interface and the policies pop-up of a first start on screen).
+constexpr uint64_t kGoldenHash = 0xaddd399c73c6a6fcull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;
