@@ -5,6 +5,7 @@
 #include "content/scene_catalog.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
+#include "platform/ui/event_system.h"
 
 namespace app {
 
@@ -26,6 +27,8 @@ int RunHeadless(const AppOptions& options) {
   platform::World world(worldOptions);
   content::RegisterAllScenes(world);
   InstallServices(world, options);
+  // Scripted and bot touches reach the interface as a player's would.
+  world.GetSystem<platform::EventSystem>();
 
   const bool loaded =
       options.scene.empty() ? world.LoadSceneImmediate(0) : world.LoadSceneImmediate(options.scene);

@@ -77,17 +77,17 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
 
   // Drops down under the settings button, in the place of the health panel.
   c.settingsPanel =
-      ui::Element(world, "SettingsPanel", hud, kTopRight, Vector2(-40, -214), Vector2(560, 330));
+      ui::Element(world, "SettingsPanel", hud, kTopRight, Vector2(-40, -214), Vector2(560, 260));
   auto* group = c.settingsPanel->AddComponent<platform::CanvasGroup>();
   group->alpha = 0.0f;
   group->interactable = false;
   group->blocksRaycasts = false;
   ui::AddImage(c.settingsPanel, "panel", palette::kPanelSolid, true);
-  ui::AddText(ui::Element(world, "Title", c.settingsPanel, kTop, Vector2(0, -40), Vector2(500, 80)),
+  ui::AddText(ui::Element(world, "Title", c.settingsPanel, kTop, Vector2(0, -30), Vector2(500, 80)),
               "SETTINGS", 50.0f);
   GameObject* row = ui::Element(world, "VibrationRow", c.settingsPanel, Vector2(0.5f, 0.0f),
-                                Vector2(0, 110), Vector2(500, 130));
-  ui::AddImage(ui::Element(world, "Icon", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                                Vector2(0, 30), Vector2(500, 130));
+  ui::AddImage(ui::Element(world, "VibrationIcon", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                            Vector2(0, 0), Vector2(84, 84)),
                "icon_vibration", Color::White());
   platform::Text* caption =
@@ -105,7 +105,7 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
       ui::Element(world, "SettingsButton", hud, kTopRight, Vector2(-40, -50), Vector2(140, 140));
   ui::AddImage(c.settingsButton, "circle", palette::kPanel, true);
   platform::Image* icon = ui::AddImage(
-      ui::Element(world, "Icon", c.settingsButton, Vector2(0.5f), Vector2(0, 0), Vector2(92, 92)),
+      ui::Element(world, "SettingsIcon", c.settingsButton, Vector2(0.5f), Vector2(0, 0), Vector2(92, 92)),
       "icon_settings", Color::White());
   c.settingsButton->AddComponent<platform::Button>();
   c.setting = c.settingsButton->AddComponent<SettingButton>();

@@ -12,7 +12,7 @@ namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start; no waves
 // yet; the level's interface and the policies pop-up of a first start on screen).
-constexpr uint64_t kGoldenHash = 0xaddd399c73c6a6fcull;
+constexpr uint64_t kGoldenHash = 0x3b17981148096b59ull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

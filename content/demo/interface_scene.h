@@ -1,0 +1,13 @@
+#pragma once
+// Demo scenes `interface-win`, `interface-lose`, `interface-settings` and `interface-hurt`:
+// the first level with its interface, brought into one state of the interface.
+
+namespace platform {
+class World;
+}  // namespace platform
+
+namespace content {
+
+void RegisterInterfaceScenes(platform::World& world);
+
+}  // namespace content
