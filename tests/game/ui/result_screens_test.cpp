@@ -29,9 +29,7 @@ struct ResultScreensTest : testing::Test {
     ui.Seconds(0.5f);
   }
   LoadSystem& Loader() { return ui.run().loadSystem(); }
-  platform::Image& Plate() {
-    return *ScreenFader::Instance()->BackgroundImage();
-  }
+  platform::Image& Plate() { return *ScreenFader::Instance()->BackgroundImage(); }
   template <class T>
   T* Shown() {
     return ui.world().FindObjectOfType<T>();
