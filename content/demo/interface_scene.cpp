@@ -33,6 +33,8 @@ void RegisterInterfaceScenes(platform::World& world) {
                       [](platform::World& w, platform::Scene&) { Build(w, Mode::Settings); });
   world.RegisterScene("interface-hurt",
                       [](platform::World& w, platform::Scene&) { Build(w, Mode::Hurt); });
+  world.RegisterScene("interface-advert",
+                      [](platform::World& w, platform::Scene&) { Build(w, Mode::Advert); });
 }
 
 }  // namespace content

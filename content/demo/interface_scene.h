@@ -1,6 +1,7 @@
 #pragma once
-// Demo scenes `interface-win`, `interface-lose`, `interface-settings` and `interface-hurt`:
-// the first level with its interface, brought into one state of the interface.
+// Demo scenes `interface-win`, `interface-lose`, `interface-settings`, `interface-hurt` and
+// `interface-advert` (with `--ads test`): the first level with its interface, brought into
+// one state of the interface.
 
 namespace platform {
 class World;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
@@ -46,9 +47,11 @@ TestAdNetwork::~TestAdNetwork() = default;
 void TestAdNetwork::SetListener(AdNetworkListener* listener) {
   listener_ = listener;
   if (!listener_) return;
-  DebugLog::Log(std::string("[") + kMediatorName + "] started: loads after " +
-                std::to_string(settings_.loadDelay) + " s, fill rate " +
-                std::to_string(settings_.fillRate));
+  char line[160];
+  std::snprintf(line, sizeof line, "[%s] started: loads after %.2f s, fill rate %.2f",
+                kMediatorName, static_cast<double>(settings_.loadDelay),
+                static_cast<double>(settings_.fillRate));
+  DebugLog::Log(line);
   if (!interstitialReady_ && interstitialLoadIn_ < 0.0f) interstitialLoadIn_ = settings_.loadDelay;
   if (!rewardedReady_ && rewardedLoadIn_ < 0.0f) rewardedLoadIn_ = settings_.loadDelay;
 }

@@ -10,7 +10,9 @@
 #include "game/ui/my_button.h"
 #include "game/ui/screen_fader.h"
 #include "game/ui/win_screen.h"
+#include "platform/services/ad_network.h"
 #include "platform/services/haptics.h"
+#include "platform/services/test_ad_network.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "tests/game/ui/ui_run.h"
@@ -136,6 +138,37 @@ TEST_F(ResultScreensTest, TheFirstLevelOfARunOpensFromTheStartColour) {
   EXPECT_TRUE(plate.raycastTarget) << "the covered view takes no presses";
   fresh.Seconds(0.3f);
   EXPECT_FALSE(plate.gameObject().activeSelf());
+}
+
+TEST(ResultScreensAdsTest, ContinueAfterTheFirstPauseShowsAnInterstitialThenLoadsTheNextLevel) {
+  game_test::TempDir dir;
+  game_test::UiRun ui{dir.path()};
+  platform::TestAdSettings settings;
+  settings.loadDelay = 1.0f;
+  settings.showSeconds = 3.0f;
+  auto owned = std::make_unique<platform::TestAdNetwork>(ui.world(), settings);
+  platform::TestAdNetwork* network = owned.get();
+  ui.world().GetSystem<platform::Ads>().SetNetwork(std::move(owned));
+  ui.Boot();
+  ui.Seconds(61.0f);  // past the first pause, with an interstitial loaded
+
+  GameLoop::Instance()->WinGame();
+  ui.Seconds(2.8f);
+  WinScreen* screen = ui.world().FindObjectOfType<WinScreen>();
+  ASSERT_NE(screen, nullptr);
+  ui.Tap(screen->Button()->gameObject());
+  ASSERT_NE(network->card(), nullptr) << "the interstitial shows first";
+  EXPECT_FALSE(ScreenFader::Instance()->BackgroundImage()->gameObject().activeSelf())
+      << "the fade waits for the advertisement";
+  // The card takes the presses while it shows.
+  ui.Tap(screen->Button()->gameObject());
+  ui.Seconds(2.5f);
+  EXPECT_EQ(ui.run().loadSystem().Level(), 1);
+  ui.Seconds(1.0f);
+  EXPECT_EQ(network->card(), nullptr);
+  ASSERT_TRUE(ui.run().RunUntilLevelStarted());
+  EXPECT_EQ(ui.run().loadSystem().Level(), 2);
+  EXPECT_NE(ui.run().scenePath().find("level_02"), std::string::npos);
 }
 
 }  // namespace
