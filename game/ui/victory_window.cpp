@@ -25,6 +25,8 @@ void VictoryWindow::RewardedLoaded(bool /*flag*/) {}
 
 void VictoryWindow::Enable(bool enabled) {
   if (!enabled) {
+    // A hide while a delayed show is still waiting cancels the show.
+    StopRoutine(showRoutine);
     CanvasGroupBased::Enable(false);
     return;
   }
