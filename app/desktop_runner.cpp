@@ -22,9 +22,11 @@
 #include "platform/desktop/scene_collector.h"
 #include "platform/desktop/sdl_haptics_backend.h"
 #include "platform/desktop/sdl_input_driver.h"
+#include "platform/desktop/sdl_url_opener.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
 #include "platform/scene/world.h"
+#include "platform/services/browser.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/event_system.h"
 
@@ -85,10 +87,12 @@ class DesktopSession {
     platform::World world(worldOptions);
     save.Attach(world);
     content::RegisterAllScenes(world);
+    InstallServices(world, options_);
     world.SetInputDriver(&input_);
     // Pointer routing to the interface must run from the first frame on.
     world.GetSystem<platform::EventSystem>();
     world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
+    world.GetSystem<platform::Browser>().SetOpener(std::make_unique<desktop::SdlUrlOpener>());
 
     desktop::SpriteLibrary sprites;
     AddSpriteFolders(sprites);

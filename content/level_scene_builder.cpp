@@ -6,6 +6,7 @@
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
+#include "content/prefabs/level_interface_prefab.h"
 #include "content/prefabs/level_pools_prefab.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
@@ -149,6 +150,9 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
       mover->SetJumpHeight(level.jumpHeight);
     AddAiming(world, *archer);
   }
+
+  // The level's interface: HUD, result screens and the fader.
+  world.Instantiate(LevelInterfacePrefab());
 }
 
 }  // namespace content
