@@ -248,3 +248,31 @@ TEST(ArrowTest, ASecondLaunchTurnsTheArrowAndAddsToItsMotion) {
   EXPECT_EQ(right->hits.size(), 1u);
   EXPECT_EQ(f->ends, 1);
 }
+
+TEST(TrailClearTest, AProjectileSwitchedOnSomewhereElseDrawsNoStreakFromWhereItWas) {
+  for (const bool withClear : {true, false}) {
+    SCOPED_TRACE(withClear ? "with TrailClear" : "without (the fault it prevents)");
+    platform::World world;
+    platform::GameObject* shot = world.CreateGameObject("Shot");
+    auto* trail = shot->AddComponent<platform::TrailRenderer>();
+    trail->time = 5.0f;
+    trail->minVertexDistance = 0.05f;
+    if (withClear) shot->AddComponent<TrailClear>();
+    for (int i = 0; i < 20; ++i) {
+      shot->transform().SetPosition(Vector3(0.2f * static_cast<float>(i), 0, 0));
+      world.Frame(kFrame);
+    }
+    ASSERT_GT(trail->positionCount(), 5);
+    // Back to its pool, then out again far away.
+    shot->SetActive(false);
+    world.Frame(kFrame);
+    shot->transform().SetPosition(Vector3(0, 0, 50));
+    shot->SetActive(true);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    int old = 0;
+    for (const platform::TrailPoint& p : trail->points())
+      if (p.position.z < 40.0f) ++old;
+    EXPECT_EQ(old == 0, withClear) << old << " points left on the old path";
+  }
+}
