@@ -4,6 +4,7 @@
 
 #include "content/game_scenes.h"
 #include "content/level_scene_builder.h"
+#include "content/level_source.h"
 #include "game/core/level_container.h"
 #include "game/player/agent_link_mover.h"
 #include "platform/navigation/nav_mesh_path.h"
@@ -141,16 +142,15 @@ std::vector<std::string> CheckPlayable(const LevelFile& level, const std::string
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
   std::vector<std::string> problems;
   std::string error;
-  const std::string listName = std::string("content/") + kLevelListPath;
-  auto container = LevelContainer::Load(contentDir / kLevelListPath, listName, error);
+  const LevelSource source(contentDir);
+  auto container = source.LoadList(error);
   if (!container) {
     problems.push_back(error);
     return problems;
   }
   for (const LevelData& data : container->LevelDatas()) {
-    const std::string& path = data.Scene();
-    const std::string shown = "content/" + path;
-    auto level = LevelFile::Load(contentDir / path, shown, error);
+    const std::string shown = LevelSource::ShownName(data.Scene());
+    auto level = source.LoadLevel(data.Scene(), error);
     if (!level) {
       problems.push_back(error);
       continue;

@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/enemies/armor_set_type.h"
@@ -140,6 +141,9 @@ struct LevelFile {
   // syntax error).
   static std::optional<LevelFile> Load(const std::filesystem::path& path,
                                        const std::string& shownName, std::string& error);
+  // The same checks for a file's text already in memory.
+  static std::optional<LevelFile> Parse(std::string_view text, const std::string& shownName,
+                                        std::string& error);
 };
 
 // The facing of a wave point as its rotation: the archer faces along the point's downward

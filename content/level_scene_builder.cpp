@@ -4,6 +4,7 @@
 #include "content/level_info.h"
 #include "content/level_props.h"
 #include "content/prefabs/archer_prefab.h"
+#include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_pools_prefab.h"
 #include "game/core/aggressor_wave.h"
@@ -146,6 +147,7 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   if (archer) {
     if (auto* mover = archer->GetComponent<AgentLinkMover>())
       mover->SetJumpHeight(level.jumpHeight);
+    AddAiming(world, *archer);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "game/core/wave_state.h"
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 class Wave : public platform::Component {
  public:

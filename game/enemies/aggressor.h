@@ -5,7 +5,7 @@
 #include "game/core/wave.h"
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 class Aggressor : public platform::Component {
  public:

@@ -7,7 +7,7 @@
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 class EnemyPatrolBehaviour : public platform::Component, public platform::IAnimatorMoveHandler {
  public:

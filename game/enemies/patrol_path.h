@@ -6,7 +6,7 @@
 
 #include "game/enemies/point.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 class PatrolPath : public platform::Component {
  public:

@@ -7,7 +7,7 @@
 #include "platform/events/event.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 class AgentLinkMover : public platform::Component {
  public:

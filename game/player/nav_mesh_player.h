@@ -9,7 +9,7 @@
 #include "game/player/player.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 class NavMeshPlayer : public Player {
  public:

@@ -11,8 +11,9 @@
 namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
-// the archer stands; its enemies waiting).
-constexpr uint64_t kGoldenHash = 0xb6b03f7f92b9ce95ull;
+// the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
+// aim button).
+constexpr uint64_t kGoldenHash = 0x6da561881276483aull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;
