@@ -120,7 +120,19 @@ void BuildWave(platform::World& world, GameObject& controller, const WaveDef& de
     if (auto* patrol = enemy->GetComponent<EnemyPatrolBehaviour>()) patrol->SetPatrolPath(path);
   }
   for (const PropDef& prop : def.props)
-    PlaceProp(*waveObject, prop);
+    PlaceProp(world, *waveObject, prop);
+}
+
+// The file's rig placement where it gives one; the rig's own otherwise.
+void PlaceCameraRig(GameObject& rig, const CameraRigDef& def) {
+  platform::Transform* holder = rig.transform().Find("Holder");
+  if (!holder) return;
+  if (def.holder) holder->SetLocalPosition(*def.holder);
+  if (!def.thirdView) return;
+  // The camera starts at the third-person place.
+  for (const char* name : {"ThirdView", "Camera"}) {
+    if (platform::Transform* t = holder->Find(name)) t->SetLocalPosition(*def.thirdView);
+  }
 }
 
 }  // namespace
@@ -144,11 +156,9 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
 
   GameObject* archer = world.Instantiate(ArcherPrefab(), level.archerPosition,
                                          math::Euler(0.0f, level.archerYaw, 0.0f));
-  if (archer) {
-    if (auto* mover = archer->GetComponent<AgentLinkMover>())
-      mover->SetJumpHeight(level.jumpHeight);
-    AddAiming(world, *archer);
-  }
+  if (!archer) return;
+  if (auto* mover = archer->GetComponent<AgentLinkMover>()) mover->SetJumpHeight(level.jumpHeight);
+  if (GameObject* rig = AddAiming(world, *archer)) PlaceCameraRig(*rig, level.camera);
 }
 
 }  // namespace content

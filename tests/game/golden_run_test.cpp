@@ -12,8 +12,8 @@ namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
 // the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
-// aim button).
-constexpr uint64_t kGoldenHash = 0x6da561881276483aull;
+// aim button; its props standing).
+constexpr uint64_t kGoldenHash = 0x5438caf60a46bb75ull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

@@ -19,7 +19,7 @@
 namespace {
 
 // Courtyard played to its win with the script below, seed 7, then two more seconds.
-constexpr uint64_t kLevelRunHash = 0x315986864573665dull;
+constexpr uint64_t kLevelRunHash = 0xbfd04289932c374cull;
 
 struct RunResult {
   bool booted = false;
