@@ -4,6 +4,7 @@
 #include "content/level_info.h"
 #include "content/level_props.h"
 #include "content/prefabs/archer_prefab.h"
+#include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_pools_prefab.h"
@@ -154,7 +155,9 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   for (size_t i = 0; i < level.waves.size(); ++i)
     BuildWave(world, *controller, level.waves[i], i);
 
-  GameObject* archer = world.Instantiate(ArcherPrefab(), level.archerPosition,
+  // The level's archer shoots the ordinary arrow until an arrow box hands it another.
+  static const platform::Prefab levelArcher = ArcherPrefab(CommonArrowPrefab());
+  GameObject* archer = world.Instantiate(levelArcher, level.archerPosition,
                                          math::Euler(0.0f, level.archerYaw, 0.0f));
   if (!archer) return;
   if (auto* mover = archer->GetComponent<AgentLinkMover>()) mover->SetJumpHeight(level.jumpHeight);

@@ -13,7 +13,7 @@ namespace {
 // Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
 // the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
 // aim button; its props standing).
-constexpr uint64_t kGoldenHash = 0x5438caf60a46bb75ull;
+constexpr uint64_t kGoldenHash = 0xbd38c90b7dedcbd6ull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;
