@@ -18,17 +18,20 @@ printf '{"Level": 7, "CurrentLevelNumber": 6, "Analytics_SessionCounter": 0}\n' 
 last_sessions=0
 runs=0
 for round in $(seq 1 "$rounds"); do
-  pids=()
-  for c in $(seq 1 "$copies"); do
-    "$binary" --headless --frames 100000000 --data-dir "$data" --seed "$c" >/dev/null 2>&1 &
-    pids+=($!)
-  done
-  for pid in "${pids[@]}"; do
-    sleep "0.$(printf '%03d' $((RANDOM % 300)))"
-    if [ $((RANDOM % 4)) -eq 0 ]; then kill -TERM "$pid" 2>/dev/null || true
-    else kill -KILL "$pid" 2>/dev/null || true; fi
-  done
-  for pid in "${pids[@]}"; do wait "$pid" || true; done 2>/dev/null
+  # The shell reports every killed copy on its standard error; those reports are noise.
+  {
+    pids=()
+    for c in $(seq 1 "$copies"); do
+      "$binary" --headless --frames 100000000 --data-dir "$data" --seed "$c" >/dev/null 2>&1 &
+      pids+=($!)
+    done
+    for pid in "${pids[@]}"; do
+      sleep "0.$(printf '%03d' $((RANDOM % 300)))"
+      if [ $((RANDOM % 4)) -eq 0 ]; then kill -TERM "$pid" 2>/dev/null || true
+      else kill -KILL "$pid" 2>/dev/null || true; fi
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || true; done
+  } 2>/dev/null
   runs=$((runs + copies))
 
   if ls "$data"/prefs.json.damaged-* >/dev/null 2>&1; then
