@@ -6,6 +6,7 @@
 #include "content/ground_body.h"
 #include "content/level_info.h"
 #include "content/prefabs/archer_prefab.h"
+#include "content/prefabs/camera_rig_prefab.h"
 #include "game/core/game_loop.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh_renderer.h"
@@ -45,8 +46,9 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
     it->second(*world.CreateGameObject(name));
   }
 
-  world.Instantiate(ArcherPrefab(), level.archerPosition,
-                    platform::math::Euler(0.0f, level.archerYaw, 0.0f));
+  platform::GameObject* archer = world.Instantiate(
+      ArcherPrefab(), level.archerPosition, platform::math::Euler(0.0f, level.archerYaw, 0.0f));
+  if (archer) AddAiming(world, *archer);
 }
 
 }  // namespace content

@@ -20,29 +20,14 @@
 
 #include "platform/storage/data_folder_lock.h"
 
-namespace {
-struct Result {
-  int code;
-  std::string output;
-};
+#include "tests/support/archery_process.h"
 
-Result RunArchery(const std::string& args) {
-  const std::string cmd =
-      std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ARCHERY_BINARY + " " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-    r.output.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-}  // namespace
+using testing_support::ArcheryRun;
+using testing_support::RunArchery;
+using Result = testing_support::ArcheryRun;
 
 TEST(CommandLine, HelpListsTheOptions) {
-  const Result r = RunArchery("--help");
+  const ArcheryRun r = RunArchery("--help");
   EXPECT_EQ(r.code, 0);
   for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--scene",
                              "--screenshot", "--width", "--height"}) {
@@ -54,7 +39,7 @@ TEST(CommandLine, HeadlessRunOfTheBootSceneExitsCleanly) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("archery-cli-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  const Result r = RunArchery("--headless --frames 60 --data-dir " + dir.string());
+  const ArcheryRun r = RunArchery("--headless --frames 60 --data-dir " + dir.string());
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("ran 60 frames"), std::string::npos) << r.output;
   std::filesystem::remove_all(dir);
@@ -69,7 +54,7 @@ TEST(CommandLine, BadArgumentsAreRejected) {
 }
 
 TEST(CommandLine, CheckLevelsValidatesTheShippedLevels) {
-  const Result r = RunArchery("check-levels");
+  const ArcheryRun r = RunArchery("check-levels");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("is valid"), std::string::npos) << r.output;
 }

@@ -6,8 +6,6 @@
 
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +14,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/archery_process.h"
+#include "tests/support/skip_unless_ci.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ struct Image {
 class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!OnPath("xvfb-run")) SKIP_UNLESS_CI("xvfb-run is not installed");
     dir_ = fs::temp_directory_path() /
            ("archery-run-" + std::to_string(getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -90,23 +91,15 @@ class DesktopRunTest : public ::testing::Test {
 
   // Exit code of `archery <args>` under xvfb-run, started in the test's folder.
   int Run(const std::string& args) {
-    // Leaks inside the GL driver and the X client libraries are not ours to fix.
-    // Tests run in parallel: each starts its search for a free display somewhere else.
-    const std::string display = std::to_string(100 + getpid() % 800);
-    const std::string command =
-        "cd \"" + dir_.string() +
-        "\" && env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
-        " \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() + "\" " + args +
-        " > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing_support::ArcheryLaunch launch;
+    launch.args = "--data-dir \"" + dir_.string() + "\" " + args;
+    launch.workingDir = dir_;
+    launch.underXvfb = true;
+    const testing_support::ArcheryRun r = testing_support::RunArchery(launch);
+    log_ = r.output;
+    return r.code;
   }
-  std::string Log() const {
-    std::ifstream in(dir_ / "log.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Log() const { return log_; }
   Image Load(const fs::path& file) {
     Image image;
     int channels = 0;
@@ -121,6 +114,7 @@ class DesktopRunTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string log_;
 };
 
 TEST_F(DesktopRunTest, RendererDemoShowsTheSceneEffectsAndInterfaceText) {
@@ -230,6 +224,12 @@ TEST_F(DesktopRunTest, AFullDiskOrASpecialFileIsAnErrorNeverAReportedSuccess) {
                               "\" --screenshot \"" + out.string() +
                               "\" --frames 1 --scene renderer > log.txt 2>&1";
   const int status = std::system(command.c_str());
+  {
+    std::ifstream in(dir_ / "log.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    log_ = text.str();
+  }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << Log();
   EXPECT_NE(Log().find("screenshot: cannot write"), std::string::npos) << Log();
@@ -242,6 +242,12 @@ TEST_F(DesktopRunTest, SigtermEndsAWindowedRunAndSavesTheStore) {
       " timeout --preserve-status -s TERM 4 \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" +
       dir_.string() + "\" --scene renderer > log.txt 2>&1";
   const int status = std::system(command.c_str());
+  {
+    std::ifstream in(dir_ / "log.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    log_ = text.str();
+  }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << Log();
   EXPECT_NE(Log().find("stopped by SIGTERM; progress saved in"), std::string::npos) << Log();
@@ -254,17 +260,12 @@ TEST(DesktopFallbackTest, WithoutADisplayPlayRunsHeadless) {
   const fs::path dir =
       fs::temp_directory_path() / ("archery-nodisplay-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 \"" +
-      std::string(ARCHERY_BINARY) + "\" --frames 5 --scene renderer --data-dir \"" + dir.string() +
-      "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream in(dir / "log.txt");
-  std::stringstream log;
-  log << in.rdbuf();
-  EXPECT_NE(log.str().find("ran 5 frames headless"), std::string::npos) << log.str();
+  testing_support::ArcheryLaunch launch;
+  launch.args = "--frames 5 --scene renderer --data-dir \"" + dir.string() + "\"";
+  launch.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+  const testing_support::ArcheryRun r = testing_support::RunArchery(launch);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.output.find("ran 5 frames headless"), std::string::npos) << r.output;
   fs::remove_all(dir);
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start; no waves
-// yet).
-constexpr uint64_t kGoldenHash = 0xf06c832979a36f58ull;
+// yet; the archer with its posed figure, camera rig and aim button).
+constexpr uint64_t kGoldenHash = 0xa3348e5cd1b5de3bull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;
