@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/app_options.h"
+#include "app/stop_signals.h"
 #include "content/content_directory.h"
 #include "content/level_check.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
   if (checkLevels->parsed()) return CheckLevels();
+  app::StopSignals::Install();
 
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;

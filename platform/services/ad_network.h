@@ -45,6 +45,7 @@ class AdNetwork {
 
 class Ads : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kAds; }
   explicit Ads(World& /*world*/) {}
 
   // Replaces the network (null: no network). The listener already set is handed over.

@@ -34,6 +34,7 @@ class LoggingUrlOpener : public UrlOpener {
 
 class Browser : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kStateOnly; }
   explicit Browser(World& world);
 
   // An absolute http:// or https:// address with a host and no whitespace or control

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/random.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 #include "platform/services/ad_network.h"
 
 namespace platform {
