@@ -1,12 +1,16 @@
 #pragma once
 // The player's archer: the Player and PlayerShoot components on the root, a body that
-// turns toward the aim, the visible model with its animator, the bow, the point enemy
-// shots fly to when they hit and the points they fly to when they miss.
+// turns toward the aim (PlayerShoot lifts it to the camera pivot and puts the model under
+// it), the figure with its animator and pose, the bow with its own animator and string,
+// the point enemy shots fly to when they hit and the points they fly to when they miss.
 //
-//   Archer (Player, PlayerShoot; tag "Player")
+//   Archer (NavMeshPlayer, PlayerShoot, NavMeshAgent, AgentLinkMover; tag "Player")
 //     Body
-//       Model (SkinnedMeshRenderer, Animator)
-//       Bow (MeshRenderer)
+//     Model (Animator, PlayerAnimationCallback, ArcherPose)   moved under Body at creation
+//       Torso / TorsoMesh, Head, Hood, Quiver, ShoulderL|R / ElbowL|R / HandL|R
+//         HandL / Grip / Bow (Animator, BowAnimationCallback, BowPose)
+//           Riser, limbs, strings, Nock / BulletSpawn         nocked arrows are made here
+//       LegL, LegR
 //     HitPoint
 //     MissPoints
 //       MissPoint 0 .. 3
@@ -18,9 +22,25 @@
 
 namespace content {
 
+// The archer's walking speed between wave points.
+inline constexpr float kArcherWalkSpeed = 4.0f;
+
 const platform::Prefab& ArcherPrefab();
-// The archer's animator controller: states and the parameters other parts drive
-// ("Win", "Lose", "Jump", "EndFall", "Shoot", "ShootPrepare", "Walk", "ShootState").
+// The archer with `arrow` as its ordinary arrow.
+platform::Prefab ArcherPrefab(const platform::Prefab& arrow);
+// The archer's animator controller: idle, walk, the draw ("Pull", whose clip calls
+// StartPulling), "Hold", the release ("Shot", whose clip calls Shoot), jump, win and lose,
+// driven by "Win", "Lose", "Jump", "EndFall", "Shoot", "ShootPrepare", "Walk", "ShootState".
 std::shared_ptr<const platform::AnimatorController> ArcherAnimatorController();
+// The bow's: "Rest", "Pull" on the trigger "Pulling" (its clip calls MaxTension at full
+// draw), then "Release" back to rest.
+std::shared_ptr<const platform::AnimatorController> BowAnimatorController();
+
+// Seconds of the draw and of the bow's pull.
+inline constexpr float kArcherPullClipLength = 0.4f;
+inline constexpr float kBowPullClipLength = 0.45f;
+// Where the nocked arrow's origin sits ahead of the string: the player's arrows have
+// their origin at the tip and a shaft 0.8 long, so the nock rests on the string.
+inline constexpr float kArrowNockOffset = 0.8f;
 
 }  // namespace content

@@ -760,7 +760,7 @@ void PhysicsWorld::SweepContinuousBodies() {
       Collider* theirs =
           ColliderOf(found.other, IsCompound(found.other->getUserIndex2()) ? found.childIndex : -1);
       // Sliding along a surface is not a crossing.
-      if (theirs && dir.dot(normal) <= -0.05f) {
+      if (theirs && ContinuousSweep::IsCrossing(dir, normal, found.fraction, length)) {
         stopAt = found.fraction;
         // Stop at the surface, keep the motion along it.
         const float back = std::min(0.01f, found.fraction * length);

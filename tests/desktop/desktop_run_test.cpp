@@ -226,6 +226,12 @@ TEST_F(DesktopRunTest, AFullDiskOrASpecialFileIsAnErrorNeverAReportedSuccess) {
                               "\" --screenshot \"" + out.string() +
                               "\" --frames 1 --scene renderer > log.txt 2>&1";
   const int status = std::system(command.c_str());
+  {
+    std::ifstream in(dir_ / "log.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    log_ = text.str();
+  }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << Log();
   EXPECT_NE(Log().find("screenshot: cannot write"), std::string::npos) << Log();

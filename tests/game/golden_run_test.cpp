@@ -10,9 +10,10 @@
 
 namespace {
 
-// Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start; no waves
-// yet; the level's interface and the policies pop-up of a first start on screen).
-constexpr uint64_t kGoldenHash = 0x3b17981148096b59ull;
+// Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
+// the archer stands; its enemies waiting; the archer with its posed figure and camera rig;
+// the level's interface with the HUD's aim button, and the policies pop-up of a first start).
+constexpr uint64_t kGoldenHash = 0x96845a0c03768f75ull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

@@ -1,0 +1,9 @@
+#include "game/player/bow_animation_callback.h"
+
+bool BowAnimationCallback::ReceiveMessage(std::string_view operation) {
+  if (operation == "MaxTension") {
+    MaxTension();
+    return true;
+  }
+  return false;
+}
