@@ -12,6 +12,7 @@
 #include "game/ui/vibro_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/horizontal_layout.h"
 #include "platform/ui/pointer_down_trigger.h"
 
 namespace content {
@@ -52,6 +53,8 @@ void BuildProgressZones(platform::World& world, GameObject* hud) {
     icon->SetActive(false);  // the level's waves show theirs
   }
   row->AddComponent<ProgressZonesUI>()->SetParts(parts);
+  // However many waves the level has, their icons sit centred under the top bar.
+  row->AddComponent<platform::HorizontalLayout>()->spacing = 100.0f;
 }
 
 struct Corner {
