@@ -13,6 +13,7 @@
 #include "app/save_session.h"
 #include "app/stop_signals.h"
 #include "app/touch_script.h"
+#include "content/content_directory.h"
 #include "content/scene_catalog.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
@@ -140,6 +141,9 @@ class DesktopSession {
   }
 
   static void AddSpriteFolders(desktop::SpriteLibrary& sprites) {
+    // The content folder the game plays from (found for out-of-tree builds and installs).
+    const std::filesystem::path content = content::ContentDirectory();
+    if (!content.empty()) sprites.AddFolder(content / "sprites");
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (!ec) sprites.AddFolder(here / "content" / "sprites");
