@@ -17,7 +17,7 @@ TEST(WindowTouchTest, SettingsVibrationAndContinuePressedInTheWindow) {
   std::ofstream(dir.path() / "prefs.json")
       << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
   // Window pixels of the 540 x 960 window (the 1080 x 1920 layout at half size).
-  std::ofstream(dir.path() / "touches.txt") << "25 down 485 60\n"   // settings button
+  std::ofstream(dir.path() / "touches.txt") << "25 down 485 60\n"  // settings button
                                                "27 up 485 60\n"
                                                "50 down 465 190\n"  // vibration switch
                                                "52 up 465 190\n"
