@@ -25,6 +25,8 @@ struct AppOptions {
   std::string ads = "none";
   float adsLoadDelay = 2.0f;
   float adsFillRate = 1.0f;
+  // Window runs: finger events played from this script (see touch_script.h).
+  std::filesystem::path touches;
 };
 
 }  // namespace app

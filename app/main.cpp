@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
                  "Test network: chance that a load succeeds, 0 to 1")
       ->check(CLI::Range(0.0f, 1.0f))
       ->capture_default_str();
+  std::string touches;
+  cli.add_option("--touches", touches,
+                 "Window runs: play finger events from this script (lines 'FRAME down|move|up X "
+                 "Y' in window pixels)");
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
 
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;
+  options.touches = touches;
 
   if (options.headless && !options.screenshot.empty()) {
     std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";

@@ -160,20 +160,16 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   static const platform::Prefab levelArcher = ArcherPrefab(CommonArrowPrefab());
   GameObject* archer = world.Instantiate(levelArcher, level.archerPosition,
                                          math::Euler(0.0f, level.archerYaw, 0.0f));
-<<<<<<< HEAD
   if (archer) {
     if (auto* mover = archer->GetComponent<AgentLinkMover>())
       mover->SetJumpHeight(level.jumpHeight);
-    AddAiming(world, *archer);
+    // The HUD's aim button stands in for the rig's minimal one.
+    if (GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false))
+      PlaceCameraRig(*rig, level.camera);
   }
 
   // The level's interface: HUD, result screens and the fader.
   world.Instantiate(LevelInterfacePrefab());
-=======
-  if (!archer) return;
-  if (auto* mover = archer->GetComponent<AgentLinkMover>()) mover->SetJumpHeight(level.jumpHeight);
-  if (GameObject* rig = AddAiming(world, *archer)) PlaceCameraRig(*rig, level.camera);
->>>>>>> levels
 }
 
 }  // namespace content

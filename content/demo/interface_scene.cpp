@@ -10,6 +10,11 @@ namespace content {
 namespace {
 
 void Build(platform::World& world, InterfaceShowcase::Mode mode) {
+  if (mode != InterfaceShowcase::Mode::Advert) {
+    // The showcase starts the game itself and waits for its first level.
+    world.CreateGameObject("Showcase")->AddComponent<InterfaceShowcase>(mode);
+    return;
+  }
   std::string error;
   const auto level = LevelFile::Load(ContentDirectory() / "levels" / "level_01.json",
                                      "content/levels/level_01.json", error);

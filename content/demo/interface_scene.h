@@ -1,7 +1,8 @@
 #pragma once
 // Demo scenes `interface-win`, `interface-lose`, `interface-settings`, `interface-hurt` and
-// `interface-advert` (with `--ads test`): the first level with its interface, brought into
-// one state of the interface.
+// `interface-advert` (with `--ads test`): the game started as usual and, a second into its
+// level, brought into one state of the interface (the advert scene builds the first level
+// directly, with an ads facade that is due at once).
 
 namespace platform {
 class World;

@@ -4,22 +4,31 @@
 #include "game/player/player.h"
 #include "game/services/my_ads_manager.h"
 #include "game/ui/setting_button.h"
-#include "game/ui/vibro_button.h"
 
 namespace content {
+
+using Vantorel::Scripts::MyAds::MyAdsManager;
+
+void InterfaceShowcase::Awake() {
+  if (mode_ != Mode::Advert) world().DontDestroyOnLoad(&gameObject());
+}
 
 void InterfaceShowcase::Start() {
   if (mode_ == Mode::Advert) {
     // This scene runs without the start-up scenes: it brings its own ads facade, due at once.
-    auto* ads = gameObject().AddComponent<Vantorel::Scripts::MyAds::MyAdsManager>();
-    ads->interstitialFirstTimer = 0.0f;
+    gameObject().AddComponent<MyAdsManager>()->interstitialFirstTimer = 0.0f;
+  } else {
+    world().LoadScene(0);  // the real start: boot, start-up, the saved level
   }
   StartRoutine(Show());
 }
 
 platform::Routine InterfaceShowcase::Show() {
-  // After the level's own fade-in.
-  co_await platform::WaitForSeconds(0.4f);
+  co_await platform::WaitUntil([this] {
+    const GameLoop* loop = world().FindObjectOfType<GameLoop>();
+    return loop && loop->IsStartedGame() && !world().loadPending();
+  });
+  co_await platform::WaitForSeconds(kDelay);
   switch (mode_) {
     case Mode::Win:
       if (GameLoop* loop = GameLoop::Instance()) loop->WinGame();
@@ -34,9 +43,8 @@ platform::Routine InterfaceShowcase::Show() {
       if (Player* player = Player::Instance()) player->Hit(2);
       break;
     case Mode::Advert:
-      co_await platform::WaitUntil(
-          [] { return Vantorel::Scripts::MyAds::MyAdsManager::IsInterstitialLoaded(); });
-      Vantorel::Scripts::MyAds::MyAdsManager::InterstitialShow(nullptr, "default");
+      co_await platform::WaitUntil([] { return MyAdsManager::IsInterstitialLoaded(); });
+      MyAdsManager::InterstitialShow(nullptr, "default");
       break;
   }
 }

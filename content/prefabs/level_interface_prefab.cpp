@@ -12,6 +12,7 @@
 #include "game/ui/vibro_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/horizontal_layout.h"
 #include "platform/ui/pointer_down_trigger.h"
 
 namespace content {
@@ -52,6 +53,8 @@ void BuildProgressZones(platform::World& world, GameObject* hud) {
     icon->SetActive(false);  // the level's waves show theirs
   }
   row->AddComponent<ProgressZonesUI>()->SetParts(parts);
+  // However many waves the level has, their icons sit centred under the top bar.
+  row->AddComponent<platform::HorizontalLayout>()->spacing = 100.0f;
 }
 
 struct Corner {
@@ -104,9 +107,9 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
   c.settingsButton =
       ui::Element(world, "SettingsButton", hud, kTopRight, Vector2(-40, -50), Vector2(140, 140));
   ui::AddImage(c.settingsButton, "circle", palette::kPanel, true);
-  platform::Image* icon = ui::AddImage(
-      ui::Element(world, "SettingsIcon", c.settingsButton, Vector2(0.5f), Vector2(0, 0), Vector2(92, 92)),
-      "icon_settings", Color::White());
+  platform::Image* icon = ui::AddImage(ui::Element(world, "SettingsIcon", c.settingsButton,
+                                                   Vector2(0.5f), Vector2(0, 0), Vector2(92, 92)),
+                                       "icon_settings", Color::White());
   c.settingsButton->AddComponent<platform::Button>();
   c.setting = c.settingsButton->AddComponent<SettingButton>();
   c.setting->SetParts({group, icon, "icon_close", "icon_settings", c.heartPanel});

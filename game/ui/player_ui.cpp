@@ -2,6 +2,8 @@
 
 #include "game/camera/camera_system.h"
 #include "game/core/game_loop.h"
+#include "game/core/wave.h"
+#include "game/core/wave_controller.h"
 #include "game/player/player.h"
 #include "game/ui/setting_button.h"
 #include "platform/ui/event_system.h"
@@ -47,8 +49,15 @@ void PlayerUI::Start() {
 }
 
 void PlayerUI::BindWaves() {
-  // Each wave's activation and clear drive `inZone` (ZoneStart / ZoneEnd). The level's
-  // wave controller is not part of the game yet; until it is, nothing calls them here.
+  // Found, not made: a scene without waves must not get a controller that would end it.
+  const WaveController* controller = world().FindObjectOfType<WaveController>();
+  if (!controller) return;
+  for (const auto& ref : controller->Waves()) {
+    Wave* wave = ref.get();
+    if (!wave) continue;
+    wave->OnActiveWave.Subscribe(this, &PlayerUI::ZoneStart);
+    wave->OnWaveClear.Subscribe(this, &PlayerUI::ZoneEnd);
+  }
 }
 
 void PlayerUI::PressAimButton(const platform::PointerEventData& /*data*/) {

@@ -1,6 +1,7 @@
 #pragma once
 // One icon per wave of the level along the top of the HUD, showing which waves are still
-// ahead, which is being fought and which are passed.
+// ahead, which is being fought and which are passed. A level with more waves than icons is
+// a scene error: it is logged and the extra waves go unshown.
 
 #include <string>
 #include <vector>

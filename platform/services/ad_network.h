@@ -45,6 +45,7 @@ class AdNetwork {
 
 class Ads : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kAds; }
   explicit Ads(World& /*world*/) {}
 
   // Replaces the network (null: no network). The listener already set is handed over.
@@ -58,7 +59,6 @@ class Ads : public WorldSystem {
   bool internetReachable = false;
 
   void OnAfterUpdate(float deltaTime) override;
-  SystemPriority priority() const override { return SystemPriority::kAds; }
 
  private:
   std::unique_ptr<AdNetwork> network_;

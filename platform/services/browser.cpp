@@ -16,6 +16,23 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// The address as it can be shown in one log line: control characters written as \xNN.
+std::string Printable(std::string_view text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      out += "\\x";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LoggingUrlOpener::Open(const std::string& url) {
@@ -53,7 +70,8 @@ bool Browser::IsAllowedUrl(std::string_view url) {
 
 bool Browser::Open(const std::string& url) {
   if (!IsAllowedUrl(url)) {
-    DebugLog::LogWarning("Browser: refused to open '" + url + "' (only http and https addresses)");
+    DebugLog::LogWarning("Browser: refused to open '" + Printable(url) +
+                         "' (only http and https addresses)");
     refused_.push_back(url);
     return false;
   }

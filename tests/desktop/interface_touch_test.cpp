@@ -39,7 +39,8 @@ class InterfaceTouchTest : public ::testing::Test {
     world_->SetInputDriver(&driver_);
     world_->GetSystem<EventSystem>();  // as the desktop runner does
     ASSERT_TRUE(world_->LoadSceneImmediate(0));
-    for (int i = 0; i < 60; ++i) Frame();
+    for (int i = 0; i < 60; ++i)
+      Frame();
   }
   void TearDown() override {
     world_->Shutdown();
@@ -50,7 +51,8 @@ class InterfaceTouchTest : public ::testing::Test {
 
   void Frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) driver_.HandleEvent(e);
+    while (SDL_PollEvent(&e))
+      driver_.HandleEvent(e);
     world_->Frame(1.0f / 60.0f);
   }
   void Finger(Uint32 type, Vector2 game) {
@@ -88,7 +90,8 @@ TEST_F(InterfaceTouchTest, TouchesOpenSettingsFlipVibrationAndContinueAfterAWin)
   ASSERT_NE(settings, nullptr);
   Tap(*settings);
   EXPECT_TRUE(settings->GetComponent<SettingButton>()->IsActivated());
-  for (int i = 0; i < 30; ++i) Frame();
+  for (int i = 0; i < 30; ++i)
+    Frame();
 
   Tap(*world_->Find("VibrationSwitch"));
   EXPECT_EQ(StoredInt("Vibration"), 0);
@@ -97,11 +100,13 @@ TEST_F(InterfaceTouchTest, TouchesOpenSettingsFlipVibrationAndContinueAfterAWin)
 
   ASSERT_EQ(StoredInt("levelKey"), -1) << "nothing stored before the first win";
   world_->FindObjectOfType<GameLoop>()->WinGame();
-  for (int i = 0; i < 170; ++i) Frame();  // the screen comes up after 1.5 s and grows in
+  for (int i = 0; i < 170; ++i)
+    Frame();  // the screen comes up after 1.5 s and grows in
   auto* screen = world_->FindObjectOfType<Orvane::View::WinScreen>();
   ASSERT_NE(screen, nullptr);
   Tap(screen->Button()->gameObject());
-  for (int i = 0; i < 30; ++i) Frame();
+  for (int i = 0; i < 30; ++i)
+    Frame();
   EXPECT_EQ(world_->FindObjectOfType<LoadSystem>()->Level(), 2);
   EXPECT_EQ(StoredInt("levelKey"), 2);
   EXPECT_EQ(StoredInt("levelIdKey"), 1);

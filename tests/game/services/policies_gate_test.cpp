@@ -8,6 +8,7 @@
 #include "game/services/my_policies_manager.h"
 #include "game/services/my_policies_pop_up.h"
 #include "game/ui/setting_button.h"
+#include "platform/core/debug_log.h"
 #include "platform/services/browser.h"
 #include "tests/game/ui/ui_run.h"
 
@@ -113,6 +114,12 @@ TEST(PoliciesGateTest, OnlyHttpAndHttpsAddressesAreOpened) {
     EXPECT_TRUE(platform::Browser::IsAllowedUrl(opened)) << opened;
   }
   EXPECT_EQ(browser.refused().size(), 13u);
+  // A refused address goes to the log on one line, its control characters spelled out.
+  platform::LogCapture log;
+  browser.Open("https://example.com/\r\nforged line");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("https://example.com/\\x0d\\x0aforged line"), std::string::npos)
+      << log.lines()[0];
 }
 
 TEST(PoliciesGateTest, APopUpWithABadAddressRefusesToOpenIt) {

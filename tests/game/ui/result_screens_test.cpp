@@ -128,7 +128,7 @@ TEST_F(ResultScreensTest, ALossShowsTheLoseScreenAndTryAgainReloadsTheSameLevel)
   EXPECT_EQ(Plate().color.b, 0.0f);
 }
 
-TEST_F(ResultScreensTest, TheFirstLevelOfARunOpensFromTheStartColour) {
+TEST(ResultScreensStartTest, TheFirstLevelOfARunOpensFromTheStartColour) {
   game_test::TempDir other;
   game_test::UiRun fresh{other.path()};
   fresh.world().LoadSceneImmediate(0);

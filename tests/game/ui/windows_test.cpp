@@ -1,15 +1,19 @@
 // The window base and its windows: shown, hidden and faded groups, their flags and
-// events, the level texts, the delayed victory window, and the level label's fade.
+// events, the level texts, the delayed victory window, the level label's fade, and the
+// pointer-down element.
 
 #include <gtest/gtest.h>
 
 #include "game/core/statistics.h"
 #include "game/services/my_ads_manager.h"
 #include "game/ui/game_window.h"
+#include "game/ui/hide_settings_button.h"
 #include "game/ui/level_label.h"
 #include "game/ui/victory_window.h"
+#include "platform/input/scripted_input_driver.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 
 namespace {
 
@@ -129,6 +133,35 @@ TEST_F(WindowsFixture, TheLevelLabelNamesTheLevelAndFadesAway) {
   EXPECT_TRUE(go->activeSelf());
   Seconds(0.3f);
   EXPECT_FALSE(go->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HideSettingsButtonTest, ReportsThePressTheMomentThePointerGoesDown) {
+  platform::World world;
+  platform::ScriptedInputDriver finger;
+  world.SetInputDriver(&finger);
+  world.GetSystem<platform::EventSystem>();
+  platform::GameObject* canvas = world.CreateGameObject("Canvas");
+  canvas->AddComponent<platform::RectTransform>();
+  canvas->AddComponent<platform::Canvas>();
+  platform::GameObject* go = world.CreateGameObject("Catcher", &canvas->transform());
+  go->AddComponent<platform::RectTransform>()->Stretch();
+  go->AddComponent<platform::Image>();
+  auto* catcher = go->AddComponent<HideSettingsButton>();
+  int presses = 0;
+  catcher->OnClick.Subscribe([&] { ++presses; });
+  finger.Tap(1, platform::Vector2(300.0f, 400.0f), 10);
+  world.RunFrames(1);
+  EXPECT_EQ(presses, 1) << "on the way down, before any release";
+  world.RunFrames(12);
+  EXPECT_EQ(presses, 1);
+  catcher->SetEnabled(false);
+  finger.Tap(world.clock().frameCount + 1, platform::Vector2(300.0f, 400.0f));
+  world.RunFrames(3);
+  EXPECT_EQ(presses, 1) << "switched off: silent";
 }
 
 }  // namespace
