@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/content_directory.h"
+#include "content/game_physics.h"
 #include "content/level_file.h"
 #include "content/level_scene_builder.h"
 #include "game/core/keep_first_instance.h"
@@ -30,6 +31,7 @@ std::filesystem::path Resolve(const std::filesystem::path& contentDir, const std
 }  // namespace
 
 void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir) {
+  SetUpGamePhysics(world);
   if (contentDir.empty()) contentDir = ContentDirectory();
   if (contentDir.empty())
     platform::DebugLog::LogError(
