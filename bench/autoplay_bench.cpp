@@ -91,7 +91,6 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayWholeLevel)
     ->DenseRange(0, 14, 7)
-    ->Arg(14)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
