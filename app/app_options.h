@@ -22,8 +22,9 @@ struct AppOptions {
   bool overlay = false;
 };
 
-// Where saved state lives when --data-dir is not given: $XDG_DATA_HOME/archery, or
-// ~/.local/share/archery, or ./archery-data when neither is known.
+// Where saved state lives when --data-dir is not given: $XDG_DATA_HOME/archery when it is
+// absolute, or ~/.local/share/archery; without HOME, the account's home folder (or
+// ./archery-data, made absolute), printed so the player knows where progress went.
 std::filesystem::path DefaultDataDirectory();
 
 // Runs the world without a window at a fixed 1/60 s per frame. Returns the exit code.

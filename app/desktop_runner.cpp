@@ -10,6 +10,8 @@
 #include <iostream>
 
 #include "app/app_options.h"
+#include "app/save_session.h"
+#include "app/stop_signals.h"
 #include "content/scene_catalog.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
@@ -74,12 +76,14 @@ class DesktopSession {
     }
     UpdateArea(screenshot);
     overlay_.SetVisible(options_.overlay);
+    const SaveSession save(options_.dataDir);
     platform::WorldOptions worldOptions;
     worldOptions.seed = options_.seed;
-    worldOptions.dataDir = options_.dataDir;
+    worldOptions.dataDir = save.worldDataDirectory();
     worldOptions.screenWidth = area_.width;
     worldOptions.screenHeight = area_.height;
     platform::World world(worldOptions);
+    save.Attach(world);
     content::RegisterAllScenes(world);
     world.SetInputDriver(&input_);
     // Pointer routing to the interface must run from the first frame on.
@@ -112,7 +116,12 @@ class DesktopSession {
     } else {
       RunInteractive(world, renderer);
     }
-    world.prefs().Save();
+    if (const int signal = StopSignals::Received()) {
+      SaveSession::SaveAfterSignal(world, signal);
+      code = 128 + signal;
+    } else {
+      world.prefs().Save();
+    }
     world.Shutdown();
     world.GetSystem<desktop::FrameRenderSystem>().SetCallback(nullptr);
     return code;
@@ -152,7 +161,7 @@ class DesktopSession {
   int RunScreenshot(platform::World& world, desktop::FrameRenderer& renderer) {
     const int frames = options_.frames > 0 ? options_.frames : 1;
     double totalMs = 0.0;
-    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+    for (int i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
       }
@@ -185,7 +194,7 @@ class DesktopSession {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int frames = 0;
-    while (!events.quit() && !world.quitRequested()) {
+    while (!events.quit() && !world.quitRequested() && !StopSignals::Received()) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);

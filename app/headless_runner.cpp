@@ -1,29 +1,22 @@
-#include <cstdlib>
 #include <iostream>
 
 #include "app/app_options.h"
+#include "app/save_session.h"
+#include "app/stop_signals.h"
 #include "content/scene_catalog.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 
 namespace app {
 
-std::filesystem::path DefaultDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "archery";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / "archery";
-  }
-  return std::filesystem::path("archery-data");
-}
-
 int RunHeadless(const AppOptions& options) {
   constexpr int kDefaultHeadlessFrames = 600;
+  const SaveSession save(options.dataDir);
   platform::WorldOptions worldOptions;
   worldOptions.seed = options.seed;
-  worldOptions.dataDir = options.dataDir;
+  worldOptions.dataDir = save.worldDataDirectory();
   platform::World world(worldOptions);
+  save.Attach(world);
   content::RegisterAllScenes(world);
 
   const bool loaded =
@@ -34,7 +27,13 @@ int RunHeadless(const AppOptions& options) {
     return 1;
   }
   const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
-  world.RunFrames(frames);
+  for (int i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i)
+    world.RunFrames(1);
+  if (const int signal = StopSignals::Received()) {
+    SaveSession::SaveAfterSignal(world, signal);
+    world.Shutdown();
+    return 128 + signal;
+  }
   world.Shutdown();
   std::cout << "archery: ran " << world.clock().frameCount << " frames headless in scene '"
             << (world.activeScene() ? world.activeScene()->name() : std::string("?")) << "'\n";

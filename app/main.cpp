@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/app_options.h"
+#include "app/stop_signals.h"
 #include "content/content_directory.h"
 #include "content/level_check.h"
 
@@ -19,7 +20,8 @@ int CheckLevels() {
     return 1;
   }
   const std::vector<std::string> problems = content::CheckLevels(dir);
-  for (const std::string& p : problems) std::cerr << p << "\n";
+  for (const std::string& p : problems)
+    std::cerr << p << "\n";
   if (!problems.empty()) {
     std::cerr << "archery: " << problems.size() << " problem(s) in the levels\n";
     return 1;
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
   if (checkLevels->parsed()) return CheckLevels();
+  app::StopSignals::Install();
 
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;

@@ -5,9 +5,15 @@
 
 namespace content {
 
-// $ARCHERY_CONTENT_DIR when set; otherwise the first "content" folder holding
-// levels/levels.json found going up from the executable, then from the working folder.
-// Empty when none is found.
+// $ARCHERY_CONTENT_DIR when set; otherwise the first folder holding levels/levels.json
+// among: "content" folders going up from the executable, the installed layout next to it
+// (bin/../share/archery/content), "content" folders going up from the working folder, and
+// last the source tree's content folder that the build recorded. Empty when none is found.
 std::filesystem::path ContentDirectory();
+
+// The same search from given places (empty ones are skipped), without the variable.
+std::filesystem::path FindContentDirectory(const std::filesystem::path& executable,
+                                           const std::filesystem::path& workingDir,
+                                           const std::filesystem::path& recorded);
 
 }  // namespace content

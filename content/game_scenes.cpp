@@ -5,6 +5,7 @@
 #include "content/content_directory.h"
 #include "content/level_file.h"
 #include "content/level_scene_builder.h"
+#include "content/level_source.h"
 #include "game/core/keep_first_instance.h"
 #include "game/core/level_container.h"
 #include "game/core/load_system.h"
@@ -15,20 +16,6 @@
 #include "platform/scene/world.h"
 
 namespace content {
-namespace {
-
-// How a content file is named in messages: relative to the project, as authors know it.
-std::string ShownName(const std::string& path) {
-  return std::filesystem::path(path).is_absolute() ? path : "content/" + path;
-}
-
-std::filesystem::path Resolve(const std::filesystem::path& contentDir, const std::string& path) {
-  const std::filesystem::path p(path);
-  return p.is_absolute() ? p : contentDir / p;
-}
-
-}  // namespace
-
 void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir) {
   if (contentDir.empty()) contentDir = ContentDirectory();
   if (contentDir.empty())
@@ -46,8 +33,7 @@ void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir
 
   world.RegisterScene(1, kStartupScenePath, [contentDir](platform::World& w, platform::Scene&) {
     std::string error;
-    auto container =
-        LevelContainer::Load(Resolve(contentDir, kLevelListPath), ShownName(kLevelListPath), error);
+    auto container = LevelSource(contentDir).LoadList(error);
     if (!container) platform::DebugLog::LogError("Level list rejected: " + error);
     auto* loadSystem = w.CreateGameObject("LoadSystem")->AddComponent<LoadSystem>();
     loadSystem->SetLevelContainer(container ? container : std::make_shared<const LevelContainer>());
@@ -55,7 +41,7 @@ void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir
 
   world.SetSceneFileLoader(
       [contentDir](const std::string& path, std::string& error) -> platform::SceneBuilder {
-        auto level = LevelFile::Load(Resolve(contentDir, path), ShownName(path), error);
+        auto level = LevelSource(contentDir).LoadLevel(path, error);
         if (!level) return {};
         auto shared = std::make_shared<const LevelFile>(std::move(*level));
         return [shared](platform::World& w, platform::Scene&) { BuildLevelScene(w, *shared); };

@@ -1,23 +1,20 @@
 #include "content/level_check.h"
 
-#include "content/game_scenes.h"
-#include "content/level_file.h"
-#include "game/core/level_container.h"
+#include "content/level_source.h"
 
 namespace content {
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
   std::vector<std::string> problems;
   std::string error;
-  const std::string listName = std::string("content/") + kLevelListPath;
-  auto container = LevelContainer::Load(contentDir / kLevelListPath, listName, error);
+  const LevelSource source(contentDir);
+  auto container = source.LoadList(error);
   if (!container) {
     problems.push_back(error);
     return problems;
   }
   for (const LevelData& data : container->LevelDatas()) {
-    const std::string& path = data.Scene();
-    if (!LevelFile::Load(contentDir / path, "content/" + path, error)) problems.push_back(error);
+    if (!source.LoadLevel(data.Scene(), error)) problems.push_back(error);
   }
   return problems;
 }

@@ -118,16 +118,30 @@ const std::vector<std::string>& KnownLevelSingletons() {
   return names;
 }
 
-std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& path,
-                                         const std::string& shownName, std::string& error) {
-  auto json = JsonFile::Read(path, shownName, error);
-  if (!json) return std::nullopt;
+namespace {
+std::optional<LevelFile> FromJson(const nlohmann::json& json, const std::string& shownName,
+                                  std::string& error) {
   try {
-    return Read(*json);
+    return Read(json);
   } catch (const JsonContentError& e) {
     error = JsonFile::Describe(shownName, e);
     return std::nullopt;
   }
+}
+}  // namespace
+
+std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& path,
+                                         const std::string& shownName, std::string& error) {
+  auto json = JsonFile::Read(path, shownName, error);
+  if (!json) return std::nullopt;
+  return FromJson(*json, shownName, error);
+}
+
+std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::string& shownName,
+                                          std::string& error) {
+  auto json = JsonFile::Parse(text, shownName, error);
+  if (!json) return std::nullopt;
+  return FromJson(*json, shownName, error);
 }
 
 }  // namespace content

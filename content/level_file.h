@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -53,6 +54,9 @@ struct LevelFile {
   // syntax error).
   static std::optional<LevelFile> Load(const std::filesystem::path& path,
                                        const std::string& shownName, std::string& error);
+  // The same checks for a file's text already in memory.
+  static std::optional<LevelFile> Parse(std::string_view text, const std::string& shownName,
+                                        std::string& error);
 };
 
 // The manager names a level may list under "singletons".

@@ -1,32 +1,36 @@
 #include "game/core/json_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "platform/storage/json_text.h"
 
 namespace Vantorel::Utils {
 
 std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path,
                                              const std::string& shownName, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = shownName + ": the file could not be opened (looked for " + path.string() + ")";
+  platform::JsonText::FileText file = platform::JsonText::ReadFile(path);
+  if (file.problem != platform::JsonText::FileProblem::None) {
+    // The file is named as the author wrote it; the resolved path only when it was found
+    // to be missing, to show where the game looked.
+    error = shownName + ": " +
+            (file.problem == platform::JsonText::FileProblem::Missing
+                 ? "the file could not be opened (looked for " + path.string() + ")"
+                 : file.error);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix; keep line and column.
-    std::string what = e.what();
-    if (const size_t close = what.find("] ");
-        what.rfind("[json.", 0) == 0 && close != std::string::npos)
-      what = what.substr(close + 2);
-    error = shownName + ": " + what;
+  return Parse(file.text, shownName, error);
+}
+
+std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, const std::string& shownName,
+                                              std::string& error) {
+  platform::JsonText::Parsed parsed =
+      platform::JsonText::Parse(text, platform::JsonText::Duplicates::Reject);
+  if (!parsed.value) {
+    error = shownName + ": " + parsed.error;
     return std::nullopt;
   }
+  return std::move(parsed.value);
 }
 
 std::string JsonFile::Describe(const std::string& shownName, const JsonContentError& e) {
@@ -64,10 +68,14 @@ bool JsonFile::Bool(const nlohmann::json& value, const std::string& pointer) {
 
 int JsonFile::Int(const nlohmann::json& value, const std::string& pointer) {
   if (!value.is_number_integer()) throw JsonContentError{pointer, "a whole number"};
-  const auto n = value.get<long long>();
-  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-    throw JsonContentError{pointer, "a whole number in the range of a 32-bit int"};
-  return static_cast<int>(n);
+  // Read in the type it was parsed as: a large unsigned value must not wrap negative.
+  const bool inRange = value.is_number_unsigned()
+                           ? value.get<unsigned long long>() <=
+                                 static_cast<unsigned long long>(std::numeric_limits<int>::max())
+                           : value.get<long long>() >= std::numeric_limits<int>::min() &&
+                                 value.get<long long>() <= std::numeric_limits<int>::max();
+  if (!inRange) throw JsonContentError{pointer, "a whole number in the range of a 32-bit int"};
+  return static_cast<int>(value.get<long long>());
 }
 
 float JsonFile::Number(const nlohmann::json& value, const std::string& pointer) {
@@ -93,18 +101,7 @@ void JsonFile::OnlyKeys(const nlohmann::json& object, const std::string& pointer
 }
 
 std::string JsonFile::Child(const std::string& pointer, const std::string& key) {
-  // Escaped as JSON pointers require: "~" -> "~0", "/" -> "~1".
-  std::string escaped;
-  for (char c : key) {
-    if (c == '~') {
-      escaped += "~0";
-    } else if (c == '/') {
-      escaped += "~1";
-    } else {
-      escaped += c;
-    }
-  }
-  return pointer + "/" + escaped;
+  return platform::JsonText::ChildPointer(pointer, key);
 }
 
 std::string JsonFile::Child(const std::string& pointer, size_t index) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vantorel::Utils {
 
@@ -18,9 +19,13 @@ struct JsonContentError {
 
 class JsonFile {
  public:
-  // Parses `path`; on failure returns nothing and fills `error` ("<shownName>: ...").
+  // Parses `path` (a regular file within the size limit, no NUL bytes, no duplicate
+  // keys); on failure returns nothing and fills `error` ("<shownName>: ...").
   static std::optional<nlohmann::json> Read(const std::filesystem::path& path,
                                             const std::string& shownName, std::string& error);
+  // The same rules for text already in memory.
+  static std::optional<nlohmann::json> Parse(std::string_view text, const std::string& shownName,
+                                             std::string& error);
   // "<file>: <pointer>: expected <what>"
   static std::string Describe(const std::string& shownName, const JsonContentError& e);
 

@@ -4,11 +4,13 @@
 //
 //   { "levels": [ { "scene": "levels/level_01.json", "isBonusLevel": false }, ... ] }
 //
-// Scene paths are level files relative to the content folder.
+// Scene paths are .json level files relative to the content folder (no absolute paths,
+// no "..").
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/level_data.h"
@@ -25,6 +27,10 @@ class LevelContainer {
   static std::shared_ptr<const LevelContainer> Load(const std::filesystem::path& file,
                                                     const std::string& shownName,
                                                     std::string& error);
+  // The same checks for the list's text already in memory.
+  static std::shared_ptr<const LevelContainer> Parse(std::string_view text,
+                                                     const std::string& shownName,
+                                                     std::string& error);
 
  private:
   std::vector<LevelData> levelDatas;

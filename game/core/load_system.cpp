@@ -1,6 +1,7 @@
 #include "game/core/load_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/services/my_analytics_manager.h"
 #include "platform/core/debug_log.h"
@@ -77,13 +78,24 @@ void LoadSystem::CalculateNextLevel() {
     next = _randomNoRepeate.GetAvailable();
     if (next < 0 || next >= levelCount) next = FirstIndex();
   }
-  ++level;
+  const int previousId = levelId;
+  const int previousLevel = level;
+  if (level < std::numeric_limits<int>::max()) ++level;  // a saved count at the top stays there
   levelId = next;
+  OnEndCalculateNextLevel.Raise();
+  MyAnalyticsManager::LevelRestart();
+  OnSceneStartLoad.Raise();
+  if (!LoadRegularLevel()) {
+    // Nothing loads: the progress stays as it was.
+    level = previousLevel;
+    levelId = previousId;
+    return;
+  }
+  // Only the level just finished would load: it is played again under its own number.
+  if (levelId == previousId && next != previousId) level = previousLevel;
   auto& prefs = world().prefs();
   prefs.SetInt(levelKey, level);
   prefs.SetInt(levelIdKey, levelId);
-  OnEndCalculateNextLevel.Raise();
-  ForceReloadScene();
 }
 
 void LoadSystem::ForceReloadScene() {
@@ -100,15 +112,19 @@ void LoadSystem::LoadByIndex(int index) {
     return;
   }
   OnStartCalculateNextLevel.Raise();
+  const int previousId = levelId;
   levelId = index;
-  world().prefs().SetInt(levelIdKey, levelId);
   OnEndCalculateNextLevel.Raise();
   OnSceneStartLoad.Raise();
-  LoadRegularLevel();
+  if (LoadRegularLevel()) {
+    world().prefs().SetInt(levelIdKey, levelId);
+  } else {
+    levelId = previousId;
+  }
 }
 
 void LoadSystem::LevelIncrease() {
-  ++level;
+  if (level < std::numeric_limits<int>::max()) ++level;  // a saved count at the top stays there
   world().prefs().SetInt(levelKey, level);
 }
 
@@ -116,16 +132,39 @@ void LoadSystem::LoadScene() {
   LoadRegularLevel();
 }
 
-void LoadSystem::LoadRegularLevel() {
+bool LoadSystem::LoadRegularLevel() {
   if (levelId < 0 || levelId >= levelCount) {
     platform::DebugLog::LogError("LoadSystem: no level at index " + std::to_string(levelId));
-    return;
+    return false;
   }
-  _currentLevelData = levelContainer->LevelDatas()[static_cast<size_t>(levelId)];
+  const int wanted = levelId;
+  for (int step = 0; step < levelCount; ++step) {
+    const int index = (wanted + step) % levelCount;
+    if (!TryLoadIndex(index)) continue;
+    if (index != wanted) {
+      platform::DebugLog::LogWarning("LoadSystem: level index " + std::to_string(wanted) +
+                                     " could not be loaded; playing index " +
+                                     std::to_string(index) + " instead");
+    }
+    levelId = index;
+    // The saved progress must point at a level that loads.
+    if (index != wanted) world().prefs().SetInt(levelIdKey, levelId);
+    return true;
+  }
+  platform::DebugLog::LogError(
+      "LoadSystem: no level of the list could be loaded; play stays "
+      "where it is");
+  return false;
+}
+
+bool LoadSystem::TryLoadIndex(int index) {
+  const LevelData& data = levelContainer->LevelDatas()[static_cast<size_t>(index)];
+  // The world checks the whole file before accepting the load (and reports what is wrong).
+  if (!world().LoadScene(data.Scene())) return false;
+  _currentLevelData = data;
   hasCurrent = true;
-  const std::string& path = _currentLevelData.Scene();
-  // A level file that cannot be loaded is reported by the world; play stays where it is.
-  pendingScene = world().LoadScene(path) ? path : std::string();
+  pendingScene = data.Scene();
+  return true;
 }
 
 void LoadSystem::HandleSceneLoaded(platform::Scene& scene) {

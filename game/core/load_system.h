@@ -48,7 +48,11 @@ class LoadSystem : public Singleton<LoadSystem> {
   void OnDestroy() override;
 
  private:
-  void LoadRegularLevel();
+  // Loads the level at levelId. When its file cannot be loaded, the next entries in list
+  // order are tried (wrapping round), so play never stays in a finished scene; levelId ends
+  // on the level that loads and is saved. False when none loads.
+  bool LoadRegularLevel();
+  bool TryLoadIndex(int index);
   void HandleSceneLoaded(platform::Scene& scene);
   int FirstIndex() const;
 

@@ -11,6 +11,9 @@ template <class T>
 class PerRun final : public platform::WorldSystem {
  public:
   explicit PerRun(platform::World& /*world*/) {}
+  platform::SystemPriority priority() const override {
+    return platform::SystemPriority::kStateOnly;
+  }
   T state;
 };
 

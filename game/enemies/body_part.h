@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/enemies/part.h"
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 
 namespace platform {
 class GameObject;

@@ -9,5 +9,7 @@ class InteractionObjects : public platform::Component {
  public:
   platform::Event<> OnInteract;
 
-  void Interact() { OnInteract.Raise(); }
+  void Interact() {
+    if (!OnInteract.empty()) OnInteract.Raise();
+  }
 };

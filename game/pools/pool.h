@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
-#include "platform/scene/object.h"
 #include "platform/scene/prefab.h"
 
 namespace platform {

@@ -1,20 +1,38 @@
 #include "game/projectiles/arrow.h"
 
 #include "game/core/i_damagable.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigid_body.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_body.h"
+#include "game/enemies/enemy_part.h"
+#include "game/player/player.h"
+#include "game/pools/fx_presenter.h"
+#include "game/services/my_vibration.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
 
+using Vantorel::MyHapticTypes;
+using Vantorel::MyVibration;
+
 void Arrow::Awake() {
-  if (auto* collider = GetComponent<platform::Collider>()) collider->SetEnabled(false);
+  _rb = GetComponent<platform::RigidBody>();
+  _collider = GetComponent<platform::Collider>();
+  if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
+  // Held on the bow until it is loosed.
+  if (platform::RigidBody* rb = _rb.get()) rb->SetKinematic(true);
 }
 
 void Arrow::StartFly(const platform::Vector3& targetPosition) {
-  transform().SetParent(nullptr);
-  if (auto* collider = GetComponent<platform::Collider>()) collider->SetEnabled(true);
+  transform().SetParent(nullptr, true);
+  if (platform::Collider* collider = _collider.get()) collider->SetEnabled(true);
   const platform::Vector3 toTarget = targetPosition - transform().position();
-  if (glm::length(toTarget) > 1e-6f) transform().SetForward(toTarget);
-  if (auto* rb = GetComponent<platform::RigidBody>()) {
+  if (platform::math::Magnitude(toTarget) > 1e-5f) transform().SetForward(toTarget);
+  // Trails start at the launch point, not where the bow carried the arrow while aiming.
+  for (platform::TrailRenderer* trail : GetComponentsInChildren<platform::TrailRenderer>()) {
+    trail->Clear();
+    trail->emitting = true;
+  }
+  if (platform::RigidBody* rb = _rb.get()) {
+    rb->SetKinematic(false);
     rb->AddForce(transform().forward() * _speed, platform::ForceMode::Impulse);
   }
   _waitFly = StartRoutine(WaitFly());
@@ -25,13 +43,53 @@ platform::Routine Arrow::WaitFly() {
   EndFly(false);
 }
 
+platform::Routine Arrow::WaitEndFly(float time) {
+  co_await platform::WaitForSeconds(time);
+  bool explodeReward = false;
+  if (::EnemyPart* part = _enemyPart.get()) {
+    if (EnemyBody* body = part->EnemyBody()) {
+      if (Enemy* enemy = body->Enemy()) explodeReward = enemy->ExplodeReward;
+    }
+  }
+  EndFly(explodeReward);
+}
+
 void Arrow::OnContactBegin(const platform::Contact& contact) {
   if (_giveDamage) return;
   _giveDamage = true;
-  if (contact.otherObject) {
-    if (auto* damagable = contact.otherObject->GetComponent<IDamagable>()) {
-      GiveDamage(damagable, false, false);
+  if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
+  if (transform().childCount() > 0) transform().GetChild(0)->gameObject().SetActive(false);
+
+  IDamagable* damagable =
+      contact.otherObject ? contact.otherObject->GetComponent<IDamagable>() : nullptr;
+  ::EnemyPart* part =
+      contact.otherObject ? contact.otherObject->GetComponent<::EnemyPart>() : nullptr;
+  const platform::Vector3 at = transform().position();
+  const platform::Quaternion neutral = platform::math::Identity();
+  if (damagable && part) {
+    _enemyPart = part;
+    if (_waitFly) StopRoutine(_waitFly);
+    FxPresenter* fx = FxPresenter::Instance();
+    if (part->PartType() == EnemyPartType::Head) {
+      _headshot = true;
+      if (fx) fx->SpawnEnemyHeadshotFx(at, neutral);
+    } else if (fx) {
+      fx->SpawnEnemyHitFx(at, neutral);
     }
+    Player* player = Player::Instance();
+    _waitFly = StartRoutine(WaitEndFly(player ? player->TimeLookAtEnemyDie() : 0.75f));
+    GiveDamage(damagable, true, _headshot);
+    MyVibration::Haptic(MyHapticTypes::Selection);
+    EffectBeforeDie();
+    GetCollision(contact);
+    return;
+  }
+  if (damagable) {
+    if (FxPresenter* fx = FxPresenter::Instance()) fx->SpawnEnemyHitFx(at, neutral);
+    GiveDamage(damagable, false, false);
+    MyVibration::Haptic(MyHapticTypes::Selection);
+  } else {
+    MyVibration::Haptic(MyHapticTypes::LightImpact);
   }
   EffectBeforeDie();
   GetCollision(contact);

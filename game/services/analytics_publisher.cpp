@@ -1,8 +1,13 @@
 #include "game/services/analytics_publisher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug_log.h"
@@ -59,17 +64,38 @@ void AnalyticsPublisher::LevelFinish(const std::string& levelId, LevelFinishedRe
 
 void AnalyticsPublisher::Append(const std::string& line) {
   const std::filesystem::path path = FilePath();
-  if (path.empty()) return;
+  // A copy that plays without saving writes nothing to the data folder.
+  if (path.empty() || platform::PreferenceStore::Shared().readOnly()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (!out) {
-    platform::DebugLog::LogWarning("Analytics: could not append to " + path.string());
+  // Never through a planted link, and never blocking on a FIFO put in the file's place.
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    platform::DebugLog::LogWarning("Analytics: could not append to " + path.string() + " (" +
+                                   std::strerror(errno) + ")");
     return;
   }
-  out << line << '\n';
-  out.flush();
-  if (!out) platform::DebugLog::LogWarning("Analytics: could not append to " + path.string());
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) {
+    platform::DebugLog::LogWarning("Analytics: " + path.string() + " is not a regular file");
+  } else {
+    // One write per line: with O_APPEND it lands whole at the end.
+    const std::string text = line + "\n";
+    size_t written = 0;
+    while (ok && written < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) written += static_cast<size_t>(n);
+    }
+    if (!ok)
+      platform::DebugLog::LogWarning("Analytics: could not append to " + path.string() + " (" +
+                                     std::strerror(errno) + ")");
+  }
+  ::close(fd);
 }
 
 }  // namespace Vantorel::Scripts::MyAnalytics

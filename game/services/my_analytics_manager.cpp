@@ -50,6 +50,12 @@ AnalyticsState& State() {
   return s;
 }
 
+// Counters stop at the top of the int range (as the money balance does) instead of
+// wrapping negative and running backwards.
+int Incremented(int counter) {
+  return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
+
 const char* BoolText(bool value) {
   return value ? "True" : "False";
 }
@@ -80,7 +86,7 @@ void MyAnalyticsManager::Awake() {
   AnalyticsState& s = State();
   if (s.managerCreated) return;  // the first manager of the run keeps the counters
   s.managerCreated = true;
-  s._sessionCounter = Prefs().GetInt(kSessionCounterKey, 0) + 1;
+  s._sessionCounter = Incremented(Prefs().GetInt(kSessionCounterKey, 0));
   Prefs().SetInt(kSessionCounterKey, s._sessionCounter);
   Prefs().Save();
 }
@@ -96,16 +102,16 @@ void MyAnalyticsManager::LevelStart(const std::string& levelRealNumber,
   s._levelType = levelType;
   s._levelDifficulty = levelDiff;
 
-  ++s._totalLevelStartCounter;
+  s._totalLevelStartCounter = Incremented(s._totalLevelStartCounter);
   Prefs().SetInt(kTotalLevelStartCounterKey, s._totalLevelStartCounter);
   if (levelRealNumber != s._levelPreviousNumber) {
     s._levelPreviousNumber = levelRealNumber;
     Prefs().SetString(kLevelPreviousNumberKey, s._levelPreviousNumber);
-    ++s._levelIncrementalNumber;
+    s._levelIncrementalNumber = Incremented(s._levelIncrementalNumber);
     Prefs().SetInt(kLevelIncrementalNumberKey, s._levelIncrementalNumber);
   }
   const int unique = s._totalUniqueLevelsCount > 0 ? s._totalUniqueLevelsCount : 1;
-  s._levelLoop = s._levelIncrementalNumber / unique + 1;
+  s._levelLoop = Incremented(s._levelIncrementalNumber / unique);
   s._levelRandom = s._levelRandomizer && s._levelIncrementalNumber > s._totalUniqueLevelsCount;
 
   platform::DebugLog::Log(

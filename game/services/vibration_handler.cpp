@@ -12,6 +12,9 @@ struct HandlerState {
 // Runs the handler's play step once per frame, after all of the frame's late updates.
 class VibrationFlush final : public platform::WorldSystem {
  public:
+  platform::SystemPriority priority() const override {
+    return platform::SystemPriority::kHapticsFlush;
+  }
   explicit VibrationFlush(platform::World& /*world*/) {}
   void OnAfterLateUpdate() override {
     if (VibrationHandler* handler = RunState<HandlerState>()._instance.get())

@@ -12,6 +12,7 @@ class Animator;
 
 class AnimationSystem : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kAnimation; }
   explicit AnimationSystem(World&) {}
 
   void OnAnimate(float deltaTime) override;

@@ -25,7 +25,7 @@ class Random {
   Vector3 OnUnitSphere();
   uint64_t NextU64() { return engine_(); }
 
-  // The source game code uses (owned by the running world, or a process-wide fallback).
+  // The source game code uses: the running world's.
   static Random& Shared();
 
  private:

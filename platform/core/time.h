@@ -19,7 +19,7 @@ struct Clock {
   bool inFixedStep = false;
 };
 
-// Static view of the current world's clock (zeros when no world is running).
+// Static view of the current world's clock (defined with the world, which owns it).
 class Time {
  public:
   static float deltaTime();

@@ -14,13 +14,13 @@ namespace platform::desktop {
 
 class FrameRenderSystem final : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kFrameRender; }
   explicit FrameRenderSystem(World&) {}
   void SetCallback(std::function<void()> draw) { draw_ = std::move(draw); }
   void OnRender() override {
     if (draw_) draw_();
   }
   // After every other system's drawing hook.
-  int order() const override { return 1000; }
 
  private:
   std::function<void()> draw_;

@@ -1,7 +1,12 @@
 #include "platform/desktop/render_target.h"
 
+#include <fcntl.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/core/debug_log.h"
@@ -136,8 +141,44 @@ bool WritePng(const char* path, int width, int height, const std::vector<uint8_t
     DebugLog::LogError(std::string("screenshot: no image to write to ") + path);
     return false;
   }
-  if (!stbi_write_png(path, width, height, 4, rgba.data(), width * 4)) {
-    DebugLog::LogError(std::string("screenshot: cannot write ") + path);
+  std::vector<unsigned char> png;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    DebugLog::LogError(std::string("screenshot: the image could not be encoded for ") + path);
+    return false;
+  }
+  // Every step is checked: a full disk or a device in the file's place is an error, never
+  // a reported success.
+  struct stat st {};
+  if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    DebugLog::LogError(std::string("screenshot: ") + path + " is not a regular file");
+    return false;
+  }
+  const int fd =
+      ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    DebugLog::LogError(std::string("screenshot: cannot write ") + path + ": " +
+                       std::strerror(errno));
+    return false;
+  }
+  size_t written = 0;
+  bool ok = true;
+  while (ok && written < png.size()) {
+    const ssize_t n = ::write(fd, png.data() + written, png.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) written += static_cast<size_t>(n);
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  if (::close(fd) != 0 && ok) ok = false;
+  if (!ok) {
+    DebugLog::LogError(std::string("screenshot: cannot write ") + path + ": " +
+                       std::strerror(writeErrno != 0 ? writeErrno : errno));
     return false;
   }
   return true;

@@ -23,6 +23,49 @@ Rumble SdlHapticsBackend::RumbleFor(HapticPattern pattern, float seconds) {
   return {};
 }
 
+int SdlHapticsBackend::PickDeviceVibrator(const std::vector<HapticDeviceInfo>& devices) {
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const HapticDeviceInfo& d = devices[i];
+    if (d.canRumble && !d.gameController && !d.pointer) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<HapticDeviceInfo> SdlHapticsBackend::DescribeDevices() {
+  std::vector<HapticDeviceInfo> devices(static_cast<size_t>(std::max(SDL_NumHaptics(), 0)));
+  for (size_t i = 0; i < devices.size(); ++i) {
+    const char* name = SDL_HapticName(static_cast<int>(i));
+    devices[i].name = name ? name : "a haptic device";
+    if (SDL_Haptic* h = SDL_HapticOpen(static_cast<int>(i))) {
+      devices[i].canRumble = SDL_HapticRumbleSupported(h) == SDL_TRUE;
+      SDL_HapticClose(h);
+    }
+  }
+  // SDL lists controller motors among its haptic devices; ask each joystick which is its.
+  for (int j = 0; j < SDL_NumJoysticks(); ++j) {
+    SDL_Joystick* joystick = SDL_JoystickOpen(j);
+    if (!joystick) continue;
+    if (SDL_JoystickIsHaptic(joystick) == SDL_TRUE) {
+      if (SDL_Haptic* h = SDL_HapticOpenFromJoystick(joystick)) {
+        const int index = SDL_HapticIndex(h);
+        if (index >= 0 && static_cast<size_t>(index) < devices.size())
+          devices[static_cast<size_t>(index)].gameController = true;
+        SDL_HapticClose(h);
+      }
+    }
+    SDL_JoystickClose(joystick);
+  }
+  if (SDL_MouseIsHaptic() == SDL_TRUE) {
+    if (SDL_Haptic* h = SDL_HapticOpenFromMouse()) {
+      const int index = SDL_HapticIndex(h);
+      if (index >= 0 && static_cast<size_t>(index) < devices.size())
+        devices[static_cast<size_t>(index)].pointer = true;
+      SDL_HapticClose(h);
+    }
+  }
+  return devices;
+}
+
 SdlHapticsBackend::SdlHapticsBackend() {
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
     DebugLog::Log(std::string("haptics: no haptic support (") + SDL_GetError() +
@@ -30,22 +73,25 @@ SdlHapticsBackend::SdlHapticsBackend() {
     return;
   }
   ownsSubsystem_ = true;
-  for (int i = 0; i < SDL_NumHaptics() && !device_; ++i) {
-    SDL_Haptic* h = SDL_HapticOpen(i);
-    if (!h) continue;
-    if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+  // Joysticks are only opened to tell their motors apart from the device's vibrator.
+  ownsJoysticks_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  const std::vector<HapticDeviceInfo> devices = DescribeDevices();
+  const int pick = PickDeviceVibrator(devices);
+  if (pick >= 0) {
+    SDL_Haptic* h = SDL_HapticOpen(pick);
+    if (h && SDL_HapticRumbleInit(h) == 0) {
       device_ = h;
-      const char* name = SDL_HapticName(i);
-      DebugLog::Log(std::string("haptics: rumble on ") + (name ? name : "a haptic device"));
-    } else {
+      DebugLog::Log("haptics: vibrating with " + devices[static_cast<size_t>(pick)].name);
+    } else if (h) {
       SDL_HapticClose(h);
     }
   }
-  if (!device_) DebugLog::Log("haptics: no rumble device, logging instead");
+  if (!device_) DebugLog::Log("haptics: no device vibrator, logging instead");
 }
 
 SdlHapticsBackend::~SdlHapticsBackend() {
   if (device_) SDL_HapticClose(device_);
+  if (ownsJoysticks_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/object.h"
+#include "platform/core/object.h"
 
 namespace platform {
 

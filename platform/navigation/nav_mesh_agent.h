@@ -10,10 +10,10 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_path.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
 
 namespace platform {
 

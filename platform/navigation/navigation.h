@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_path.h"
 #include "platform/navigation/nav_mesh_settings.h"
-#include "platform/scene/object.h"
 #include "platform/scene/world_system.h"
 
 namespace platform {
@@ -35,6 +35,7 @@ struct NavMeshHit {
 
 class Navigation : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kNavigation; }
   explicit Navigation(World& world);
   ~Navigation() override;
   Navigation(const Navigation&) = delete;
@@ -90,7 +91,6 @@ class Navigation : public WorldSystem {
   void OnFrameStart() override;
   void OnAfterUpdate(float deltaTime) override;
   void OnSceneLoaded(Scene& scene) override;
-  int order() const override { return -100; }
 
  private:
   friend class NavMeshAgent;

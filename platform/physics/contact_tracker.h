@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
-#include "platform/scene/object.h"
 
 class btCollisionDispatcher;
 class btPersistentManifold;

@@ -125,6 +125,17 @@ float ContinuousSweep::ShortestCrossingStep(const btCollisionShape& shape) {
   return SmallestHalfExtent(shape) * 0.5f;
 }
 
+bool ContinuousSweep::IsCrossing(const btVector3& dir, const btVector3& normal, float fraction,
+                                 float length) {
+  // How fast the step goes into the surface, per unit of step.
+  const float into = -dir.dot(normal);
+  if (into >= 0.05f) return true;
+  if (into <= 0.0f) return false;
+  // Resting contact drifts by far less than this per step.
+  constexpr float kSlideDepth = 0.005f;
+  return into * (1.0f - fraction) * length > kSlideDepth;
+}
+
 bool ContinuousSweep::Find(const btCollisionWorld& world, const btRigidBody& body,
                            const btVector3& from, int layer, const PhysicsWorld& layers,
                            SweepHit& hit) {

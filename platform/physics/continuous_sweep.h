@@ -30,6 +30,13 @@ class ContinuousSweep {
                            const PhysicsWorld& layers, std::vector<SweepHit>& hits);
   // Steps shorter than this cannot carry the shape across anything.
   static float ShortestCrossingStep(const btCollisionShape& shape);
+  // Whether a hit found along a step of `length` in direction `dir` is a crossing rather
+  // than the body sliding along the surface: it comes at the surface steeply enough, or
+  // the rest of the step would carry it deeper than a hair into (or past) it. A grazing
+  // step that only the depth shows is still a crossing when it is long (a fast arrow
+  // coming in almost along a thin board).
+  static bool IsCrossing(const btVector3& dir, const btVector3& normal, float fraction,
+                         float length);
 };
 
 }  // namespace platform

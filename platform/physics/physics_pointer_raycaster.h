@@ -13,6 +13,7 @@ class World;
 
 class PhysicsPointerRaycaster : public WorldSystem, public ScenePointerRaycaster {
  public:
+  SystemPriority priority() const override { return SystemPriority::kPointerRaycaster; }
   explicit PhysicsPointerRaycaster(World& world);
   bool Raycast(const Ray& ray, float maxDistance, ScenePointerHit& hit) override;
 };

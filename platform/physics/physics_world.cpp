@@ -60,7 +60,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  if (lastUsed_ == this) lastUsed_ = nullptr;
   // Components normally leave before the system; detach whatever is still here.
   for (Joint* j : joints_) {
     RemoveConstraint(j);
@@ -668,15 +667,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     if (c->transform().parent() != c->syncedParent_) MarkDirty(c);
   }
   Flush();
+  SyncLayers();
   for (Collider* c : colliders_) {
     if (!c->object_) continue;
     Transform& t = c->transform();
-    const int layer = t.gameObject().layer();
-    if (layer != c->syncedLayer_) {
-      c->syncedLayer_ = layer;
-      UpdateObjectInfo(*c->object_, layer, MotionOf(c->object_->getUserIndex2()), c->isTrigger_);
-      dynamics_->refreshBroadphaseProxy(c->object_.get());
-    }
     if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     WakeAround(*c->object_);
@@ -700,12 +694,6 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       for (const Transform* p = t.parent(); p; p = p->parent())
         ++depth;
       if (depth != b->depth_) orderDirty_ = true;
-    }
-    const int layer = t.gameObject().layer();
-    if (layer != b->syncedLayer_) {
-      b->syncedLayer_ = layer;
-      UpdateObjectInfo(*body, layer, MotionOf(body->getUserIndex2()), false);
-      dynamics_->refreshBroadphaseProxy(body);
     }
     if (b->isKinematic_) {
       const btTransform old = body->getWorldTransform();
@@ -772,7 +760,7 @@ void PhysicsWorld::SweepContinuousBodies() {
       Collider* theirs =
           ColliderOf(found.other, IsCompound(found.other->getUserIndex2()) ? found.childIndex : -1);
       // Sliding along a surface is not a crossing.
-      if (theirs && dir.dot(normal) <= -0.05f) {
+      if (theirs && ContinuousSweep::IsCrossing(dir, normal, found.fraction, length)) {
         stopAt = found.fraction;
         // Stop at the surface, keep the motion along it.
         const float back = std::min(0.01f, found.fraction * length);
@@ -823,8 +811,33 @@ void PhysicsWorld::WriteBack() {
 
 // --- queries -----------------------------------------------------------------------------
 
+void PhysicsWorld::SyncLayers() {
+  if (world_.layerChanges() == syncedLayerChanges_) return;
+  syncedLayerChanges_ = world_.layerChanges();
+  for (Collider* c : colliders_) {
+    if (!c->object_) continue;
+    const int layer = c->gameObject().layer();
+    if (layer == c->syncedLayer_) continue;
+    c->syncedLayer_ = layer;
+    UpdateObjectInfo(*c->object_, layer, MotionOf(c->object_->getUserIndex2()), c->isTrigger_);
+    dynamics_->refreshBroadphaseProxy(c->object_.get());
+  }
+  for (RigidBody* b : bodies_) {
+    btRigidBody* body = b->body_.get();
+    if (!body) continue;
+    const int layer = b->gameObject().layer();
+    if (layer == b->syncedLayer_) continue;
+    b->syncedLayer_ = layer;
+    UpdateObjectInfo(*body, layer, MotionOf(body->getUserIndex2()), false);
+    dynamics_->refreshBroadphaseProxy(body);
+  }
+}
+
 void PhysicsWorld::SyncPosesForQueries() {
   Flush();
+  // Layers as they are now: an object moved onto another layer this frame is already
+  // filtered by it.
+  SyncLayers();
   // Scenery moved by game code since the last step is seen by queries in the same frame.
   const int64_t frame = world_.clock().frameCount;
   if (frame == querySyncFrame_) return;

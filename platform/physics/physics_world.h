@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/physics/physics.h"
-#include "platform/scene/object.h"
 #include "platform/scene/world_system.h"
 
 class btCollisionObject;
@@ -35,13 +35,13 @@ struct SweepHit;
 
 class PhysicsWorld : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kPhysics; }
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void OnFixedStep(float fixedDeltaTime) override;
-  int order() const override { return -100; }
 
   // One full step: scene to simulation, Bullet step, sweeps, simulation to scene,
   // contact and trigger callbacks.
@@ -113,9 +113,8 @@ class PhysicsWorld : public WorldSystem {
   void SweepContinuousBodies();
   void WriteBack();
   void SyncPosesForQueries();
-
-  // The system the static facade used last (cleared when it goes).
-  static inline PhysicsWorld* lastUsed_ = nullptr;
+  // Copies changed object layers into the simulation's filter bits.
+  void SyncLayers();
 
   World& world_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
@@ -144,6 +143,7 @@ class PhysicsWorld : public WorldSystem {
   bool structureDirty_ = false;
   bool orderDirty_ = true;
   int64_t querySyncFrame_ = -1;
+  uint64_t syncedLayerChanges_ = 0;
 
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<SweepHit> sweepHits_;

@@ -10,10 +10,10 @@
 
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/render/material.h"
 #include "platform/render/particle.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
 
 namespace platform {
 

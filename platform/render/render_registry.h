@@ -22,6 +22,7 @@ class Light;
 
 class RenderRegistry : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kRenderRegistry; }
   explicit RenderRegistry(World& world);
 
   const std::vector<Renderer*>& renderers() const { return renderers_; }

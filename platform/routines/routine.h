@@ -17,7 +17,6 @@
 namespace platform {
 
 class RoutineScheduler;
-class Component;
 
 // What a suspended routine is waiting for (so stopping it can take it off that queue).
 enum class RoutineWait : uint8_t { None, NextFrame, Fixed, EndOfFrame, Seconds, Condition, Join };

@@ -4,7 +4,6 @@
 
 #include "platform/core/debug_log.h"
 #include "platform/core/small_object_pool.h"
-#include "platform/scene/component.h"
 
 namespace platform {
 
@@ -92,7 +91,7 @@ uint32_t RoutineScheduler::Allocate(Routine::Handle frame) {
   return slot;
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
   Routine::Handle frame = routine.Release();
   if (!frame) return {};
   const uint32_t slot = Allocate(frame);
@@ -110,7 +109,7 @@ bool RoutineScheduler::IsRunning(const RoutineHandle& h) const {
   return s.used && s.generation == h.generation_ && !s.frame.promise().stopRequested;
 }
 
-Component* RoutineScheduler::OwnerOf(uint32_t slot) const {
+RoutineOwner* RoutineScheduler::OwnerOf(uint32_t slot) const {
   return slot < slots_.size() ? slots_[slot].owner : nullptr;
 }
 
@@ -125,7 +124,7 @@ void RoutineScheduler::Stop(const RoutineHandle& h) {
   Finish(h.slot_);
 }
 
-void RoutineScheduler::LinkOwner(uint32_t slot, Component* owner) {
+void RoutineScheduler::LinkOwner(uint32_t slot, RoutineOwner* owner) {
   Slot& s = slots_[slot];
   s.owner = owner;
   s.prevOwned = kNoSlot;
@@ -147,7 +146,7 @@ void RoutineScheduler::UnlinkOwner(uint32_t slot) {
   s.nextOwned = s.prevOwned = kNoSlot;
 }
 
-void RoutineScheduler::StopAllOwnedBy(Component* owner) {
+void RoutineScheduler::StopAllOwnedBy(RoutineOwner* owner) {
   if (!owner) return;
   // Mark them all first, so none of them is woken by the end of another.
   for (uint32_t i = owner->firstRoutine_; i != kNoSlot; i = slots_[i].nextOwned) {

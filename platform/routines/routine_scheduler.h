@@ -11,10 +11,9 @@
 
 #include "platform/core/time.h"
 #include "platform/routines/routine.h"
+#include "platform/routines/routine_owner.h"
 
 namespace platform {
-
-class Component;
 
 class RoutineScheduler {
  public:
@@ -25,10 +24,10 @@ class RoutineScheduler {
 
   // Takes the routine, runs its first step now and returns its handle (empty when the
   // routine finished during that step).
-  RoutineHandle Start(Routine routine, Component* owner);
+  RoutineHandle Start(Routine routine, RoutineOwner* owner);
   void Stop(const RoutineHandle& handle);
   bool IsRunning(const RoutineHandle& handle) const;
-  void StopAllOwnedBy(Component* owner);
+  void StopAllOwnedBy(RoutineOwner* owner);
   // Ends every routine without resuming any (world teardown).
   void StopAll();
   int activeCount() const { return active_; }
@@ -50,15 +49,15 @@ class RoutineScheduler {
   void QueueCondition(Routine::Handle h, bool (*test)(const void*), const void* ctx);
   void QueueJoin(Routine::Handle waiting, const RoutineHandle& target);
   const Clock& clock() const { return clock_; }
-  Component* OwnerOf(uint32_t slot) const;
+  RoutineOwner* OwnerOf(uint32_t slot) const;
 
  private:
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   struct Slot {
     Routine::Handle frame;
-    Component* owner = nullptr;
+    RoutineOwner* owner = nullptr;
     uint32_t generation = 1;
-    // The owner's routines form a list through their slots (head in the component).
+    // The owner's routines form a list through their slots (head in the owner).
     uint32_t nextOwned = kNoSlot;
     uint32_t prevOwned = kNoSlot;
     bool used = false;
@@ -93,7 +92,7 @@ class RoutineScheduler {
     }
   }
   void Finish(uint32_t slot);
-  void LinkOwner(uint32_t slot, Component* owner);
+  void LinkOwner(uint32_t slot, RoutineOwner* owner);
   void UnlinkOwner(uint32_t slot);
   // A started routine that waits for nothing is the one running (on the stack).
   static bool OnStack(const Routine::promise_type& p) { return p.waiting == RoutineWait::None; }

@@ -19,7 +19,7 @@ void Component::operator delete(void* p, std::size_t size) noexcept {
 Component::Component() = default;
 Component::~Component() {
   // Normally already done when the component was destroyed; never leave a routine behind.
-  if (firstRoutine_ != UINT32_MAX && gameObject_) world().routines().StopAllOwnedBy(this);
+  if (ownsRoutines() && gameObject_) world().routines().StopAllOwnedBy(this);
 }
 
 const std::string& Component::name() const {

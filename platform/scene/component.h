@@ -10,9 +10,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/routines/routine.h"
-#include "platform/scene/object.h"
+#include "platform/routines/routine_owner.h"
 
 namespace platform {
 
@@ -45,7 +46,7 @@ struct ComponentTraits {
   static ComponentTraits Of();
 };
 
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
  public:
   Component();
   ~Component() override;
@@ -107,14 +108,11 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  friend class RoutineScheduler;
   template <class T>
   friend struct ComponentTraitsProbe;
 
   GameObject* gameObject_ = nullptr;
   ComponentTraits traits_;
-  // First routine owned by this component (the scheduler links the rest), or none.
-  uint32_t firstRoutine_ = UINT32_MAX;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -18,7 +18,9 @@ void GameObject::SetLayer(int layer) {
                          " is outside 0..31; clamped");
     layer = layer < 0 ? 0 : 31;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  ++world_.layerChanges_;
 }
 
 void GameObject::SetLayerRecursively(int layer) {

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/scene/component.h"
-#include "platform/scene/object.h"
 #include "platform/scene/transform.h"
 
 namespace platform {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 
 #include "platform/core/debug_log.h"
 
@@ -15,6 +16,14 @@ std::string SceneNameFromPath(const std::string& path) {
 }
 
 }  // namespace
+
+template <class Hook>
+void World::ForEachSystem(Hook&& hook) {
+  ++walkingSystems_;
+  for (WorldSystem* system : systemOrder_)
+    hook(*system);
+  if (--walkingSystems_ == 0 && !pendingSystems_.empty()) JoinPendingSystems();
+}
 
 World::World(WorldOptions options)
     : options_(std::move(options)),
@@ -46,6 +55,7 @@ World::~World() {
   objects_.clear();
   scenes_.clear();
   systemOrder_.clear();
+  pendingSystems_.clear();
   systems_.clear();
   g_current = outer == this ? previous_ : outer;
 }
@@ -372,8 +382,7 @@ void World::FixedStep() {
   clock_.fixedTime += clock_.fixedDeltaTime;
   WalkPhase<&Component::FixedUpdate>(fixedList_);
   routines_.RunFixedStep();
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
+  ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
   clock_.deltaTime = frameDelta;
   clock_.inFixedStep = false;
 }
@@ -411,11 +420,28 @@ void World::RunLateUpdates() {
 WorldSystem* World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
   WorldSystem* raw = system.get();
   systems_.emplace(type, std::move(system));
-  systemOrder_.push_back(raw);
-  std::stable_sort(
-      systemOrder_.begin(), systemOrder_.end(),
-      [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+  if (raw->priority() == SystemPriority::kStateOnly) return raw;
+  for (const WorldSystem* other : systemOrder_) {
+    if (other->priority() == raw->priority()) {
+      DebugLog::LogError(std::string("World: two systems share the priority ") +
+                         std::to_string(static_cast<int>(raw->priority())) + " (" +
+                         typeid(*other).name() + ", " + type.name() +
+                         "); the later one runs after the earlier");
+    }
+  }
+  pendingSystems_.push_back(raw);
+  if (walkingSystems_ == 0) JoinPendingSystems();
   return raw;
+}
+
+void World::JoinPendingSystems() {
+  for (WorldSystem* system : pendingSystems_) {
+    auto at = std::upper_bound(
+        systemOrder_.begin(), systemOrder_.end(), system,
+        [](const WorldSystem* a, const WorldSystem* b) { return a->priority() < b->priority(); });
+    systemOrder_.insert(at, system);
+  }
+  pendingSystems_.clear();
 }
 
 // --- scenes ------------------------------------------------------------------------------
@@ -518,8 +544,7 @@ bool World::LoadSceneImmediate(int buildIndex) {
 
 void World::CompleteLoad(std::unique_ptr<PendingLoad> load) {
   prefs_.SaveIfDirty();
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnSceneUnloading();
+  ForEachSystem([&](WorldSystem& s) { s.OnSceneUnloading(); });
 
   // Unload: every object of the loaded scenes goes, the kept-across-loads scene stays.
   std::vector<GameObject*> roots;
@@ -551,8 +576,7 @@ void World::CompleteLoad(std::unique_ptr<PendingLoad> load) {
       if (!root->dying_) root->RunCreationSteps();
     }
   }
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnSceneLoaded(*scene);
+  ForEachSystem([&](WorldSystem& s) { s.OnSceneLoaded(*scene); });
   sceneLoaded.Raise(*scene);
 }
 
@@ -573,8 +597,7 @@ void World::Frame(float deltaTime) {
   // 1. input
   input_.BeginFrame();
   if (inputDriver_) inputDriver_->Poll(input_, clock_.frameCount);
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnFrameStart();
+  ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
 
   // 2. fixed steps (components made since the last frame start before their first one)
   RunStarts();
@@ -590,21 +613,17 @@ void World::Frame(float deltaTime) {
   RunStarts();
   RunUpdates();
   routines_.RunAfterUpdate();
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnAfterUpdate(clock_.deltaTime);
+  ForEachSystem([&](WorldSystem& s) { s.OnAfterUpdate(clock_.deltaTime); });
 
   // 5. animation
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnAnimate(clock_.deltaTime);
+  ForEachSystem([&](WorldSystem& s) { s.OnAnimate(clock_.deltaTime); });
 
   // 6. late update
   RunLateUpdates();
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnAfterLateUpdate();
+  ForEachSystem([&](WorldSystem& s) { s.OnAfterLateUpdate(); });
 
   // 7. rendering
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnRender();
+  ForEachSystem([&](WorldSystem& s) { s.OnRender(); });
 
   // 8. end of frame
   routines_.RunEndOfFrame();
@@ -621,8 +640,7 @@ void World::Frame(float deltaTime) {
   }
   ProcessDestroys();
   if (pendingLoad_) CompleteLoad(std::exchange(pendingLoad_, nullptr));
-  for (size_t i = 0; i < systemOrder_.size(); ++i)
-    systemOrder_[i]->OnEndOfFrame();
+  ForEachSystem([&](WorldSystem& s) { s.OnEndOfFrame(); });
   CompactPhases();
   g_current = outer ? outer : this;
 }
@@ -639,17 +657,41 @@ void World::Shutdown() {
 }
 
 // --- static views of the current world ---------------------------------------------------
+// Every static accessor game code uses (Time, Random::Shared, PreferenceStore::Shared,
+// Physics) reaches the world through World::Current(), which reports a call made with no
+// world running instead of quietly handing out a process-wide stand-in.
+
+float Time::deltaTime() {
+  return World::Current().clock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+  return World::Current().clock().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+  return World::Current().clock().fixedDeltaTime;
+}
+float Time::time() {
+  return static_cast<float>(World::Current().clock().time);
+}
+float Time::unscaledTime() {
+  return static_cast<float>(World::Current().clock().unscaledTime);
+}
+float Time::timeScale() {
+  return World::Current().clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  World::Current().clock().timeScale = scale > 0.0f ? scale : 0.0f;  // NaN pauses too
+}
+int64_t Time::frameCount() {
+  return World::Current().clock().frameCount;
+}
 
 Random& Random::Shared() {
-  if (World* w = World::TryCurrent()) return w->random();
-  static Random fallback(1);
-  return fallback;
+  return World::Current().random();
 }
 
 PreferenceStore& PreferenceStore::Shared() {
-  if (World* w = World::TryCurrent()) return w->prefs();
-  static PreferenceStore fallback;
-  return fallback;
+  return World::Current().prefs();
 }
 
 }  // namespace platform

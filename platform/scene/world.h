@@ -128,6 +128,10 @@ class World {
   int activeRoutineCount() const { return routines_.activeCount(); }
   int componentCount() const;
 
+  // Counts layer changes of objects, so that systems keeping a copy of layers (physics)
+  // can tell cheaply whether any changed.
+  uint64_t layerChanges() const { return layerChanges_; }
+
   // Creation of components is deferred while > 0 (prefab and scene builds).
   bool creationDeferred() const { return deferCreation_ > 0; }
 
@@ -178,6 +182,12 @@ class World {
   GameObject* InstantiatePlaced(const Prefab& prefab, Transform* parent, const Vector3* position,
                                 const Quaternion* rotation);
   WorldSystem* AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  // Calls `hook` on every system in priority order. Systems made meanwhile (say, the
+  // first ray cast of a run from a tween's callback) join after the walk, so the list
+  // never shifts under it.
+  template <class Hook>
+  void ForEachSystem(Hook&& hook);
+  void JoinPendingSystems();
 
   WorldOptions options_;
   World* previous_;
@@ -202,6 +212,7 @@ class World {
   Scene* building_ = nullptr;
   std::unique_ptr<PendingLoad> pendingLoad_;
   int deferCreation_ = 0;
+  uint64_t layerChanges_ = 0;
 
   // Per-phase component lists; removed entries are nulled and compacted after the phase.
   std::vector<Component*> updateList_;
@@ -218,6 +229,8 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;
+  std::vector<WorldSystem*> pendingSystems_;
+  int walkingSystems_ = 0;
 };
 
 // --- conveniences for game code ---------------------------------------------------------

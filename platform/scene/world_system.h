@@ -1,11 +1,31 @@
 #pragma once
 // A subsystem of the world (physics, animation, tweens, rendering, haptics, ...) that
 // hooks into fixed points of the frame. Systems are created on first use through
-// World::GetSystem<T>() and live as long as the world.
+// World::GetSystem<T>() and live as long as the world; one made while the world is
+// walking the systems joins once that walk is over.
 
 namespace platform {
 
 class Scene;
+
+// Where a system runs within each hook, lowest first. Every system has its own slot, so
+// the order never depends on which system happened to be made first.
+enum class SystemPriority : int {
+  kPhysics = 100,           // fixed step: simulation, contacts, triggers
+  kNavigation = 200,        // agents steer after Update, before tweens
+  kEventSystem = 300,       // pointer events at the start of the frame
+  kPointerRaycaster = 310,  // answers the event system's scene hit tests
+  kTweens = 400,
+  kAnimation = 500,
+  kCanvases = 600,
+  kRenderRegistry = 700,  // particles and trails after LateUpdate
+  kHaptics = 790,         // the device haptics service (plays on request, no hook)
+  kHapticsFlush = 800,    // the game's vibration flush, after the frame's poses settle
+  kFrameRender = 1000,    // the desktop renderer draws last
+  // State kept for the world's lifetime with no frame hooks: never walked, so any number
+  // of such systems may share it.
+  kStateOnly = 1 << 30,
+};
 
 class WorldSystem {
  public:
@@ -30,8 +50,9 @@ class WorldSystem {
   virtual void OnSceneUnloading() {}
   virtual void OnSceneLoaded(Scene& /*scene*/) {}
 
-  // Systems with a lower order run first within each hook.
-  virtual int order() const { return 0; }
+  // Each system type answers with its own priority (the world refuses a second system
+  // with a priority already taken).
+  virtual SystemPriority priority() const = 0;
 };
 
 }  // namespace platform

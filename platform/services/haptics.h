@@ -44,6 +44,7 @@ class RecordingHapticsBackend : public HapticsBackend {
 
 class Haptics : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kHaptics; }
   explicit Haptics(World& world);
 
   void Play(HapticPattern pattern, float seconds = 0.0f);

@@ -6,25 +6,92 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <limits>
 
 #include "platform/core/debug_log.h"
+#include "platform/storage/json_text.h"
 
 namespace platform {
 namespace {
 
 PreferenceStore::SaveHook g_beforeRename = nullptr;
 
-bool WriteAllAndSync(const std::filesystem::path& path, const std::string& data,
-                     std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
+// Messages name keys as they are, but a file may hold anything in a key.
+std::string ShownKey(const std::string& key) {
+  std::string shown = key.size() > 60 ? key.substr(0, 60) + "..." : key;
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   }
+  return "'" + shown + "'";
+}
+
+// A damaged store could hold thousands of odd values; the log names the first few.
+class LimitedWarnings {
+ public:
+  explicit LimitedWarnings(std::string prefix) : prefix_(std::move(prefix)) {}
+  ~LimitedWarnings() {
+    if (count_ > kShown)
+      DebugLog::LogWarning(prefix_ + std::to_string(count_ - kShown) + " more like these");
+  }
+  void Add(const std::string& text) {
+    if (++count_ <= kShown) DebugLog::LogWarning(prefix_ + text);
+  }
+
+ private:
+  static constexpr int kShown = 10;
+  std::string prefix_;
+  int count_ = 0;
+};
+
+// Why a value from the file cannot be used, or empty when `value` receives it.
+std::string Classify(const nlohmann::json& entry, PreferenceStore::Value& value) {
+  const auto asFloat = [&value](double d) -> std::string {
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+      return "a number out of the float range";
+    value = static_cast<float>(d);
+    return {};
+  };
+  if (entry.is_number_unsigned()) {
+    const auto v = entry.get<uint64_t>();
+    if (v > static_cast<uint64_t>(INT32_MAX)) return "a whole number out of the int range";
+    value = static_cast<int>(v);
+  } else if (entry.is_number_integer()) {
+    const auto v = entry.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return "a whole number out of the int range";
+    value = static_cast<int>(v);
+  } else if (entry.is_number_float()) {
+    return asFloat(entry.get<double>());
+  } else if (entry.is_string()) {
+    value = entry.get<std::string>();
+  } else if (entry.is_object() && entry.size() == 1 && entry.contains("float") &&
+             entry["float"].is_number()) {
+    // Whole-number floats are written in this form so they read back as floats.
+    return asFloat(entry["float"].get<double>());
+  } else {
+    return "not an int, a float or a string";
+  }
+  return {};
+}
+
+// Creates `dir/<name>.tmp-<pid>-<n>` exclusively: never an existing file, never through a
+// link, never the file of another copy of the game.
+int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temp,
+                        std::string& error) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = target;
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  error = std::strerror(errno);
+  return -1;
+}
+
+bool WriteAllAndSync(int fd, const std::string& data, std::string& error) {
   size_t written = 0;
   while (written < data.size()) {
     const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
@@ -67,63 +134,70 @@ std::filesystem::path PreferenceStore::filePath() const {
   return dir_.empty() ? std::filesystem::path() : dir_ / "prefs.json";
 }
 
+void PreferenceStore::SetReadOnly(std::string reason) {
+  readOnlyReason_ = reason.empty() ? "the store is read-only" : std::move(reason);
+  readOnlyLogged_ = false;
+}
+
 bool PreferenceStore::Load() {
   values_.clear();
+  unused_.clear();
   dirty_ = false;
   if (dir_.empty()) return true;
   const std::filesystem::path file = filePath();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return true;
 
+  JsonText::FileText read = JsonText::ReadFile(file, kMaxFileBytes);
+  if (read.problem == JsonText::FileProblem::Missing) {
+    if (!readOnly()) RemoveStaleTemporaryFiles();
+    return true;
+  }
+  if (read.problem != JsonText::FileProblem::None) {
+    // Not damaged, only out of reach (another user's file, a folder in its place, ...):
+    // overwriting it would lose whatever progress it holds.
+    DebugLog::LogError("Saved preferences " + file.string() + " could not be read (" + read.error +
+                       "); playing on defaults and leaving the file as it is");
+    SetReadOnly("the saved preferences could not be read, so they are left as they are");
+    return false;
+  }
+
+  JsonText::Parsed parsed = JsonText::Parse(read.text, JsonText::Duplicates::LastWins);
   std::string problem;
-  std::map<std::string, Value> loaded;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      problem = "it could not be opened";
-    } else {
-      std::stringstream buffer;
-      buffer << in.rdbuf();
-      const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
-      if (doc.is_discarded()) {
-        problem = "it is not valid JSON";
-      } else if (!doc.is_object()) {
-        problem = "its top level is not an object";
-      } else {
-        for (const auto& [key, entry] : doc.items()) {
-          if (entry.is_number_integer()) {
-            const auto v = entry.get<int64_t>();
-            if (v < INT32_MIN || v > INT32_MAX) {
-              problem = "the value of '" + key + "' is out of the int range";
-              break;
-            }
-            loaded[key] = static_cast<int>(v);
-          } else if (entry.is_number_float()) {
-            loaded[key] = entry.get<float>();
-          } else if (entry.is_string()) {
-            loaded[key] = entry.get<std::string>();
-          } else if (entry.is_object() && entry.contains("float") && entry["float"].is_number()) {
-            // Whole-number floats are written in this form so they read back as floats.
-            loaded[key] = entry["float"].get<float>();
-          } else {
-            problem = "the value of '" + key + "' is not an int, a float or a string";
-            break;
-          }
-        }
-      }
-    }
+  if (!parsed.value) {
+    problem = "it is not valid JSON: " + parsed.error;
+  } else if (!parsed.value->is_object()) {
+    problem = "its top level is not an object";
   }
   if (problem.empty()) {
-    values_ = std::move(loaded);
+    for (const std::string& pointer : parsed.duplicateKeys)
+      DebugLog::LogWarning("Saved preferences " + file.string() + ": the key at " + pointer +
+                           " appears more than once; the last one is used");
+    LimitedWarnings warnings("Saved preferences " + file.string() + ": ");
+    for (auto& [key, entry] : parsed.value->items()) {
+      Value value;
+      const std::string why = Classify(entry, value);
+      if (why.empty()) {
+        values_.emplace(key, std::move(value));
+      } else {
+        warnings.Add(ShownKey(key) + " is " + why + "; kept in the file but not used");
+        unused_.emplace(key, std::move(entry));
+      }
+    }
+    if (!readOnly()) RemoveStaleTemporaryFiles();
     return true;
   }
 
+  if (readOnly()) {
+    DebugLog::LogError("Saved preferences " + file.string() + " are unreadable (" + problem +
+                       "); playing on defaults and leaving the file as it is");
+    return false;
+  }
   // Keep the damaged file for inspection and start from defaults.
+  std::error_code ec;
   const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
   std::filesystem::path aside = dir_ / ("prefs.json.damaged-" + std::to_string(stamp));
-  for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
     aside = dir_ / ("prefs.json.damaged-" + std::to_string(stamp) + "-" + std::to_string(n));
   }
   std::filesystem::rename(file, aside, ec);
@@ -138,46 +212,88 @@ bool PreferenceStore::Load() {
   return false;
 }
 
+void PreferenceStore::RemoveStaleTemporaryFiles() const {
+  // Left by runs that were killed in the middle of a save; only the copy that holds the
+  // data folder gets here, so no other copy is writing one of these now.
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir_, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == "prefs.json.tmp" || name.rfind("prefs.json.tmp-", 0) == 0) {
+      std::error_code removeError;
+      std::filesystem::remove(it->path(), removeError);  // removes a link, not its target
+    }
+  }
+}
+
+std::string PreferenceStore::Serialize() const {
+  // Filled in key order, each insertion logarithmic: a save is linear in the store's size.
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values_) {
+    nlohmann::json& slot = doc[key];
+    if (const int* i = std::get_if<int>(&value)) {
+      slot = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+      if (!std::isfinite(*f)) {
+        slot = nlohmann::json{{"float", 0.0f}};
+      } else if (std::floor(*f) == *f) {
+        slot = nlohmann::json{{"float", *f}};
+      } else {
+        slot = *f;
+      }
+    } else {
+      slot = std::get<std::string>(value);
+    }
+  }
+  for (const auto& [key, raw] : unused_)
+    doc[key] = raw;
+  // Text that is not UTF-8 (a file or scene name from the system) is written with
+  // replacement characters rather than failing the save.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 bool PreferenceStore::Save() {
   if (dir_.empty()) {
     dirty_ = false;
     return true;
   }
-  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values_) {
-    if (const int* i = std::get_if<int>(&value)) {
-      doc[key] = *i;
-    } else if (const float* f = std::get_if<float>(&value)) {
-      if (!std::isfinite(*f)) {
-        doc[key] = nlohmann::ordered_json{{"float", 0.0f}};
-      } else if (std::floor(*f) == *f) {
-        doc[key] = nlohmann::ordered_json{{"float", *f}};
-      } else {
-        doc[key] = *f;
-      }
-    } else {
-      doc[key] = std::get<std::string>(value);
+  if (readOnly()) {
+    if (!readOnlyLogged_) {
+      readOnlyLogged_ = true;
+      DebugLog::LogWarning("Preferences are not saved: " + readOnlyReason_);
     }
+    return false;
   }
-  const std::string text = doc.dump(2) + "\n";
+  const std::string text = Serialize();
 
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
   const std::filesystem::path file = filePath();
-  const std::filesystem::path temp = dir_ / "prefs.json.tmp";
+  // A store that is a link (into a synced folder, say) is replaced where it points.
+  std::filesystem::path target = file;
+  if (std::filesystem::is_symlink(file, ec)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    if (!ec) target = resolved;
+  }
+  std::filesystem::path temp;
   std::string error;
-  if (!WriteAllAndSync(temp, text, error)) {
+  const int fd = CreateTemporaryFile(target, temp, error);
+  if (fd < 0) {
+    DebugLog::LogError("Couldn't save preferences to " + temp.string() + ": " + error);
+    return false;
+  }
+  if (!WriteAllAndSync(fd, text, error)) {
     DebugLog::LogError("Couldn't save preferences to " + temp.string() + ": " + error);
     std::filesystem::remove(temp, ec);
     return false;
   }
   if (g_beforeRename) g_beforeRename(temp);
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    DebugLog::LogError("Couldn't replace " + file.string() + ": " + std::strerror(errno));
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    DebugLog::LogError("Couldn't replace " + target.string() + ": " + std::strerror(errno));
     std::filesystem::remove(temp, ec);
     return false;
   }
-  SyncDirectory(dir_);
+  SyncDirectory(target.parent_path());
   dirty_ = false;
   return true;
 }
@@ -191,12 +307,13 @@ bool PreferenceStore::HasKey(const std::string& key) const {
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) != 0) dirty_ = true;
+  if (values_.erase(key) + unused_.erase(key) != 0) dirty_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
-  if (!values_.empty()) dirty_ = true;
+  if (!values_.empty() || !unused_.empty()) dirty_ = true;
   values_.clear();
+  unused_.clear();
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -223,16 +340,19 @@ std::string PreferenceStore::GetString(const std::string& key,
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
   values_[key] = value;
+  unused_.erase(key);
   dirty_ = true;
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
   values_[key] = value;
+  unused_.erase(key);
   dirty_ = true;
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
+  unused_.erase(key);
   dirty_ = true;
 }
 

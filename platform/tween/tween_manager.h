@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
-#include "platform/scene/object.h"
 #include "platform/scene/world_system.h"
 #include "platform/tween/tween.h"
 
@@ -36,6 +36,7 @@ enum class TweenKind : uint8_t {
 
 class TweenManager : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kTweens; }
   explicit TweenManager(World& world);
   ~TweenManager() override;
 

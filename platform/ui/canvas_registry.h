@@ -15,6 +15,7 @@ class Graphic;
 
 class CanvasRegistry : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kCanvases; }
   explicit CanvasRegistry(World&) {}
 
   // Enabled canvases on active objects, in registration order.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 #include "platform/scene/world_system.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/scene_pointer_raycaster.h"
@@ -20,6 +20,7 @@ class Graphic;
 
 class EventSystem : public WorldSystem {
  public:
+  SystemPriority priority() const override { return SystemPriority::kEventSystem; }
   explicit EventSystem(World& world);
 
   // The current world's event system (made on first use).

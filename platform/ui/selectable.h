@@ -2,7 +2,7 @@
 // Base of the elements a press can select (buttons, drop-downs): the interactable switch,
 // the graphic it tints while pressed or disabled, and the pressed state.
 
-#include "platform/scene/object.h"
+#include "platform/core/ref.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_event_data.h"
 

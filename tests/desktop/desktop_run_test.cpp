@@ -6,8 +6,6 @@
 
 #include <unistd.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/archery_process.h"
+#include "tests/support/skip_unless_ci.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ struct Image {
 class DesktopRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!OnPath("xvfb-run")) SKIP_UNLESS_CI("xvfb-run is not installed");
     dir_ = fs::temp_directory_path() /
            ("archery-run-" + std::to_string(getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -89,23 +90,15 @@ class DesktopRunTest : public ::testing::Test {
 
   // Exit code of `archery <args>` under xvfb-run, started in the test's folder.
   int Run(const std::string& args) {
-    // Leaks inside the GL driver and the X client libraries are not ours to fix.
-    // Tests run in parallel: each starts its search for a free display somewhere else.
-    const std::string display = std::to_string(100 + getpid() % 800);
-    const std::string command =
-        "cd \"" + dir_.string() +
-        "\" && env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + display +
-        " \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() + "\" " + args +
-        " > \"" + (dir_ / "log.txt").string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing_support::ArcheryLaunch launch;
+    launch.args = "--data-dir \"" + dir_.string() + "\" " + args;
+    launch.workingDir = dir_;
+    launch.underXvfb = true;
+    const testing_support::ArcheryRun r = testing_support::RunArchery(launch);
+    log_ = r.output;
+    return r.code;
   }
-  std::string Log() const {
-    std::ifstream in(dir_ / "log.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Log() const { return log_; }
   Image Load(const fs::path& file) {
     Image image;
     int channels = 0;
@@ -120,6 +113,7 @@ class DesktopRunTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string log_;
 };
 
 TEST_F(DesktopRunTest, RendererDemoShowsTheSceneEffectsAndInterfaceText) {
@@ -210,23 +204,48 @@ TEST_F(DesktopRunTest, AnUnwritableFileIsAnErrorNotACrash) {
             1);
 }
 
+TEST_F(DesktopRunTest, AFullDiskOrASpecialFileIsAnErrorNeverAReportedSuccess) {
+  // Once "wrote /dev/full" and exit 0: the image went nowhere.
+  for (const char* target : {"/dev/full", "/dev/null"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(Run(std::string("--screenshot ") + target + " --frames 1 --scene renderer"), 1);
+    const std::string log = Log();
+    EXPECT_EQ(log.find("archery: wrote"), std::string::npos) << log;
+    EXPECT_NE(log.find("is not a regular file"), std::string::npos) << log;
+  }
+  // A file that cannot grow past 4 KiB fails its writes as a full disk does.
+  const fs::path out = dir_ / "cut.png";
+  const std::string command = "cd \"" + dir_.string() +
+                              "\" && trap '' XFSZ && ulimit -f 8 && env -u SDL_VIDEODRIVER "
+                              "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " +
+                              std::to_string(100 + getpid() % 800) + " \"" +
+                              std::string(ARCHERY_BINARY) + "\" --data-dir \"" + dir_.string() +
+                              "\" --screenshot \"" + out.string() +
+                              "\" --frames 1 --scene renderer > log.txt 2>&1";
+  const int status = std::system(command.c_str());
+  {
+    std::ifstream in(dir_ / "log.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    log_ = text.str();
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << Log();
+  EXPECT_NE(Log().find("screenshot: cannot write"), std::string::npos) << Log();
+}
+
 // Without any display, a run meant for play falls back to headless rather than drawing
 // into a window nobody can see (SDL would otherwise pick its offscreen driver).
 TEST(DesktopFallbackTest, WithoutADisplayPlayRunsHeadless) {
   const fs::path dir =
       fs::temp_directory_path() / ("archery-nodisplay-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 \"" +
-      std::string(ARCHERY_BINARY) + "\" --frames 5 --scene renderer --data-dir \"" + dir.string() +
-      "\" > \"" + (dir / "log.txt").string() + "\" 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream in(dir / "log.txt");
-  std::stringstream log;
-  log << in.rdbuf();
-  EXPECT_NE(log.str().find("ran 5 frames headless"), std::string::npos) << log.str();
+  testing_support::ArcheryLaunch launch;
+  launch.args = "--frames 5 --scene renderer --data-dir \"" + dir.string() + "\"";
+  launch.environment = {"ASAN_OPTIONS=detect_leaks=0"};
+  const testing_support::ArcheryRun r = testing_support::RunArchery(launch);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.output.find("ran 5 frames headless"), std::string::npos) << r.output;
   fs::remove_all(dir);
 }
 

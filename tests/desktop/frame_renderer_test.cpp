@@ -4,6 +4,7 @@
 // then never reach this process's leak checker. Without a GL context the cases skip.
 
 #include "platform/desktop/frame_renderer.h"
+#include "tests/support/skip_unless_ci.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -86,7 +87,7 @@ class FrameRendererTest : public ::testing::Test {
  protected:
   void Expect(const char* what, const std::function<int(FrameRenderer&)>& check) {
     const int code = InChild(check);
-    if (code == kNoGl) GTEST_SKIP() << "no GL context through SDL's offscreen driver";
+    if (code == kNoGl) SKIP_UNLESS_CI("no GL context through SDL's offscreen driver");
     EXPECT_EQ(code, 0) << what;
   }
 };

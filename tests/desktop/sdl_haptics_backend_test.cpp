@@ -57,3 +57,32 @@ TEST(SdlHapticsBackendTest, WithoutADeviceTheWorldsHapticsAreLogged) {
 
 }  // namespace
 }  // namespace platform::desktop
+
+namespace platform::desktop {
+namespace {
+
+TEST(SdlHapticsBackendTest, OnlyTheDevicesOwnVibratorIsEverUsed) {
+  const HapticDeviceInfo pad{"Wireless Controller", true, false, true};
+  const HapticDeviceInfo mouse{"Force mouse", false, true, true};
+  const HapticDeviceInfo phone{"VIBRATOR_SERVICE", false, false, true};
+  const HapticDeviceInfo dull{"Still motor", false, false, false};
+  struct Case {
+    const char* name;
+    std::vector<HapticDeviceInfo> devices;
+    int expect;
+  };
+  const Case cases[] = {
+      {"nothing at all", {}, -1},
+      {"a game controller alone is never rumbled", {pad}, -1},
+      {"nor a haptic mouse", {mouse, pad}, -1},
+      {"the vibrator behind a controller", {pad, phone}, 1},
+      {"the first that can rumble", {dull, pad, phone}, 2},
+      {"a vibrator that cannot rumble", {dull}, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SdlHapticsBackend::PickDeviceVibrator(c.devices), c.expect) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace platform::desktop

@@ -8,34 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/game_run.h"
+#include "tests/support/archery_process.h"
 
-namespace {
-
-struct Result {
-  int code = -1;
-  std::string output;
-};
-
-Result RunArchery(const std::string& args) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u ARCHERY_CONTENT_DIR ") +
-                          ARCHERY_BINARY + " " + args + " 2>&1";
-  Result r;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-    r.output.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-}  // namespace
+using testing_support::ArcheryRun;
+using testing_support::RunArchery;
 
 TEST(HeadlessRun, TheBootSequenceStartsLevelOneAndCountsEachSession) {
   game_test::TempDir dir;
   for (int session = 1; session <= 2; ++session) {
-    const Result r = RunArchery("--headless --frames 300 --data-dir " + dir.path().string());
+    const ArcheryRun r = RunArchery("--headless --frames 300 --data-dir " + dir.path().string());
     ASSERT_EQ(r.code, 0) << r.output;
     const std::string expected =
         "Analytics - LevelStart: currentLevel: 1 levelName: level_01 totalLevelsPlayed: " +

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "tests/physics/contact_recorder.h"
@@ -209,5 +212,70 @@ TEST(SceneryFollowTest, CollidersOnAnimatedChildrenOfAHeldBodyFollowTheirBones) 
   // Where the head used to be there is nothing now.
   EXPECT_FALSE(Physics::Raycast({0, 1.85f, 3}, {0, 0, -1}, hit, 10.0f));
 }
+
+}  // namespace
+
+namespace {
+
+// A falling body carrying a trigger (a pickup zone around an arrow, a hit box around an
+// enemy) must hear about the world, never about itself.
+struct OwnTriggerCase {
+  const char* name;
+  CollisionDetectionMode mode;
+  bool triggerOnChild;
+};
+
+class OwnTriggerTest : public ::testing::TestWithParam<OwnTriggerCase> {};
+
+TEST_P(OwnTriggerTest, ABodysOwnTriggerNeverReportsTheBody) {
+  const OwnTriggerCase& c = GetParam();
+  World world;
+  MakeGround(world);
+  GameObject* zone = MakeBox(world, "Zone", {0, 3, 0}, {4, 1, 4}, false);
+  zone->GetComponent<Collider>()->SetTrigger(true);
+  GameObject* body = MakeBox(world, "Body", {0, 6, 0}, {0.5f, 0.5f, 0.5f}, true);
+  body->GetComponent<RigidBody>()->SetCollisionDetectionMode(c.mode);
+  GameObject* holder = body;
+  if (c.triggerOnChild) {
+    holder = world.CreateGameObject("Sensor", &body->transform());
+    holder->transform().SetLocalPosition({0, 0, 0});
+  }
+  auto* sensor = holder->AddComponent<SphereCollider>();
+  sensor->SetRadius(0.8f);
+  sensor->SetTrigger(true);
+  auto* bodyLog = body->AddComponent<ContactRecorder>();
+  auto* sensorLog = c.triggerOnChild ? holder->AddComponent<ContactRecorder>() : bodyLog;
+
+  world.RunFrames(180);
+  auto onlyOthers = [&](const std::vector<ContactRecorder::Entry>& entries) {
+    for (const auto& e : entries) {
+      EXPECT_NE(e.other, body) << c.name;
+      EXPECT_NE(e.other, holder) << c.name;
+    }
+  };
+  for (ContactRecorder* log : {bodyLog, sensorLog}) {
+    onlyOthers(log->enters);
+    onlyOthers(log->exits);
+    onlyOthers(log->begins);
+  }
+  // The world is still heard: the zone it fell through and the ground it landed on.
+  EXPECT_FALSE(sensorLog->enters.empty()) << c.name;
+  EXPECT_FALSE(bodyLog->begins.empty()) << c.name;
+  EXPECT_NEAR(body->transform().position().y, 0.25f, 0.05f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, OwnTriggerTest,
+    ::testing::Values(
+        OwnTriggerCase{"discrete, same object", CollisionDetectionMode::Discrete, false},
+        OwnTriggerCase{"discrete, child", CollisionDetectionMode::Discrete, true},
+        OwnTriggerCase{"continuous, same object", CollisionDetectionMode::Continuous, false},
+        OwnTriggerCase{"continuous, child", CollisionDetectionMode::Continuous, true}),
+    [](const ::testing::TestParamInfo<OwnTriggerCase>& param) {
+      std::string n = param.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 }  // namespace

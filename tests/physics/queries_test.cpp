@@ -93,6 +93,33 @@ TEST_F(QueriesTest, RaycastSeesMovedSceneryAndBodiesAndRejectsBadInput) {
   EXPECT_FALSE(Physics::Raycast({std::nanf(""), 0, 0}, {0, 0, 1}, hit, 100));
 }
 
+TEST_F(QueriesTest, QueriesSeeLayersAsTheyAreWhenMade) {
+  GameObject* ball = MakeSphere(world, "Ball", {0, 0, 2}, 0.5f, true);
+  ball->GetComponent<RigidBody>()->SetUseGravity(false);
+  world.RunFrames(2);
+  RaycastHit hit;
+  auto nearest = [&]() -> std::string {
+    if (!Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kDefaultRaycastLayers, false))
+      return "none";
+    return hit.collider->gameObject().name();
+  };
+  ASSERT_EQ(nearest(), "Ball");
+  // Moved onto the ignored layer in the middle of a frame, after a query of that frame.
+  ball->SetLayer(Physics::kIgnoreRaycastLayer);
+  EXPECT_EQ(nearest(), "Near");
+  near->SetLayer(Physics::kIgnoreRaycastLayer);
+  EXPECT_EQ(nearest(), "Far");
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1.0f, 1u << 0).empty());
+  near->SetLayer(9);
+  ASSERT_EQ(Physics::OverlapSphere({0, 0, 5}, 1.0f, 1u << 9).size(), 1u);
+  ball->SetLayer(0);
+  EXPECT_EQ(nearest(), "Ball");
+  // And the step keeps what the queries already saw.
+  world.RunFrames(1);
+  EXPECT_EQ(nearest(), "Ball");
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 5}, 1.0f, 1u << 9).size(), 1u);
+}
+
 TEST_F(QueriesTest, OverlapSphereListsCollidersInCreationOrderWithMask) {
   auto names = [](const std::vector<Collider*>& cs) {
     std::vector<std::string> out;

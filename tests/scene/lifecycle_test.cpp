@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
@@ -223,4 +224,77 @@ TEST(Lifecycle, ComponentsSwitchedDuringUpdateTakeEffectSafely) {
   world.Frame(1.0f / 60.0f);
   EXPECT_EQ(sleeper->updates, sleeperUpdates + 1);
   EXPECT_EQ(later->updates, laterUpdates);
+}
+
+namespace {
+// Switches itself off (or its whole object) from its own Start.
+class SelfDisabling : public Component {
+ public:
+  bool wholeObject = false;
+  int updates = 0, lateUpdates = 0, fixedUpdates = 0;
+
+ protected:
+  void Start() override {
+    if (wholeObject) {
+      gameObject().SetActive(false);
+    } else {
+      SetEnabled(false);
+    }
+  }
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+};
+}  // namespace
+
+TEST(Lifecycle, AComponentThatDisablesItselfInStartGetsNoUpdateUntilEnabledAgain) {
+  for (const bool wholeObject : {false, true}) {
+    SCOPED_TRACE(wholeObject ? "object deactivated" : "component disabled");
+    World world;
+    // Made before and after it, so that its place in the lists sits among live ones.
+    world.CreateGameObject("before")->AddComponent<SelfDisabling>()->wholeObject = true;
+    auto* c = world.CreateGameObject("self")->AddComponent<SelfDisabling>();
+    c->wholeObject = wholeObject;
+    world.CreateGameObject("after")->AddComponent<SelfDisabling>()->wholeObject = true;
+    world.RunFrames(4, 0.03f);
+    EXPECT_EQ(c->updates, 0);
+    EXPECT_EQ(c->lateUpdates, 0);
+    EXPECT_EQ(c->fixedUpdates, 0);
+    if (wholeObject) {
+      c->gameObject().SetActive(true);
+    } else {
+      c->SetEnabled(true);
+    }
+    world.RunFrames(2, 0.03f);
+    EXPECT_EQ(c->updates, 2);  // started already: straight into the lists
+    EXPECT_EQ(c->lateUpdates, 2);
+    EXPECT_GE(c->fixedUpdates, 2);
+  }
+}
+
+TEST(Lifecycle, FixedStepsNeverDriftFromTheTimeThatPassed) {
+  // Frame lengths and time scales whose scaled frames are not multiples of the step: the
+  // count after each frame is the whole number of steps in the time so far, never one
+  // short because the sum came out a hair under a multiple (0.09 s twice is 9 steps).
+  struct Case {
+    float frame;
+    float timeScale;
+  };
+  const Case cases[] = {{1.0f / 60.0f, 1.0f}, {1.0f / 30.0f, 1.0f}, {1.0f / 120.0f, 1.0f},
+                        {0.02f, 1.0f},        {0.05f, 1.0f},        {0.1f / 3.0f, 1.0f},
+                        {0.06f, 1.5f},        {0.03f, 1.5f},        {0.015f, 1.5f},
+                        {1.0f / 60.0f, 0.5f}, {0.04f, 0.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame << " s at x" << c.timeScale);
+    World world;
+    world.clock().timeScale = c.timeScale;
+    const float scaled = c.frame * c.timeScale;
+    for (int frame = 1; frame <= 600; ++frame) {
+      world.Frame(c.frame);
+      const double elapsed = static_cast<double>(scaled) * frame;
+      const auto expected =
+          static_cast<int64_t>(std::floor(elapsed / static_cast<double>(0.02f) + 1e-4));
+      ASSERT_EQ(world.clock().fixedStepCount, expected) << "frame " << frame;
+    }
+  }
 }

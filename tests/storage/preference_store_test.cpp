@@ -10,6 +10,7 @@
 
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
+#include "platform/storage/json_text.h"
 #include "platform/storage/preference_store.h"
 
 using namespace platform;
@@ -74,8 +75,9 @@ TEST_F(PrefsTest, ValuesRoundTripThroughAHumanReadableFile) {
 }
 
 TEST_F(PrefsTest, ADamagedFileIsMovedAsideLoggedAndDefaultsUsed) {
-  const std::string damaged[] = {"{\"levelKey\": 3", "[1,2,3]", "{\"a\": [1]}",
-                                 "{\"big\": 99999999999}", "\x01\x02garbage"};
+  // Only a file that is not a JSON object at all; bad values alone are kept (see below).
+  const std::string damaged[] = {"{\"levelKey\": 3", "[1,2,3]", "\x01\x02garbage",
+                                 std::string("{\"a\": 1}\0{\"b\": 2}", 17), "{\"x\": 1e400}"};
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);
     fs::remove_all(dir);
@@ -165,4 +167,229 @@ TEST_F(PrefsTest, AnUnwritableFolderFailsWithAMessage) {
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(log.Contains("Couldn't save preferences"));
   EXPECT_TRUE(store.dirty());
+}
+
+TEST_F(PrefsTest, OneBadValueIsKeptAsItIsAndEveryOtherValueIsUsed) {
+  // Each of these once set the whole store aside (level, money and counters lost), or
+  // read back as a different number.
+  const std::string bad[] = {"true",
+                             "null",
+                             "[1, 2]",
+                             "{\"nested\": {\"x\": 1}}",
+                             "99999999999",
+                             "-2147483649",
+                             "9223372036854775808",
+                             "18446744073709551615",
+                             "1e39",
+                             "{\"float\": 1e39}",
+                             "{\"float\": 1, \"extra\": 2}"};
+  for (const std::string& value : bad) {
+    SCOPED_TRACE(value);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Write(dir / "prefs.json",
+          "{\"levelKey\": 7, \"money\": 250, \"name\": \"Robin\", \"bad\": " + value + "}");
+    LogCapture log;
+    PreferenceStore store(dir);
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.GetInt("levelKey"), 7);
+    EXPECT_EQ(store.GetInt("money"), 250);
+    EXPECT_EQ(store.GetString("name"), "Robin");
+    EXPECT_FALSE(store.HasKey("bad"));
+    EXPECT_EQ(store.GetInt("bad", -1), -1) << "never a wrapped or clamped number";
+    EXPECT_EQ(store.GetFloat("bad", -1.0f), -1.0f);
+    EXPECT_TRUE(log.Contains("'bad' is ")) << "the value set aside is named";
+    EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
+
+    // Saved again, the value is still there, unchanged, for the version that wrote it.
+    store.SetInt("levelKey", 8);
+    ASSERT_TRUE(store.Save());
+    const auto doc = nlohmann::json::parse(Read(dir / "prefs.json"));
+    EXPECT_EQ(doc["bad"], nlohmann::json::parse(value));
+    EXPECT_EQ(doc["levelKey"], 8);
+  }
+}
+
+TEST_F(PrefsTest, AWrongTypedKnownKeyGivesTheDefaultAndSettingItReplacesIt) {
+  Write(dir / "prefs.json", R"({"levelKey": "seven", "coins": 3})");
+  PreferenceStore store(dir);
+  EXPECT_TRUE(store.Load());
+  EXPECT_EQ(store.GetInt("levelKey", 1), 1);
+  EXPECT_EQ(store.GetInt("coins"), 3);
+  store.SetInt("levelKey", 2);
+  ASSERT_TRUE(store.Save());
+  PreferenceStore again(dir);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt("levelKey"), 2);
+
+  // A set-aside value goes when its key is set or deleted.
+  Write(dir / "prefs.json", R"({"flag": true, "other": [1]})");
+  ASSERT_TRUE(again.Load());
+  again.SetInt("flag", 1);
+  again.DeleteKey("other");
+  ASSERT_TRUE(again.Save());
+  const auto doc = nlohmann::json::parse(Read(dir / "prefs.json"));
+  EXPECT_EQ(doc, nlohmann::json::parse(R"({"flag": 1})"));
+}
+
+TEST_F(PrefsTest, DuplicateKeysAreWarnedAboutAndTheLastOneIsUsed) {
+  Write(dir / "prefs.json", R"({"levelKey": 3, "coins": 1, "levelKey": 4})");
+  LogCapture log;
+  PreferenceStore store(dir);
+  EXPECT_TRUE(store.Load());
+  EXPECT_EQ(store.GetInt("levelKey"), 4);
+  EXPECT_TRUE(log.Contains("/levelKey appears more than once"));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(nlohmann::json::parse(Read(dir / "prefs.json")).size(), 2u);
+}
+
+TEST_F(PrefsTest, TextThatIsNotUtf8NeverMakesASaveFail) {
+  PreferenceStore store(dir);
+  store.SetInt("levelKey", 9);
+  store.SetString("lastScene", "levels/\xff\xfe-bad.json");
+  store.SetInt("key \xc3", 1);
+  ASSERT_TRUE(store.Save());
+  PreferenceStore again(dir);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt("levelKey"), 9);
+  EXPECT_EQ(again.GetString("lastScene"), "levels/\xef\xbf\xbd\xef\xbf\xbd-bad.json");
+  EXPECT_TRUE(again.Save());
+}
+
+TEST_F(PrefsTest, ASaveNeverWritesThroughALinkPlantedAsItsTemporaryFile) {
+  const fs::path victim = dir / "victim.txt";
+  Write(victim, "precious");
+  fs::create_symlink(victim, dir / "prefs.json.tmp");
+  for (int n = 0; n < 4; ++n)
+    fs::create_symlink(
+        victim, dir / ("prefs.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+  PreferenceStore store(dir);
+  store.SetInt("levelKey", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Read(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(dir / "prefs.json"));
+  PreferenceStore again(dir);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt("levelKey"), 2);
+  // Loading by the copy that owns the folder clears what killed runs left behind.
+  EXPECT_EQ(CountFiles("prefs.json.tmp"), 0);
+  EXPECT_EQ(Read(victim), "precious");
+}
+
+TEST_F(PrefsTest, AStoreThatIsALinkKeepsBeingWrittenThroughTheLink) {
+  fs::create_directories(dir / "synced");
+  Write(dir / "synced" / "archery.json", R"({"levelKey": 4})");
+  fs::create_directories(dir / "data");
+  fs::create_symlink("../synced/archery.json", dir / "data" / "prefs.json");
+  PreferenceStore store(dir / "data");
+  ASSERT_TRUE(store.Load());
+  EXPECT_EQ(store.GetInt("levelKey"), 4);
+  store.SetInt("levelKey", 5);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_symlink(dir / "data" / "prefs.json"));
+  EXPECT_EQ(nlohmann::json::parse(Read(dir / "synced" / "archery.json"))["levelKey"], 5);
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeReadIsLeftAloneAndNotOverwritten) {
+  // A folder where the file should be: not damaged, only out of reach.
+  fs::create_directories(dir / "prefs.json");
+  {
+    LogCapture log;
+    PreferenceStore store(dir);
+    EXPECT_FALSE(store.Load());
+    EXPECT_TRUE(log.Contains("could not be read"));
+    EXPECT_TRUE(store.readOnly());
+    store.SetInt("levelKey", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(log.Contains("Preferences are not saved"));
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json"));
+    EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
+  }
+  fs::remove_all(dir / "prefs.json");
+
+  // A file left owned by another user (here: this user reading as "nobody" when root).
+  const std::string saved = R"({"levelKey": 12, "money": 900})";
+  Write(dir / "prefs.json", saved);
+  fs::permissions(dir / "prefs.json", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(dir, fs::perms::all);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(9);
+    PreferenceStore store(dir);
+    const bool loaded = store.Load();
+    store.SetInt("levelKey", 1);
+    const bool wrote = store.Save();
+    ::_exit(!loaded && store.readOnly() && !wrote && store.GetInt("levelKey") == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Read(dir / "prefs.json"), saved) << "never overwritten";
+  EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0) << "never moved aside";
+}
+
+TEST_F(PrefsTest, AReadOnlyStoreReadsButNeverWritesNorSetsAside) {
+  Write(dir / "prefs.json", R"({"levelKey": 6})");
+  PreferenceStore store(dir);
+  store.SetReadOnly("another copy of the game is using this data folder");
+  ASSERT_TRUE(store.Load());
+  EXPECT_EQ(store.GetInt("levelKey"), 6);
+  store.SetInt("levelKey", 7);
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(log.Count("another copy of the game"), 1) << "said once";
+  EXPECT_EQ(Read(dir / "prefs.json"), R"({"levelKey": 6})");
+
+  Write(dir / "prefs.json", "{damaged");
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(Read(dir / "prefs.json"), "{damaged") << "the owner decides what is damaged";
+  EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
+}
+
+TEST_F(PrefsTest, CopiesSavingAtOnceNeverLeaveAPartialOrMissingStore) {
+  // Without a temporary file of each process's own, one copy renamed the other's
+  // half-written file into place, or found its own gone.
+  constexpr int kCopies = 4;
+  constexpr int kSaves = 150;
+  {
+    PreferenceStore seed(dir);
+    seed.SetInt("levelKey", 1);
+    ASSERT_TRUE(seed.Save());
+  }
+  std::vector<pid_t> children;
+  for (int c = 0; c < kCopies; ++c) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PreferenceStore store(dir);
+      int failures = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        store.SetInt("levelKey", i);
+        store.SetString("filler", std::string(static_cast<size_t>(2000 + 97 * c), 'a' + c));
+        if (!store.Save()) ++failures;
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  int badReads = 0;
+  for (int i = 0; i < 300; ++i) {
+    JsonText::FileText read = JsonText::ReadFile(dir / "prefs.json");
+    const auto doc = nlohmann::json::parse(read.text, nullptr, false);
+    if (read.problem != JsonText::FileProblem::None || doc.is_discarded() ||
+        !doc.contains("levelKey"))
+      ++badReads;
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every save succeeded";
+  }
+  EXPECT_EQ(badReads, 0);
+  PreferenceStore after(dir);
+  EXPECT_TRUE(after.Load());
+  EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
 }

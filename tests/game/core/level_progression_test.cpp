@@ -12,6 +12,7 @@
 #include "game/core/per_run.h"
 #include "platform/core/debug_log.h"
 #include "tests/game/game_run.h"
+#include "tests/support/archery_process.h"
 
 using game_test::GameRun;
 using game_test::TempDir;
@@ -227,18 +228,12 @@ TEST(LevelProgression, ProgressSurvivesARestartOfTheProgram) {
     run.Finish();
   }
   // A second process with the same data folder resumes at level 3 (index 2).
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ARCHERY_CONTENT_DIR=") +
-                          game_test::ContentDir().string() + " " + ARCHERY_BINARY +
-                          " --headless --frames 30 --data-dir " + dir.path().string() + " 2>&1";
-  std::string output;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 4096> buf{};
-  while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-    output.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  testing_support::ArcheryLaunch launch;
+  launch.args = "--headless --frames 30 --data-dir " + dir.path().string();
+  launch.environment = {"ARCHERY_CONTENT_DIR=" + game_test::ContentDir().string()};
+  const testing_support::ArcheryRun r = testing_support::RunArchery(launch);
+  const std::string& output = r.output;
+  EXPECT_EQ(r.code, 0) << output;
   EXPECT_THAT(output, testing::HasSubstr("Analytics - LevelStart: currentLevel: 3 levelName: "
                                          "level_03 totalLevelsPlayed: 4 levelLoop: 1"));
   EXPECT_THAT(output, testing::HasSubstr("in scene 'level_03'"));
@@ -247,4 +242,101 @@ TEST(LevelProgression, ProgressSurvivesARestartOfTheProgram) {
   again.Boot();
   EXPECT_EQ(again.loadSystem().Level(), 3);
   EXPECT_EQ(again.loadSystem().LevelId(), 2);
+}
+
+namespace {
+
+// A level list whose entries at `broken` name a file that is not there.
+std::shared_ptr<const LevelContainer> ListWithBrokenEntries(int count, std::set<int> broken) {
+  std::vector<LevelData> levels;
+  for (int i = 0; i < count; ++i) {
+    levels.emplace_back(
+        SceneReference(broken.count(i) ? "levels/no_such_level.json" : LevelPath(i)), false);
+  }
+  return std::make_shared<const LevelContainer>(std::move(levels));
+}
+
+void UseList(GameRun& run, std::shared_ptr<const LevelContainer> container) {
+  run.world().RegisterScene(1, "BrokenList", [container](platform::World& w, platform::Scene&) {
+    w.CreateGameObject("LoadSystem")->AddComponent<LoadSystem>()->SetLevelContainer(container);
+  });
+}
+
+int SavedInt(const std::filesystem::path& dir, const char* key) {
+  platform::PreferenceStore store(dir);
+  store.Load();
+  return store.GetInt(key, -100);
+}
+
+}  // namespace
+
+TEST(LevelProgression, ANextLevelThatFailsToLoadNeverStrandsPlay) {
+  struct Case {
+    const char* name;
+    std::set<int> broken;
+    int expectIndex;  // where play goes after winning level 1 (index 0)
+    int expectLevel;
+  };
+  const Case cases[] = {
+      {"the next entry is skipped", {1}, 2, 2},
+      {"every later entry fails: level 1 is played again", {1, 2, 3}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    {
+      GameRun run(dir.path());
+      UseList(run, ListWithBrokenEntries(4, c.broken));
+      run.Boot();
+      LoadSystem& ls = run.loadSystem();
+      ASSERT_EQ(run.scenePath(), LevelPath(0));
+      platform::LogCapture log;
+      ls.CalculateNextLevel();
+      ASSERT_TRUE(run.Advance());
+      EXPECT_TRUE(log.Contains("could not be loaded; playing index")) << c.name;
+      EXPECT_EQ(ls.LevelId(), c.expectIndex);
+      EXPECT_EQ(ls.Level(), c.expectLevel);
+      EXPECT_EQ(run.scenePath(), LevelPath(c.expectIndex));
+      run.Finish();
+    }
+    // The saved progress names a level that loads, and the next start plays it.
+    EXPECT_EQ(SavedInt(dir.path(), "levelIdKey"), c.expectIndex);
+    EXPECT_EQ(SavedInt(dir.path(), "levelKey"), c.expectLevel);
+    GameRun again(dir.path());
+    UseList(again, ListWithBrokenEntries(4, c.broken));
+    again.Boot();
+    EXPECT_EQ(again.scenePath(), LevelPath(c.expectIndex));
+  }
+}
+
+TEST(LevelProgression, SavedProgressOnABrokenLevelMovesToOneThatLoads) {
+  TempDir dir;
+  {
+    platform::PreferenceStore seed(dir.path());
+    seed.SetInt("levelKey", 3);
+    seed.SetInt("levelIdKey", 2);
+    ASSERT_TRUE(seed.Save());
+  }
+  {
+    GameRun run(dir.path());
+    UseList(run, ListWithBrokenEntries(4, {2}));
+    run.Boot();
+    EXPECT_EQ(run.loadSystem().LevelId(), 3);
+    EXPECT_EQ(run.scenePath(), LevelPath(3));
+    run.Finish();
+  }
+  EXPECT_EQ(SavedInt(dir.path(), "levelIdKey"), 3);
+}
+
+TEST(LevelProgression, AListWhereNothingLoadsIsReportedWithoutACrash) {
+  TempDir dir;
+  GameRun run(dir.path());
+  UseList(run, ListWithBrokenEntries(2, {0, 1}));
+  platform::LogCapture log;
+  run.world().LoadSceneImmediate(0);
+  run.world().RunFrames(10);
+  EXPECT_TRUE(log.Contains("no level of the list could be loaded"));
+  run.loadSystem().CalculateNextLevel();
+  run.world().RunFrames(2);
+  EXPECT_EQ(run.loadSystem().Level(), 1);
 }

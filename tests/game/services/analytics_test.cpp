@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "game/services/analytics_publisher.h"
@@ -156,4 +160,56 @@ TEST(Analytics, AdsEventsWriteOneLineWithoutTheResult) {
   EXPECT_THAT(log.lines(),
               testing::ElementsAre("Ads Event: InterstitialShown interstitial level_end True",
                                    "Ads Event: RewardedFailed rewarded double False"));
+}
+
+TEST(Analytics, CountersAtTheTopOfTheIntRangeStayThereAndNeverRunBackwards) {
+  TempDir dir;
+  constexpr int kTop = std::numeric_limits<int>::max();
+  {
+    platform::PreferenceStore seed(dir.path());
+    seed.SetInt(MyAnalyticsManager::kSessionCounterKey, kTop);
+    seed.SetInt(MyAnalyticsManager::kTotalLevelStartCounterKey, kTop);
+    seed.SetInt(MyAnalyticsManager::kLevelIncrementalNumberKey, kTop);
+    ASSERT_TRUE(seed.Save());
+  }
+  GameRun run(dir.path());
+  run.Boot();  // counts a session and starts the saved level
+  EXPECT_EQ(MyAnalyticsManager::SessionCounter(), kTop);
+  MyAnalyticsManager::SetUniqueLevelsCount(1);
+  MyAnalyticsManager::LevelStart("a level never played before", "normal", "easy");
+  EXPECT_EQ(MyAnalyticsManager::TotalLevelStartCounter(), kTop);
+  EXPECT_EQ(MyAnalyticsManager::LevelIncrementalNumber(), kTop);
+  EXPECT_EQ(MyAnalyticsManager::LevelLoop(), kTop);
+  run.Finish();
+  platform::PreferenceStore stored(dir.path());
+  ASSERT_TRUE(stored.Load());
+  EXPECT_EQ(stored.GetInt(MyAnalyticsManager::kSessionCounterKey), kTop);
+  EXPECT_EQ(stored.GetInt(MyAnalyticsManager::kTotalLevelStartCounterKey), kTop);
+}
+
+TEST(Analytics, TheLinesFileIsNeverOpenedThroughALinkOrAFifo) {
+  TempDir dir;
+  const std::filesystem::path victim = dir.path() / "victim.txt";
+  { std::ofstream(victim) << "precious"; }
+  std::filesystem::create_directories(dir.path() / "data");
+  std::filesystem::create_symlink(victim, dir.path() / "data" / AnalyticsPublisher::kFileName);
+  {
+    GameRun run(dir.path() / "data");
+    platform::LogCapture log;
+    run.Boot();
+    AnalyticsPublisher::LevelStart("1", false);
+    EXPECT_TRUE(log.Contains("Analytics: could not append to"));
+    run.Finish();
+  }
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "precious");
+
+  std::filesystem::remove(dir.path() / "data" / AnalyticsPublisher::kFileName);
+  ASSERT_EQ(::mkfifo((dir.path() / "data" / AnalyticsPublisher::kFileName).c_str(), 0644), 0);
+  GameRun run(dir.path() / "data");
+  platform::LogCapture log;
+  run.Boot();
+  AnalyticsPublisher::LevelStart("1", false);  // once blocked here for good
+  EXPECT_TRUE(log.Contains("Analytics: could not append to"));
 }

@@ -1,4 +1,4 @@
-#include "platform/scene/object.h"
+#include "platform/core/object.h"
 
 namespace platform {
 namespace {

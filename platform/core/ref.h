@@ -1,47 +1,13 @@
 #pragma once
-// Base of everything that lives in a scene (objects and components) and the weak
-// handle `Ref<T>` that game code keeps across frames instead of raw pointers.
+// The weak handle `Ref<T>` that game code keeps across frames instead of raw pointers.
 
-#include <cstdint>
-#include <string>
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/object.h"
+
 namespace platform {
-
-class Object;
-
-// Shared liveness record: the owner clears `target` when it is destroyed, handles keep
-// the record itself alive. Single-threaded by design, so the count is a plain integer.
-struct LifeBlock {
-  Object* target = nullptr;
-  uint32_t refs = 0;
-
-  void Retain() { ++refs; }
-  void Release() {
-    if (--refs == 0) delete this;
-  }
-};
-
-class Object {
- public:
-  Object();
-  virtual ~Object();
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-
-  // Objects carry the name; a component answers with its object's name.
-  virtual const std::string& name() const;
-
-  // Unique for the run; never reused.
-  uint64_t instanceId() const { return instanceId_; }
-
-  LifeBlock* life() const { return life_; }
-
- private:
-  LifeBlock* life_;
-  uint64_t instanceId_;
-};
 
 // A weak reference: reads as null once its target has been destroyed, and never dangles.
 template <class T>

@@ -1,0 +1,36 @@
+#include "game/pools/explose.h"
+
+#include "game/core/i_damagable.h"
+#include "platform/scene/world.h"
+
+void Explose::Awake() {
+  if (!_particleSystem) _particleSystem = GetComponent<platform::ParticleSystem>();
+}
+
+float Explose::DurationOf(const platform::ParticleSystem* particles) {
+  return particles ? particles->main.duration : 0.0f;
+}
+
+float Explose::Lifetime() const {
+  return DurationOf(_particleSystem.get()) + 1.0f;
+}
+
+void Explose::Activate(int damage, float radius, platform::Collider* owner) {
+  _radius = radius;
+  // Hits land at once: a dynamite in the sphere explodes inside this loop, and its own
+  // blast finishes before this one goes on. Destruction waits for the end of the frame,
+  // so every collider listed here is still there when its turn comes.
+  const std::vector<platform::Collider*> hits =
+      platform::Physics::OverlapSphere(transform().position(), radius, _mask);
+  for (platform::Collider* collider : hits) {
+    if (collider == owner) continue;
+    if (IDamagable* damagable = collider->gameObject().GetComponent<IDamagable>())
+      damagable->GetDamage(damage, false);
+  }
+  StartRoutine(WaitAndDestroy());
+}
+
+platform::Routine Explose::WaitAndDestroy() {
+  co_await platform::WaitForSeconds(DurationOf(_particleSystem.get()) + 1.0f);
+  world().Destroy(&gameObject());
+}

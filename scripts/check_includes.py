@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Checks the include rules between the project's layers.
+
+Layers point one way: app -> content -> game -> platform. A file may include its own
+layer and the ones below it, never one above. Inside platform/ the modules (its first
+level folders) must form no include cycle, and only platform/desktop may include SDL or
+GL. Prints every breach and exits 1 when there is one.
+"""
+
+import os
+import re
+import sys
+
+LAYERS = ["platform", "game", "content", "app"]
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.MULTILINE)
+WINDOW_HEADERS = ("SDL", "GL/", "imgui", "backends/imgui")
+
+
+def sources(root):
+    for layer in LAYERS:
+        for base, _, files in os.walk(os.path.join(root, layer)):
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    path = os.path.join(base, name)
+                    yield os.path.relpath(path, root).replace(os.sep, "/")
+
+
+def includes(root, path):
+    with open(os.path.join(root, path), encoding="utf-8") as f:
+        return INCLUDE.findall(f.read())
+
+
+def find_cycles(graph):
+    """Every elementary cycle found by a depth-first walk, as module lists."""
+    cycles, state, stack = [], {}, []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                cycles.append(stack[stack.index(nxt):] + [nxt])
+            elif nxt not in state:
+                visit(nxt)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node)
+    return cycles
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), ".."))
+    problems = []
+    modules = {}  # platform module -> {module it includes: example "file -> header"}
+    for path in sources(root):
+        layer = path.split("/")[0]
+        rank = LAYERS.index(layer)
+        module = path.split("/")[1] if layer == "platform" and path.count("/") >= 2 else None
+        for header in includes(root, path):
+            top = header.split("/")[0]
+            if top in LAYERS:
+                if LAYERS.index(top) > rank:
+                    problems.append(f"{path}: {layer} includes {header} from the {top} layer above it")
+                if header.startswith("platform/desktop/") and layer != "app" and module != "desktop":
+                    problems.append(f"{path}: only app/ includes the desktop front end ({header})")
+                if layer == "platform" and top == "platform" and header.count("/") >= 2:
+                    target = header.split("/")[1]
+                    if module and target != module:
+                        modules.setdefault(module, {}).setdefault(target, f"{path} -> {header}")
+            elif header.startswith(WINDOW_HEADERS) and module != "desktop" and layer != "app":
+                problems.append(f"{path}: includes {header} outside platform/desktop")
+    for cycle in find_cycles({m: set(t) for m, t in modules.items()}):
+        steps = [modules[a][b] for a, b in zip(cycle, cycle[1:])]
+        problems.append("platform modules form a cycle " + " -> ".join(cycle) + ":\n    " +
+                        "\n    ".join(steps))
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check_includes: {len(problems)} problem(s)")
+        return 1
+    print("check_includes: layers and platform modules are in order")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

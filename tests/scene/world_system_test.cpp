@@ -1,0 +1,61 @@
+// Systems of the world: their order within each hook, and systems made mid-frame.
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/animation_system.h"
+#include "platform/core/debug_log.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_pointer_raycaster.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_registry.h"
+#include "platform/scene/world.h"
+#include "platform/services/haptics.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/canvas_registry.h"
+#include "platform/ui/event_system.h"
+
+using namespace platform;
+
+TEST(WorldSystems, ASystemFirstMadeInsideAHookJoinsWithoutRepeatingTheWalk) {
+  World world;
+  float value = 0.0f;
+  bool casted = false;
+  // The first ray cast of the run happens in a tween's completion callback, so the physics
+  // system is made while the world walks its systems' after-update hooks.
+  Tweens::Float(0.0f, 1.0f, 0.1f, [](float) {}).SetEase(Ease::Linear).OnComplete([&casted] {
+    Physics::Raycast({0, 0, 0}, {0, 0, 1});
+    casted = true;
+  });
+  Tweens::Float(&value, 100.0f, 1.0f).SetEase(Ease::Linear);
+  ASSERT_EQ(world.FindSystem<PhysicsWorld>(), nullptr);
+  for (int frame = 1; frame <= 30; ++frame) {
+    world.Frame(1.0f / 60.0f);
+    // Each frame advances the other tween once, the frame of the new system included.
+    ASSERT_NEAR(value, 100.0f * frame / 60.0f, 1e-3f) << "frame " << frame;
+  }
+  EXPECT_TRUE(casted);
+  EXPECT_NE(world.FindSystem<PhysicsWorld>(), nullptr);
+}
+
+TEST(WorldSystems, EverySystemOfTheEngineHasItsOwnPriority) {
+  LogCapture log;
+  World world;
+  const SystemPriority priorities[] = {
+      world.GetSystem<PhysicsWorld>().priority(),
+      world.GetSystem<Navigation>().priority(),
+      world.GetSystem<EventSystem>().priority(),
+      world.GetSystem<TweenManager>().priority(),
+      world.GetSystem<AnimationSystem>().priority(),
+      world.GetSystem<CanvasRegistry>().priority(),
+      world.GetSystem<RenderRegistry>().priority(),
+      world.GetSystem<Haptics>().priority(),
+      world.GetSystem<PhysicsPointerRaycaster>().priority(),
+  };
+  for (size_t i = 0; i < std::size(priorities); ++i) {
+    for (size_t k = i + 1; k < std::size(priorities); ++k)
+      EXPECT_NE(priorities[i], priorities[k]) << i << " and " << k;
+  }
+  EXPECT_FALSE(log.Contains("share the priority")) << log.lines().front();
+  world.RunFrames(3);
+}
