@@ -2,8 +2,8 @@
 // button, drags for 30 frames and lifts; the arrow flies to a wall 20 units ahead, and the
 // camera comes back. Reports the cost per frame of the cycle (camera, bow, archer pose and
 // arrow together; nothing else is in the scene but the wall), and heap allocations once
-// warm: those of the three frames of the arrow's own life (made at the press, launched,
-// ended) per cycle, and those of every other frame, which should be none.
+// warm: those of the arrow's own life per cycle (made at the press, launched, in flight,
+// ended), and those of every other frame (press, drag, camera moves), which should be none.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@
 #include "game/player/player_shoot.h"
 #include "game/projectiles/arrow.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -50,16 +50,6 @@ class CycleFinger : public platform::InputDriver {
   int64_t start_ = -1;
 };
 
-platform::GameObject* BuildFlyingArrow(platform::World& world) {
-  platform::GameObject* root = world.CreateGameObject("BenchArrow");
-  root->AddComponent<Arrow>();
-  auto* rb = root->AddComponent<platform::RigidBody>();
-  rb->SetMass(1.0f);
-  rb->SetUseGravity(false);
-  root->AddComponent<platform::BoxCollider>()->SetSize(Vector3(0.03f, 0.03f, 0.8f));
-  return root;
-}
-
 struct Range {
   platform::World world;
   CycleFinger finger;
@@ -69,8 +59,8 @@ struct Range {
     world.SetInputDriver(&finger);
     world.RegisterScene("Range", [](platform::World& w, platform::Scene&) {
       w.CreateGameObject("GameLoop")->AddComponent<GameLoop>();
-      static const platform::Prefab arrow{"BenchArrow", BuildFlyingArrow};
-      platform::GameObject* archer = w.Instantiate(content::ArcherPrefab(arrow));
+      // The ordinary arrow, flying at 30 units per second.
+      platform::GameObject* archer = w.Instantiate(content::ArcherPrefab());
       content::AddAiming(w, *archer);
       platform::GameObject* wall = w.CreateGameObject("Wall");
       wall->transform().SetPosition(Vector3(0.0f, 2.0f, 20.0f));
@@ -84,8 +74,10 @@ struct Range {
   struct Allocs {
     uint64_t nock = 0;    // the press: the new arrow is made
     uint64_t launch = 0;  // the arrow leaves the bow and joins the physics world
+    uint64_t flight = 0;  // frames of the flight (the new arrow's trail grows its points)
     uint64_t end = 0;     // the arrow hits, reports and removes itself
     uint64_t other = 0;   // every other frame of the cycle
+    int64_t otherFrames = 0;
   };
 
   // One cycle; returns its frames and adds its allocations by phase.
@@ -113,6 +105,13 @@ struct Range {
         ended = true;
         if (allocs) into = &allocs->end;
       }
+      if (allocs && into == &allocs->other) {
+        if (launched && !ended) {
+          into = &allocs->flight;
+        } else {
+          ++allocs->otherFrames;
+        }
+      }
       if (into) *into += made;
       started = started || camera->State() != CameraState::ThirdView;
       if (started && camera->State() == CameraState::ThirdView && frames > kDragFrames + 2) break;
@@ -136,9 +135,10 @@ void BM_AimAndShootCycle(benchmark::State& state) {
       static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs nock"] = static_cast<double>(allocs.nock) / cycles;
   state.counters["allocs launch"] = static_cast<double>(allocs.launch) / cycles;
+  state.counters["allocs flight"] = static_cast<double>(allocs.flight) / cycles;
   state.counters["allocs end"] = static_cast<double>(allocs.end) / cycles;
   state.counters["allocs/other frame"] =
-      static_cast<double>(allocs.other) / (static_cast<double>(frames) - 3.0 * cycles);
+      static_cast<double>(allocs.other) / static_cast<double>(allocs.otherFrames);
 }
 BENCHMARK(BM_AimAndShootCycle)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "content/prefabs/archer_prefab.h"
 
 #include "content/prefabs/archer_pose.h"
+#include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/bow_pose.h"
 #include "game/core/constants.h"
 #include "game/player/bow_animation_callback.h"
@@ -145,7 +146,8 @@ GameObject* MakeBow(World& world, GameObject& grip) {
   parts.upperString = limb("UpperString", looks.string);
   parts.lowerString = limb("LowerString", looks.string);
   GameObject* nock = Node(world, *bow, "Nock", Vector3(0.0f, 0.0f, -BowPose::kBraceDepth));
-  Node(world, *nock, "BulletSpawn", Vector3(0.0f, 0.0f, kArrowNockOffset));
+  // The player's arrows have their origin at the tip: the nock end rests on the string.
+  Node(world, *nock, "BulletSpawn", Vector3(0.0f, 0.0f, kArrowLength));
   parts.nock = &nock->transform();
   pose->SetParts(parts);
   pose->Apply(0.0f);
@@ -341,7 +343,7 @@ platform::Prefab ArcherPrefab(const platform::Prefab& arrow) {
 }
 
 const platform::Prefab& ArcherPrefab() {
-  static const platform::Prefab prefab = ArcherPrefab(platform::Prefab{});
+  static const platform::Prefab prefab = ArcherPrefab(CommonArrowPrefab());
   return prefab;
 }
 
