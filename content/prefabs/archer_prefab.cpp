@@ -222,7 +222,6 @@ GameObject* BuildArcher(World& world, const platform::Prefab& arrow) {
   parts.legL = &legL->transform();
   parts.legR = &legR->transform();
   parts.grip = &grip->transform();
-  parts.bow = bow->GetComponent<BowPose>();
   parts.nock = bow->transform().Find("Nock");
   pose->SetParts(parts);
 
