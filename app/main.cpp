@@ -12,7 +12,8 @@
 
 namespace {
 
-// `archery check-levels`: validates the level list and every level file it names.
+// `archery check-levels`: validates the level list and every level file it names, and proves
+// each level playable on its navigation mesh.
 int CheckLevels() {
   const std::filesystem::path dir = content::ContentDirectory();
   if (dir.empty()) {
@@ -27,7 +28,7 @@ int CheckLevels() {
     return 1;
   }
   std::cout << "archery: every level in " << (dir / "levels" / "levels.json").string()
-            << " is valid\n";
+            << " is valid and playable\n";
   return 0;
 }
 

@@ -1,8 +1,143 @@
 #include "content/level_check.h"
 
+#include <cstdio>
+
+#include "content/game_scenes.h"
+#include "content/level_scene_builder.h"
 #include "content/level_source.h"
+#include "game/core/level_container.h"
+#include "game/player/agent_link_mover.h"
+#include "platform/navigation/nav_mesh_path.h"
+#include "platform/navigation/navigation.h"
+#include "platform/scene/world.h"
 
 namespace content {
+namespace {
+
+using platform::NavMeshPath;
+using platform::NavMeshPathStatus;
+using platform::Vector3;
+
+// How far from the mesh a placed point may lie: the mesh floats up to a cell above the
+// ground, and points may be authored on the ground's surface.
+constexpr float kOnMeshTolerance = 0.6f;
+
+std::string Units(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+class Checker {
+ public:
+  Checker(const LevelFile& level, const std::string& shownName)
+      : level_(level), shown_(shownName) {}
+
+  std::vector<std::string> Run() {
+    platform::World world;
+    world.RegisterScene(
+        "check", [this](platform::World& w, platform::Scene&) { BuildLevelGeometry(w, level_); });
+    world.LoadSceneImmediate("check");
+    nav_ = &world.GetSystem<platform::Navigation>();
+    if (!nav_->Build()) {
+      Fail("/ground", "no navigation mesh could be built (" + nav_->lastBuildError() + ")");
+      return problems_;
+    }
+    CheckLinks();
+    CheckRoute();
+    CheckEnemies();
+    nav_ = nullptr;
+    return problems_;
+  }
+
+ private:
+  void Fail(const std::string& pointer, const std::string& reason) {
+    problems_.push_back(shown_ + ": " + pointer + ": " + reason);
+  }
+
+  bool OnMesh(const Vector3& p) {
+    platform::NavMeshHit hit;
+    return nav_->SamplePosition(p, kOnMeshTolerance, hit);
+  }
+
+  // Empty when `to` can be walked to from `from`; otherwise why not.
+  std::string Unreachable(const Vector3& from, const Vector3& to) {
+    if (!OnMesh(to)) return "off the navigation mesh";
+    NavMeshPath path;
+    nav_->CalculatePath(from, to, path);
+    switch (path.status()) {
+      case NavMeshPathStatus::PathComplete:
+        return {};
+      case NavMeshPathStatus::PathPartial: {
+        const Vector3 end = path.corners().empty() ? from : path.corners().back();
+        return "only a partial path leads there (it stops " +
+               Units(platform::math::Distance(end, to)) + " units short)";
+      }
+      case NavMeshPathStatus::PathInvalid:
+        break;
+    }
+    return "no path leads there";
+  }
+
+  void CheckLinks() {
+    for (size_t i = 0; i < level_.links.size(); ++i) {
+      const LinkDef& link = level_.links[i];
+      const std::string at = "/links/" + std::to_string(i);
+      if (!AgentLinkMover::CrossesArea(link.area))
+        Fail(at + "/area", "area " + std::to_string(link.area) +
+                               " is not one the archer crosses (2 jump, 3 and 4 wall runs)");
+      if (!OnMesh(link.from)) Fail(at + "/from", "off the navigation mesh");
+      if (!OnMesh(link.to)) Fail(at + "/to", "off the navigation mesh");
+    }
+  }
+
+  void CheckRoute() {
+    const std::string startAt = "/archer/position";
+    if (!OnMesh(level_.archerPosition)) Fail(startAt, "off the navigation mesh");
+    Vector3 from = level_.archerPosition;
+    std::string fromName = "the archer's start";
+    for (size_t i = 0; i < level_.waves.size(); ++i) {
+      const WaveDef& wave = level_.waves[i];
+      const std::string why = Unreachable(from, wave.point);
+      if (!why.empty())
+        Fail(wave.pointer + "/point/position",
+             "wave point not reachable from " + fromName + ": " + why);
+      from = wave.point;
+      fromName = "wave " + std::to_string(i) + "'s point";
+    }
+  }
+
+  void CheckEnemies() {
+    for (const WaveDef& wave : level_.waves) {
+      for (const EnemyDef& enemy : wave.enemies) {
+        if (!OnMesh(enemy.position)) Fail(enemy.pointer + "/position", "off the navigation mesh");
+        if (!OnMesh(enemy.fightPosition))
+          Fail(enemy.pointer + "/fightPosition", "off the navigation mesh");
+        if (!enemy.patrol) continue;
+        Vector3 from = enemy.position;
+        for (size_t p = 0; p < enemy.patrol->points.size(); ++p) {
+          const Vector3 to = enemy.patrol->points[p].position;
+          const std::string why = Unreachable(from, to);
+          if (!why.empty())
+            Fail(enemy.pointer + "/patrol/points/" + std::to_string(p) + "/position",
+                 "patrol point not reachable: " + why);
+          from = to;
+        }
+      }
+    }
+  }
+
+  const LevelFile& level_;
+  std::string shown_;
+  platform::Navigation* nav_ = nullptr;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckPlayable(const LevelFile& level, const std::string& shownName) {
+  return Checker(level, shownName).Run();
+}
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
   std::vector<std::string> problems;
@@ -14,7 +149,14 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
     return problems;
   }
   for (const LevelData& data : container->LevelDatas()) {
-    if (!source.LoadLevel(data.Scene(), error)) problems.push_back(error);
+    const std::string shown = LevelSource::ShownName(data.Scene());
+    auto level = source.LoadLevel(data.Scene(), error);
+    if (!level) {
+      problems.push_back(error);
+      continue;
+    }
+    for (std::string& problem : CheckPlayable(*level, shown))
+      problems.push_back(std::move(problem));
   }
   return problems;
 }

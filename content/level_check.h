@@ -1,13 +1,21 @@
 #pragma once
-// Checks the level list and every level file it names, without building anything, and
-// returns one message per problem (empty when all is well). For content authors and CI.
+// Checks the level list and every level file it names and returns one message per problem
+// (empty when all is well). For content authors and CI. Beyond reading each file, it
+// proves the level playable on its navigation mesh: each wave point reachable from the
+// one before (the first from the archer's start) along the mesh and links, every link of
+// an area the archer crosses, every enemy and fight position on the mesh and every patrol
+// point reachable. Each message names the file, the JSON pointer and the reason.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "content/level_file.h"
+
 namespace content {
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir);
+// The playability problems of one loaded level, each "<shownName>: <pointer>: <reason>".
+std::vector<std::string> CheckPlayable(const LevelFile& level, const std::string& shownName);
 
 }  // namespace content

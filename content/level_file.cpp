@@ -30,19 +30,42 @@ platform::Color ReadColor(const json& value, const std::string& at) {
   return {channels[0], channels[1], channels[2], channels[3]};
 }
 
+// An optional member read by `read` when present.
+template <class T, class Read>
+void Optional(const json& object, const std::string& at, const char* key, T& out, Read read) {
+  if (object.contains(key)) out = read(object[key], JsonFile::Child(at, key));
+}
+
+float NumberIn(const json& value, const std::string& at, float lo, float hi, const char* what) {
+  const float v = JsonFile::Number(value, at);
+  if (v < lo || v > hi) throw JsonContentError{at, what};
+  return v;
+}
+
+// Picks one of `names` (the file's spelling) and returns its index.
+size_t OneOf(const json& value, const std::string& at, std::initializer_list<const char*> names) {
+  const std::string text = JsonFile::String(value, at);
+  size_t i = 0;
+  std::string list;
+  for (const char* name : names) {
+    if (text == name) return i;
+    list += std::string(i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + "\"" + name + "\"";
+    ++i;
+  }
+  throw JsonContentError{at, list};
+}
+
 GroundPiece ReadGroundPiece(const json& value, const std::string& at) {
   JsonFile::Object(value, at);
   JsonFile::OnlyKeys(value, at, {"kind", "position", "size", "rotation", "walkable", "color"});
   GroundPiece piece;
-  const std::string kind =
-      JsonFile::String(JsonFile::Member(value, at, "kind"), JsonFile::Child(at, "kind"));
-  if (kind == "box") {
-    piece.kind = GroundPiece::Kind::Box;
-  } else if (kind == "ramp") {
-    piece.kind = GroundPiece::Kind::Ramp;
-  } else {
-    throw JsonContentError{JsonFile::Child(at, "kind"), "\"box\" or \"ramp\""};
-  }
+  const std::string kindAt = JsonFile::Child(at, "kind");
+  piece.kind =
+      static_cast<GroundPiece::Kind>(OneOf(JsonFile::Member(value, at, "kind"), kindAt,
+                                           {"box", "platform", "ramp", "wall", "decoration"}));
+  piece.walkable = piece.kind == GroundPiece::Kind::Box ||
+                   piece.kind == GroundPiece::Kind::Platform ||
+                   piece.kind == GroundPiece::Kind::Ramp;
   piece.position =
       ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
   piece.size = ReadVector3(JsonFile::Member(value, at, "size"), JsonFile::Child(at, "size"));
@@ -52,21 +75,182 @@ GroundPiece ReadGroundPiece(const json& value, const std::string& at) {
           JsonFile::Child(JsonFile::Child(at, "size"), static_cast<size_t>(axis)),
           "a size greater than 0"};
   }
-  if (value.contains("rotation"))
-    piece.rotation = ReadVector3(value["rotation"], JsonFile::Child(at, "rotation"));
-  if (value.contains("walkable"))
-    piece.walkable = JsonFile::Bool(value["walkable"], JsonFile::Child(at, "walkable"));
-  if (value.contains("color"))
-    piece.color = ReadColor(value["color"], JsonFile::Child(at, "color"));
+  Optional(value, at, "rotation", piece.rotation, ReadVector3);
+  if (value.contains("walkable")) {
+    const std::string walkAt = JsonFile::Child(at, "walkable");
+    if (piece.kind != GroundPiece::Kind::Box && piece.kind != GroundPiece::Kind::Ramp)
+      throw JsonContentError{walkAt, "no \"walkable\" here (only boxes and ramps choose it)"};
+    piece.walkable = JsonFile::Bool(value["walkable"], walkAt);
+  }
+  Optional(value, at, "color", piece.color, ReadColor);
   return piece;
+}
+
+LinkDef ReadLink(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"from", "to", "area", "bidirectional", "width"});
+  LinkDef link;
+  link.from = ReadVector3(JsonFile::Member(value, at, "from"), JsonFile::Child(at, "from"));
+  link.to = ReadVector3(JsonFile::Member(value, at, "to"), JsonFile::Child(at, "to"));
+  const std::string areaAt = JsonFile::Child(at, "area");
+  link.area = JsonFile::Int(JsonFile::Member(value, at, "area"), areaAt);
+  // Any navigation area is a link the mesh can hold; whether the archer crosses it is the
+  // playability check's business.
+  if (link.area < 0 || link.area > 62) throw JsonContentError{areaAt, "an area type from 0 to 62"};
+  if (value.contains("bidirectional"))
+    link.bidirectional =
+        JsonFile::Bool(value["bidirectional"], JsonFile::Child(at, "bidirectional"));
+  if (value.contains("width"))
+    link.width =
+        NumberIn(value["width"], JsonFile::Child(at, "width"), 0.0f, 20.0f, "a width from 0 to 20");
+  if (platform::math::Distance(link.from, link.to) < 0.1f)
+    throw JsonContentError{JsonFile::Child(at, "to"), "an end at least 0.1 from \"from\""};
+  return link;
+}
+
+PatrolDef ReadPatrol(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"loop", "points"});
+  PatrolDef patrol;
+  if (value.contains("loop"))
+    patrol.loop = JsonFile::Bool(value["loop"], JsonFile::Child(at, "loop"));
+  const std::string pointsAt = JsonFile::Child(at, "points");
+  const json& points = JsonFile::Array(JsonFile::Member(value, at, "points"), pointsAt);
+  // A back-and-forth path turns at its two ends; a loop may be a single point.
+  const size_t least = patrol.loop ? 1 : 2;
+  if (points.size() < least)
+    throw JsonContentError{
+        pointsAt, patrol.loop ? "at least one point" : "at least two points (or \"loop\": true)"};
+  for (size_t i = 0; i < points.size(); ++i) {
+    const std::string pAt = JsonFile::Child(pointsAt, i);
+    JsonFile::Object(points[i], pAt);
+    JsonFile::OnlyKeys(points[i], pAt, {"position", "stay", "lookAtPlayer"});
+    PatrolPointDef point;
+    point.position =
+        ReadVector3(JsonFile::Member(points[i], pAt, "position"), JsonFile::Child(pAt, "position"));
+    if (points[i].contains("stay"))
+      point.stay = NumberIn(points[i]["stay"], JsonFile::Child(pAt, "stay"), 0.0f, 60.0f,
+                            "seconds from 0 to 60");
+    if (points[i].contains("lookAtPlayer"))
+      point.lookAtPlayer =
+          JsonFile::Bool(points[i]["lookAtPlayer"], JsonFile::Child(pAt, "lookAtPlayer"));
+    patrol.points.push_back(point);
+  }
+  return patrol;
+}
+
+EnemyDef ReadEnemy(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at,
+                     {"kind", "outfit", "position", "yaw", "fightPosition", "patrol", "tuning"});
+  EnemyDef enemy;
+  enemy.pointer = at;
+  enemy.kind = static_cast<EnemyDef::Kind>(OneOf(
+      JsonFile::Member(value, at, "kind"), JsonFile::Child(at, "kind"), {"gunman", "archer"}));
+  if (value.contains("outfit")) {
+    static const ArmorSetType outfits[] = {ArmorSetType::WithoutArmor, ArmorSetType::LightArmor,
+                                           ArmorSetType::MediumArmor, ArmorSetType::HeavyArmor};
+    enemy.outfit = outfits[OneOf(value["outfit"], JsonFile::Child(at, "outfit"),
+                                 {"none", "light", "medium", "heavy"})];
+  }
+  enemy.position =
+      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
+  if (value.contains("yaw")) enemy.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
+  enemy.fightPosition = enemy.position;
+  Optional(value, at, "fightPosition", enemy.fightPosition, ReadVector3);
+  if (value.contains("patrol"))
+    enemy.patrol = ReadPatrol(value["patrol"], JsonFile::Child(at, "patrol"));
+  if (value.contains("tuning")) {
+    const std::string tAt = JsonFile::Child(at, "tuning");
+    const json& tuning = JsonFile::Object(value["tuning"], tAt);
+    JsonFile::OnlyKeys(tuning, tAt, {"reloadTime", "hitChance", "maxMissCount", "speed"});
+    if (tuning.contains("reloadTime"))
+      enemy.reloadTime = NumberIn(tuning["reloadTime"], JsonFile::Child(tAt, "reloadTime"), 0.1f,
+                                  60.0f, "seconds from 0.1 to 60");
+    if (tuning.contains("hitChance"))
+      enemy.hitChance = NumberIn(tuning["hitChance"], JsonFile::Child(tAt, "hitChance"), 0.0f, 1.0f,
+                                 "a chance from 0 to 1");
+    if (tuning.contains("maxMissCount")) {
+      const std::string mAt = JsonFile::Child(tAt, "maxMissCount");
+      enemy.maxMissCount = JsonFile::Int(tuning["maxMissCount"], mAt);
+      if (enemy.maxMissCount < 0 || enemy.maxMissCount > 1000)
+        throw JsonContentError{mAt, "a count from 0 to 1000"};
+    }
+    if (tuning.contains("speed"))
+      enemy.speed = NumberIn(tuning["speed"], JsonFile::Child(tAt, "speed"), 0.1f, 30.0f,
+                             "a speed from 0.1 to 30");
+  }
+  return enemy;
+}
+
+PropDef ReadProp(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"kind", "position", "yaw", "arrow"});
+  PropDef prop;
+  prop.pointer = at;
+  prop.kind = static_cast<PropDef::Kind>(OneOf(JsonFile::Member(value, at, "kind"),
+                                               JsonFile::Child(at, "kind"),
+                                               {"arrowBox", "crate", "barrel", "dynamite"}));
+  prop.position =
+      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
+  if (value.contains("yaw")) prop.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
+  const std::string arrowAt = JsonFile::Child(at, "arrow");
+  if (prop.kind == PropDef::Kind::ArrowBox) {
+    prop.arrow = static_cast<PropDef::Arrow>(
+        1 + OneOf(JsonFile::Member(value, at, "arrow"), arrowAt, {"fire", "freeze", "explosive"}));
+  } else if (value.contains("arrow")) {
+    throw JsonContentError{arrowAt, "no \"arrow\" here (only an arrow box holds arrows)"};
+  }
+  return prop;
+}
+
+WaveDef ReadWave(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"point", "startAtActivate", "enemies", "props"});
+  WaveDef wave;
+  wave.pointer = at;
+  const std::string pointAt = JsonFile::Child(at, "point");
+  const json& point = JsonFile::Object(JsonFile::Member(value, at, "point"), pointAt);
+  JsonFile::OnlyKeys(point, pointAt, {"position", "yaw"});
+  wave.point = ReadVector3(JsonFile::Member(point, pointAt, "position"),
+                           JsonFile::Child(pointAt, "position"));
+  if (point.contains("yaw"))
+    wave.yaw = JsonFile::Number(point["yaw"], JsonFile::Child(pointAt, "yaw"));
+  if (value.contains("startAtActivate"))
+    wave.startAtActivate =
+        JsonFile::Bool(value["startAtActivate"], JsonFile::Child(at, "startAtActivate"));
+  const std::string enemiesAt = JsonFile::Child(at, "enemies");
+  const json& enemies = JsonFile::Array(JsonFile::Member(value, at, "enemies"), enemiesAt);
+  // The last death clears a wave: a wave without enemies would never clear.
+  if (enemies.empty())
+    throw JsonContentError{enemiesAt,
+                           "at least one enemy (a wave clears when its last enemy dies)"};
+  for (size_t i = 0; i < enemies.size(); ++i)
+    wave.enemies.push_back(ReadEnemy(enemies[i], JsonFile::Child(enemiesAt, i)));
+  if (value.contains("props")) {
+    const std::string propsAt = JsonFile::Child(at, "props");
+    const json& props = JsonFile::Array(value["props"], propsAt);
+    for (size_t i = 0; i < props.size(); ++i)
+      wave.props.push_back(ReadProp(props[i], JsonFile::Child(propsAt, i)));
+  }
+  return wave;
 }
 
 LevelFile Read(const json& root) {
   JsonFile::Object(root, "");
-  JsonFile::OnlyKeys(root, "", {"format", "name", "ground", "archer", "singletons", "waves"});
+  // The format first: an old file gets one clear message, not one about its first key.
+  if (root.contains("format")) {
+    const int format = JsonFile::Int(root["format"], "/format");
+    if (format == 1)
+      throw JsonContentError{"/format",
+                             "format 2 (a format 1 file has ground only: drop \"singletons\", "
+                             "add \"waves\" with their points and enemies, and \"links\" where "
+                             "the route jumps or runs along a wall)"};
+    if (format != LevelFile::kFormat)
+      throw JsonContentError{"/format", "format " + std::to_string(LevelFile::kFormat)};
+  }
+  JsonFile::OnlyKeys(root, "", {"format", "name", "ground", "links", "archer", "waves"});
   LevelFile level;
-  if (root.contains("format") && JsonFile::Int(root["format"], "/format") != LevelFile::kFormat)
-    throw JsonContentError{"/format", "format " + std::to_string(LevelFile::kFormat)};
   level.name = JsonFile::String(JsonFile::Member(root, "", "name"), "/name");
 
   const json& ground = JsonFile::Array(JsonFile::Member(root, "", "ground"), "/ground");
@@ -78,44 +262,40 @@ LevelFile Read(const json& root) {
   }
   if (!anyWalkable) throw JsonContentError{"/ground", "at least one walkable ground piece"};
 
+  if (root.contains("links")) {
+    const json& links = JsonFile::Array(root["links"], "/links");
+    for (size_t i = 0; i < links.size(); ++i)
+      level.links.push_back(ReadLink(links[i], JsonFile::Child("/links", i)));
+  }
+
   const json& archer = JsonFile::Object(JsonFile::Member(root, "", "archer"), "/archer");
-  JsonFile::OnlyKeys(archer, "/archer", {"position", "yaw"});
+  JsonFile::OnlyKeys(archer, "/archer", {"position", "yaw", "jumpHeight", "camera"});
   level.archerPosition =
       ReadVector3(JsonFile::Member(archer, "/archer", "position"), "/archer/position");
   if (archer.contains("yaw")) level.archerYaw = JsonFile::Number(archer["yaw"], "/archer/yaw");
-
-  const json& singletons = JsonFile::Array(JsonFile::Member(root, "", "singletons"), "/singletons");
-  const auto& known = KnownLevelSingletons();
-  for (size_t i = 0; i < singletons.size(); ++i) {
-    const std::string at = JsonFile::Child("/singletons", i);
-    const std::string name = JsonFile::String(singletons[i], at);
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
-      std::string list;
-      for (const auto& k : known)
-        list += (list.empty() ? "\"" : ", \"") + k + "\"";
-      throw JsonContentError{at, "one of " + list};
-    }
-    if (std::find(level.singletons.begin(), level.singletons.end(), name) != level.singletons.end())
-      throw JsonContentError{at, "a manager not listed before (\"" + name + "\" is listed twice)"};
-    level.singletons.push_back(name);
+  if (archer.contains("jumpHeight"))
+    level.jumpHeight =
+        NumberIn(archer["jumpHeight"], "/archer/jumpHeight", 0.0f, 20.0f, "a height from 0 to 20");
+  if (archer.contains("camera")) {
+    const json& camera = JsonFile::Object(archer["camera"], "/archer/camera");
+    JsonFile::OnlyKeys(camera, "/archer/camera", {"thirdView", "holder"});
+    Optional(camera, "/archer/camera", "thirdView", level.camera.thirdView, ReadVector3);
+    Optional(camera, "/archer/camera", "holder", level.camera.holder, ReadVector3);
   }
-  if (std::find(level.singletons.begin(), level.singletons.end(), "GameLoop") ==
-      level.singletons.end())
-    throw JsonContentError{"/singletons", "a list that includes \"GameLoop\""};
 
-  if (root.contains("waves")) {
-    const json& waves = JsonFile::Array(root["waves"], "/waves");
-    if (!waves.empty())
-      throw JsonContentError{"/waves", "an empty array (waves are not part of format 1)"};
-  }
+  const json& waves = JsonFile::Array(JsonFile::Member(root, "", "waves"), "/waves");
+  if (waves.empty()) throw JsonContentError{"/waves", "at least one wave"};
+  for (size_t i = 0; i < waves.size(); ++i)
+    level.waves.push_back(ReadWave(waves[i], JsonFile::Child("/waves", i)));
   return level;
 }
 
 }  // namespace
 
-const std::vector<std::string>& KnownLevelSingletons() {
-  static const std::vector<std::string> names = {"GameLoop"};
-  return names;
+platform::Quaternion WavePointRotation(float yaw) {
+  const platform::Vector3 facing =
+      platform::math::Euler(0.0f, yaw, 0.0f) * platform::math::kForward;
+  return platform::math::LookRotation(platform::math::kUp, -facing);
 }
 
 namespace {

@@ -2,22 +2,41 @@
 // A level file (content/levels/*.json): everything one level scene is built from.
 //
 //   {
-//     "format": 1,
+//     "format": 2,
 //     "name": "Courtyard",
 //     "ground": [
 //       { "kind": "box", "position": [0, -0.5, 10], "size": [12, 1, 30],
 //         "rotation": [0, 0, 0], "walkable": true, "color": [0.5, 0.55, 0.4, 1] },
-//       { "kind": "ramp", ... }
+//       { "kind": "platform" | "ramp" | "wall" | "decoration", ... }
 //     ],
-//     "archer": { "position": [0, 0, 0], "yaw": 0 },
-//     "singletons": ["GameLoop"],
-//     "waves": []
+//     "links": [ { "from": [0, 0, 4], "to": [0, 0, 9], "area": 2, "bidirectional": false } ],
+//     "archer": { "position": [0, 0, 0], "yaw": 0, "jumpHeight": 2,
+//                 "camera": { "thirdView": [0.6, 2.2, -3], "holder": [0.3, 1.6, 0.2] } },
+//     "waves": [
+//       { "point": { "position": [0, 0, 0], "yaw": 0 }, "startAtActivate": false,
+//         "enemies": [ { "kind": "gunman", "outfit": "light", "position": [2, 0, 14],
+//                        "yaw": 180, "fightPosition": [2, 0, 12],
+//                        "patrol": { "loop": true, "points": [
+//                            { "position": [4, 0, 14], "stay": 1, "lookAtPlayer": true } ] },
+//                        "tuning": { "reloadTime": 1, "hitChance": 0.1, "maxMissCount": 5,
+//                                    "speed": 3.5 } } ],
+//         "props": [ { "kind": "dynamite", "position": [1, 0, 12], "yaw": 0 } ] }
+//     ]
 //   }
 //
-// "rotation" (Euler degrees), "walkable" (true) and "color" (grey) are optional. A ramp is
-// a tilted box. "singletons" lists the level's managers and must include "GameLoop".
-// "waves" is reserved for the waves and their enemies and must be empty in this format.
-// Unknown keys are errors, so a misspelt key never passes unnoticed.
+// Ground: a box is walkable unless "walkable" says otherwise, a platform is a walkable box,
+// a ramp a tilted box (walkable unless said otherwise), a wall a solid box nothing walks on,
+// and decoration is drawn only (no collider, no navigation). "rotation" (Euler degrees) and
+// "color" (grey) are optional. Links join two points of the navigation mesh with an area
+// type (2 jump, 3 and 4 wall runs); they are one-way unless "bidirectional" is set.
+// A wave's point is where the archer stands, "yaw" the way it faces there. An enemy's fight
+// position defaults to its position; "outfit" is "none" (default), "light", "medium" or
+// "heavy"; "kind" is "gunman" or "archer". Props are "arrowBox" (with "arrow": "fire",
+// "freeze" or "explosive"), "crate", "barrel" and "dynamite".
+// Every level scene holds all the level's managers, so there is no list of them. A file
+// without "format" is read as the current format; format 1 files (ground only, no waves)
+// are refused with a message saying what to add. Unknown keys are errors, so a misspelt
+// key never passes unnoticed.
 
 #include <filesystem>
 #include <optional>
@@ -25,29 +44,97 @@
 #include <string_view>
 #include <vector>
 
+#include "game/enemies/armor_set_type.h"
 #include "platform/math/math.h"
 #include "platform/render/color.h"
 
 namespace content {
 
 struct GroundPiece {
-  enum class Kind { Box, Ramp };
+  enum class Kind { Box, Platform, Ramp, Wall, Decoration };
   Kind kind = Kind::Box;
   platform::Vector3 position{0.0f};
   platform::Vector3 size{1.0f};
   platform::Vector3 rotation{0.0f};
   bool walkable = true;
   platform::Color color{0.55f, 0.55f, 0.55f, 1.0f};
+  // Solid (collider and navigation input); decoration is not.
+  bool solid() const { return kind != Kind::Decoration; }
+};
+
+struct LinkDef {
+  platform::Vector3 from{0.0f};
+  platform::Vector3 to{0.0f};
+  int area = 2;
+  bool bidirectional = false;
+  // 0: the link's default attachment width.
+  float width = 0.0f;
+};
+
+// Where the camera rig sits, in the archer's frame (x right, y up, z forward).
+struct CameraRigDef {
+  platform::Vector3 thirdView{0.6f, 2.3f, -3.2f};
+  platform::Vector3 holder{0.3f, 1.6f, 0.2f};
+};
+
+struct PatrolPointDef {
+  platform::Vector3 position{0.0f};
+  float stay = 0.0f;
+  bool lookAtPlayer = false;
+};
+
+struct PatrolDef {
+  bool loop = false;
+  std::vector<PatrolPointDef> points;
+};
+
+struct EnemyDef {
+  enum class Kind { Gunman, Archer };
+  Kind kind = Kind::Gunman;
+  ArmorSetType outfit = ArmorSetType::WithoutArmor;
+  platform::Vector3 position{0.0f};
+  float yaw = 180.0f;
+  platform::Vector3 fightPosition{0.0f};
+  std::optional<PatrolDef> patrol;
+  float reloadTime = 1.0f;
+  float hitChance = 0.1f;
+  int maxMissCount = 5;
+  float speed = 3.5f;
+  // Where each value sits in the file, for the playability check's messages.
+  std::string pointer;
+};
+
+struct PropDef {
+  enum class Kind { ArrowBox, Crate, Barrel, Dynamite };
+  enum class Arrow { None, Fire, Freeze, Explosive };
+  Kind kind = Kind::Crate;
+  Arrow arrow = Arrow::None;
+  platform::Vector3 position{0.0f};
+  float yaw = 0.0f;
+  std::string pointer;
+};
+
+struct WaveDef {
+  platform::Vector3 point{0.0f};
+  float yaw = 0.0f;
+  bool startAtActivate = false;
+  std::vector<EnemyDef> enemies;
+  std::vector<PropDef> props;
+  std::string pointer;
 };
 
 struct LevelFile {
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
 
   std::string name;
   std::vector<GroundPiece> ground;
+  std::vector<LinkDef> links;
   platform::Vector3 archerPosition{0.0f};
   float archerYaw = 0.0f;
-  std::vector<std::string> singletons;
+  // Height of the archer's jumps over gaps (links of area 2).
+  float jumpHeight = 2.0f;
+  CameraRigDef camera;
+  std::vector<WaveDef> waves;
 
   // Reads and checks a whole file. On any problem returns nothing, with `error` naming
   // `shownName`, the JSON pointer and what was expected (or the line and column of a
@@ -59,7 +146,8 @@ struct LevelFile {
                                         std::string& error);
 };
 
-// The manager names a level may list under "singletons".
-const std::vector<std::string>& KnownLevelSingletons();
+// The facing of a wave point as its rotation: the archer faces along the point's downward
+// axis.
+platform::Quaternion WavePointRotation(float yaw);
 
 }  // namespace content

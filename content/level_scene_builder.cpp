@@ -1,54 +1,154 @@
 #include "content/level_scene_builder.h"
 
-#include <functional>
-#include <map>
-
 #include "content/ground_body.h"
 #include "content/level_info.h"
+#include "content/level_props.h"
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/camera_rig_prefab.h"
+#include "content/prefabs/enemy_prefabs.h"
+#include "content/prefabs/level_pools_prefab.h"
+#include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
+#include "game/core/wave_controller.h"
+#include "game/core/wave_point.h"
+#include "game/enemies/enemy_patrol_behaviour.h"
+#include "game/enemies/patrol_path.h"
+#include "game/enemies/point.h"
+#include "game/player/agent_link_mover.h"
 #include "platform/math/math.h"
+#include "platform/navigation/nav_mesh_link.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace content {
 namespace {
 
-using SingletonMaker = std::function<void(platform::GameObject&)>;
+namespace math = platform::math;
+using platform::GameObject;
+using platform::Vector3;
 
-const std::map<std::string, SingletonMaker>& SingletonMakers() {
-  static const std::map<std::string, SingletonMaker> makers = {
-      {"GameLoop", [](platform::GameObject& go) { go.AddComponent<GameLoop>(); }},
-  };
-  return makers;
+const char* GroundName(GroundPiece::Kind kind) {
+  switch (kind) {
+    case GroundPiece::Kind::Box:
+      return "Box ";
+    case GroundPiece::Kind::Platform:
+      return "Platform ";
+    case GroundPiece::Kind::Ramp:
+      return "Ramp ";
+    case GroundPiece::Kind::Wall:
+      return "Wall ";
+    case GroundPiece::Kind::Decoration:
+      return "Decoration ";
+  }
+  return "Piece ";
+}
+
+void BuildGround(platform::World& world, const LevelFile& level) {
+  GameObject* groundRoot = world.CreateGameObject("Ground");
+  for (size_t i = 0; i < level.ground.size(); ++i) {
+    const GroundPiece& piece = level.ground[i];
+    GameObject* go = world.CreateGameObject(GroundName(piece.kind) + std::to_string(i),
+                                            &groundRoot->transform());
+    go->transform().SetPositionAndRotation(piece.position, math::Euler(piece.rotation));
+    const char* material = piece.walkable ? "Walkable" : piece.solid() ? "Scenery" : "Decoration";
+    go->AddComponent<platform::MeshRenderer>(platform::PrimitiveShape::Box, piece.size,
+                                             platform::Material::Create(material, piece.color));
+    if (piece.solid()) AddGroundBody(*go, piece.size, piece.walkable);
+  }
+}
+
+void BuildLinks(platform::World& world, const LevelFile& level) {
+  if (level.links.empty()) return;
+  GameObject* linksRoot = world.CreateGameObject("Links");
+  for (size_t i = 0; i < level.links.size(); ++i) {
+    const LinkDef& def = level.links[i];
+    GameObject* go = world.CreateGameObject("Link " + std::to_string(i), &linksRoot->transform());
+    auto* link =
+        go->AddComponent<platform::NavMeshLink>(def.from, def.to, def.area, def.bidirectional);
+    link->SetWorldSpace(true);
+    if (def.width > 0.0f) link->SetWidth(def.width);
+  }
+}
+
+EnemySetup SetupOf(const EnemyDef& def) {
+  EnemySetup setup;
+  setup.kind = def.kind == EnemyDef::Kind::Archer ? EnemyKind::Archer : EnemyKind::Gunman;
+  setup.outfit = def.outfit;
+  // The template takes its fight position in its own frame.
+  const platform::Quaternion facing = math::Euler(0.0f, def.yaw, 0.0f);
+  setup.fightPositionOffset = math::Inverse(facing) * (def.fightPosition - def.position);
+  setup.reloadTime = def.reloadTime;
+  setup.hitChance = def.hitChance;
+  setup.maxMissCount = def.maxMissCount;
+  setup.speed = def.speed;
+  setup.patrol = def.patrol.has_value();
+  return setup;
+}
+
+PatrolPath* BuildPatrolPath(platform::World& world, GameObject& wave, const PatrolDef& def,
+                            const std::string& name) {
+  GameObject* pathObject = world.CreateGameObject(name, &wave.transform());
+  auto* path = pathObject->AddComponent<PatrolPath>();
+  path->SetLoop(def.loop);
+  for (size_t i = 0; i < def.points.size(); ++i) {
+    GameObject* point =
+        world.CreateGameObject("Point " + std::to_string(i), &pathObject->transform());
+    point->transform().SetPosition(def.points[i].position);
+    point->AddComponent<Point>(def.points[i].stay, def.points[i].lookAtPlayer);
+  }
+  return path;
+}
+
+void BuildWave(platform::World& world, GameObject& controller, const WaveDef& def, size_t index) {
+  GameObject* waveObject =
+      world.CreateGameObject("Wave " + std::to_string(index), &controller.transform());
+  auto* wave = waveObject->AddComponent<AggressorWave>();
+  wave->SetStartAtActivate(def.startAtActivate);
+
+  GameObject* point = world.CreateGameObject("WavePoint", &waveObject->transform());
+  point->transform().SetPositionAndRotation(def.point, WavePointRotation(def.yaw));
+  wave->SetWavePoint(point->AddComponent<WavePoint>());
+
+  for (size_t i = 0; i < def.enemies.size(); ++i) {
+    const EnemyDef& enemyDef = def.enemies[i];
+    PatrolPath* path = nullptr;
+    if (enemyDef.patrol)
+      path = BuildPatrolPath(world, *waveObject, *enemyDef.patrol, "Patrol " + std::to_string(i));
+    GameObject* enemy =
+        world.Instantiate(EnemyPrefab(SetupOf(enemyDef)), enemyDef.position,
+                          math::Euler(0.0f, enemyDef.yaw, 0.0f), &waveObject->transform());
+    if (!enemy) continue;
+    if (auto* patrol = enemy->GetComponent<EnemyPatrolBehaviour>()) patrol->SetPatrolPath(path);
+  }
+  for (const PropDef& prop : def.props)
+    PlaceProp(*waveObject, prop);
 }
 
 }  // namespace
 
+void BuildLevelGeometry(platform::World& world, const LevelFile& level) {
+  BuildGround(world, level);
+  BuildLinks(world, level);
+}
+
 void BuildLevelScene(platform::World& world, const LevelFile& level) {
   world.CreateGameObject("Level")->AddComponent<LevelInfo>(level.name);
-  platform::GameObject* groundRoot = world.CreateGameObject("Ground");
-  for (size_t i = 0; i < level.ground.size(); ++i) {
-    const GroundPiece& piece = level.ground[i];
-    const char* kind = piece.kind == GroundPiece::Kind::Ramp ? "Ramp " : "Box ";
-    platform::GameObject* go =
-        world.CreateGameObject(kind + std::to_string(i), &groundRoot->transform());
-    go->transform().SetPositionAndRotation(piece.position, platform::math::Euler(piece.rotation));
-    go->AddComponent<platform::MeshRenderer>(
-        platform::PrimitiveShape::Box, piece.size,
-        platform::Material::Create(piece.walkable ? "Walkable" : "Scenery", piece.color));
-    AddGroundBody(*go, piece.size, piece.walkable);
-  }
+  BuildLevelGeometry(world, level);
 
-  for (const std::string& name : level.singletons) {
-    auto it = SingletonMakers().find(name);
-    if (it == SingletonMakers().end()) continue;  // the file check only lets known names in
-    it->second(*world.CreateGameObject(name));
-  }
+  // The level's managers: one of each in every level.
+  world.CreateGameObject("GameLoop")->AddComponent<GameLoop>();
+  world.Instantiate(LevelPoolsPrefab());
+  GameObject* controller = world.CreateGameObject("WaveController");
+  controller->AddComponent<WaveController>();
+  for (size_t i = 0; i < level.waves.size(); ++i)
+    BuildWave(world, *controller, level.waves[i], i);
 
-  platform::GameObject* archer = world.Instantiate(
-      ArcherPrefab(), level.archerPosition, platform::math::Euler(0.0f, level.archerYaw, 0.0f));
-  if (archer) AddAiming(world, *archer);
+  GameObject* archer = world.Instantiate(ArcherPrefab(), level.archerPosition,
+                                         math::Euler(0.0f, level.archerYaw, 0.0f));
+  if (archer) {
+    if (auto* mover = archer->GetComponent<AgentLinkMover>())
+      mover->SetJumpHeight(level.jumpHeight);
+    AddAiming(world, *archer);
+  }
 }
 
 }  // namespace content

@@ -1,7 +1,22 @@
 #pragma once
 // Builds a level scene from a checked level file: the ground (drawn, solid, and walkable
-// or blocking for the navigation mesh built when the scene has loaded), the level's
-// managers and the archer at its start.
+// or blocking for the navigation mesh built when the scene has loaded) and its links, the
+// level's managers (game loop, pools, wave controller), the waves with their wave points,
+// enemies, patrol paths and props, and the archer at its start.
+//
+//   Level (LevelInfo)
+//   Ground / Box 0, Ramp 1, Wall 2, ...
+//   Links / Link 0 ...                       (NavMeshLink, world space)
+//   GameLoop (GameLoop)
+//   Pools (PoolManager, PoolPresenter, FxPresenter)
+//   WaveController (WaveController)
+//     Wave 0 (AggressorWave)
+//       WavePoint (WavePoint)
+//       Patrol 1 / Point 0 ...               (PatrolPath, Point)
+//       EnemyGunman, EnemyArcher ...         (enemy templates)
+//   Archer (archer template)
+//
+// The camera rig of the file (LevelFile::camera) is placed by the camera's own builder.
 
 #include "content/level_file.h"
 #include "platform/scene/world.h"
@@ -9,5 +24,7 @@
 namespace content {
 
 void BuildLevelScene(platform::World& world, const LevelFile& level);
+// Only what the navigation mesh is made of: the ground and the links.
+void BuildLevelGeometry(platform::World& world, const LevelFile& level);
 
 }  // namespace content

@@ -4,11 +4,13 @@
 #include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/bow_pose.h"
 #include "game/core/constants.h"
+#include "game/player/agent_link_mover.h"
 #include "game/player/bow_animation_callback.h"
-#include "game/player/player.h"
+#include "game/player/nav_mesh_player.h"
 #include "game/player/player_animation_callback.h"
 #include "game/player/player_shoot.h"
 #include "platform/animation/animator.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/world.h"
@@ -57,6 +59,28 @@ AnimatorTransition After(const char* from, const char* to, float blend = 0.1f,
   t.exitTime = 1.0f;
   t.duration = blend;
   return t;
+}
+
+// The walk between wave points: an agent the archer switches on only while walking (it
+// never turns the archer, nor crosses links by itself) and the link crossings.
+void AddWalking(platform::GameObject& root) {
+  auto* agent = root.AddComponent<platform::NavMeshAgent>();
+  agent->SetSpeed(kArcherWalkSpeed);
+  agent->SetAcceleration(10.0f);
+  agent->SetRadius(0.4f);
+  agent->SetHeight(1.8f);
+  agent->SetUpdateRotation(false);
+  agent->SetAutoTraverseOffMeshLink(false);
+  agent->SetObstacleAvoidance(false);
+  agent->SetEnabled(false);
+  auto* mover = root.AddComponent<AgentLinkMover>();
+  AgentLinkMover::Curves curves;
+  // The body dips forward as it lands and rises back while the feet settle.
+  curves.rotateDownCurve = platform::AnimationCurve({{0.0f, 0.0f}, {0.75f, 1.0f}, {1.0f, 0.0f}});
+  // A wall run lifts the archer a little off the ground halfway along the wall.
+  curves.yOffsetAnimationCurveWall =
+      platform::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.6f}, {1.0f, 0.0f}});
+  mover->SetCurves(curves);
 }
 
 struct Looks {
@@ -158,8 +182,9 @@ GameObject* BuildArcher(World& world, const platform::Prefab& arrow) {
   const Looks& looks = ArcherLooks();
   GameObject* root = world.CreateGameObject("Archer");
   root->SetTag(Vantorel::Utils::Tags::Player);
-  auto* player = root->AddComponent<Player>();
+  auto* player = root->AddComponent<NavMeshPlayer>();
   auto* shoot = root->AddComponent<PlayerShoot>();
+  AddWalking(*root);
 
   GameObject* body = world.CreateGameObject("Body", &root->transform());
 

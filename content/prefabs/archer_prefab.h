@@ -4,7 +4,7 @@
 // it), the figure with its animator and pose, the bow with its own animator and string,
 // the point enemy shots fly to when they hit and the points they fly to when they miss.
 //
-//   Archer (Player, PlayerShoot; tag "Player")
+//   Archer (NavMeshPlayer, PlayerShoot, NavMeshAgent, AgentLinkMover; tag "Player")
 //     Body
 //     Model (Animator, PlayerAnimationCallback, ArcherPose)   moved under Body at creation
 //       Torso / TorsoMesh, Head, Hood, Quiver, ShoulderL|R / ElbowL|R / HandL|R
@@ -21,6 +21,9 @@
 #include "platform/scene/prefab.h"
 
 namespace content {
+
+// The archer's walking speed between wave points.
+inline constexpr float kArcherWalkSpeed = 4.0f;
 
 // The archer with the ordinary arrow of arrow_prefabs.h.
 const platform::Prefab& ArcherPrefab();

@@ -169,7 +169,7 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   auto* body = root->AddComponent<EnemyBody>();
   auto* shoot = root->AddComponent<EnemyShoot>();
   auto* agent = root->AddComponent<platform::NavMeshAgent>();
-  agent->SetSpeed(3.5f);
+  agent->SetSpeed(setup.speed);
   agent->SetAcceleration(12.0f);
   agent->SetAngularSpeed(360.0f);
   agent->SetRadius(0.4f);
@@ -177,6 +177,7 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   // The body turns itself toward the run and the archer.
   agent->SetUpdateRotation(false);
   agent->SetEnabled(false);
+  if (setup.patrol) root->AddComponent<EnemyPatrolBehaviour>();
 
   GameObject* bodyObject = world.CreateGameObject("Body", &root->transform());
   GameObject* model = world.CreateGameObject("Model", &bodyObject->transform());
@@ -240,6 +241,7 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   enemyRefs.animator = animator;
   enemyRefs.fightPosition = fightMarker;
   enemyRefs.armorSetType = setup.outfit;
+  enemyRefs.patrol = setup.patrol;
   enemy->SetSceneReferences(enemyRefs);
 
   auto part = [](const Bone& bone) {

@@ -2,7 +2,7 @@
 // The ordinary enemies: a gunman (gun, bullets) and an archer (bow, enemy arrows), each in
 // three outfits (no armour; light: a helmet; heavy: a helmet and a breastplate).
 //
-//   Enemy (Enemy, EnemyBody, EnemyShoot, NavMeshAgent)
+//   Enemy (Enemy, EnemyBody, EnemyShoot, NavMeshAgent; EnemyPatrolBehaviour when patrolling)
 //     Body                      turned toward the run and the archer
 //       Model (Animator, EnemyAnimationCallback, Ragdoll)
 //         Torso, Head, ArmL, ArmR, LegL, LegR    ragdoll bones: RigidBody, collider,
@@ -41,6 +41,11 @@ struct EnemySetup {
   float reloadTime = 1.0f;
   float hitChance = 0.1f;
   int maxMissCount = 5;
+  // Running speed of the agent.
+  float speed = 3.5f;
+  // Walks a patrol path (an EnemyPatrolBehaviour on the root, given its path after the
+  // enemy is placed) until its wave fights.
+  bool patrol = false;
 };
 
 // Armour health of the outfits.

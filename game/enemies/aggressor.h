@@ -2,8 +2,10 @@
 // Base of everything that fights the archer: the dead, attacked and active facts, the
 // events the waves and shooters listen to, and the life cycle subclasses fill in.
 
+#include "game/core/wave.h"
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
+#include "platform/core/ref.h"
 
 class Aggressor : public platform::Component {
  public:
@@ -17,6 +19,9 @@ class Aggressor : public platform::Component {
   bool IsDead() const { return _isDead; }
   bool IsAttacked() const { return _isAttacked; }
   bool IsActive() const { return _isActive; }
+  // The wave the aggressor belongs to, recorded by that wave at its creation.
+  Wave* CurrentWave() const { return _currentWave.get(); }
+  void InitWave(Wave* wave) { _currentWave = wave; }
 
   virtual void DeactiveAggressor();
   virtual void StartFight() {}
@@ -35,4 +40,5 @@ class Aggressor : public platform::Component {
   bool _isDead = false;
   bool _isAttacked = false;
   bool _isActive = true;
+  platform::Ref<Wave> _currentWave;
 };

@@ -3,6 +3,7 @@
 #include "game/enemies/armor.h"
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/enemy_body.h"
+#include "game/enemies/enemy_patrol_behaviour.h"
 #include "game/player/player.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/time.h"
@@ -56,9 +57,15 @@ void Enemy::Awake() {
 }
 
 void Enemy::Start() {
-  // Patrols come with their own behaviour; an enemy marked to patrol without one stands.
-  if (_patrol)
+  if (!_patrol) return;
+  platform::NavMeshAgent* agent = _agent.get();
+  patrolBehaviour = agent ? agent->GetComponent<EnemyPatrolBehaviour>() : nullptr;
+  if (EnemyPatrolBehaviour* patrol = patrolBehaviour.get()) {
+    patrol->StartPatrol();
+  } else {
+    // An enemy marked to patrol without a patrol stands.
     platform::DebugLog::LogWarning("[Enemy] " + name() + " is marked to patrol but has no patrol");
+  }
 }
 
 void Enemy::SetMovement(int value) {
@@ -71,6 +78,9 @@ void Enemy::SetAgentEnabled(bool enabled) {
 
 void Enemy::StartAggro() {
   Aggressor::StartAggro();
+  if (_patrol) {
+    if (EnemyPatrolBehaviour* patrol = patrolBehaviour.get()) patrol->EndPatrol();
+  }
   platform::NavMeshAgent* agent = _agent.get();
   if (!agent) return;
   agent->SetEnabled(true);

@@ -8,6 +8,7 @@
 #include "game/core/i_deadable.h"
 #include "game/enemies/aggressor.h"
 #include "game/enemies/armor_set_type.h"
+#include "game/enemies/enemy_patrol_behaviour.h"
 #include "platform/animation/animator.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -41,6 +42,7 @@ class Enemy : public Aggressor, public IDeadable {
   platform::Animator* Animator() const { return _animator.get(); }
   platform::NavMeshAgent* Agent() const { return _agent.get(); }
   bool Patrol() const { return _patrol; }
+  EnemyPatrolBehaviour* PatrolBehaviour() const { return patrolBehaviour.get(); }
   ::EnemyAnimationCallback* EnemyAnimationCallback() const;
   // The body scene object that turns toward the run and the archer.
   platform::GameObject* EnemyBody() const { return _enemyBody.get(); }
@@ -80,4 +82,5 @@ class Enemy : public Aggressor, public IDeadable {
   platform::Vector3 _fightPosition{0.0f};
   platform::Ref<::EnemyBody> _enemyBodyComp;
   platform::RoutineHandle _runToFightPosition;
+  platform::Ref<EnemyPatrolBehaviour> patrolBehaviour;
 };

@@ -10,9 +10,10 @@
 
 namespace {
 
-// Boot → start-up → level_01, 300 frames, seed 1 (archer standing at its start; no waves
-// yet; the archer with its posed figure, camera rig and aim button).
-constexpr uint64_t kGoldenHash = 0xa3348e5cd1b5de3bull;
+// Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
+// the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
+// aim button).
+constexpr uint64_t kGoldenHash = 0x6da561881276483aull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

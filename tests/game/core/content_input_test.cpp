@@ -52,8 +52,11 @@ std::string WithFirstMember(const std::string& member) {
 // The good level with its format number written as `value`.
 std::string WithFormat(const std::string& value) {
   std::string text = GoodLevel();
-  if (const size_t at = text.find("\"format\": 1"); at != std::string::npos)
-    return text.replace(at, 11, "\"format\": " + value);
+  if (const size_t at = text.find("\"format\": "); at != std::string::npos) {
+    const size_t number = at + 10;
+    const size_t end = text.find_first_not_of("0123456789", number);
+    return text.replace(number, end - number, value);
+  }
   return WithFirstMember("\"format\": " + value);
 }
 

@@ -10,10 +10,19 @@
 #include "content/level_check.h"
 #include "content/level_file.h"
 #include "content/level_info.h"
+#include "game/core/aggressor_wave.h"
 #include "game/core/extensions.h"
 #include "game/core/level_container.h"
+#include "game/core/wave_controller.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_patrol_behaviour.h"
+#include "game/enemies/enemy_shoot.h"
+#include "game/player/agent_link_mover.h"
+#include "game/player/player.h"
+#include "game/pools/pool_manager.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_link.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
 #include "tests/game/game_run.h"
@@ -30,10 +39,11 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 }
 
 const char* kGoodLevel = R"({
-  "format": 1, "name": "Test Yard",
+  "format": 2, "name": "Test Yard",
   "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [10, 1, 10]}],
   "archer": {"position": [1, 0, 2], "yaw": 90},
-  "singletons": ["GameLoop"], "waves": []
+  "waves": [{"point": {"position": [1, 0, 2]},
+             "enemies": [{"kind": "gunman", "position": [0, 0, -3]}]}]
 })";
 
 }  // namespace
@@ -57,11 +67,13 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
     ASSERT_TRUE(world.GetSystem<platform::Navigation>().hasNavMesh()) << data.Scene().path();
     platform::GameObject* archer = world.FindWithTag("Player");
     ASSERT_NE(archer, nullptr);
-    auto* agent = archer->AddComponent<platform::NavMeshAgent>();
+    auto* agent = archer->GetComponent<platform::NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    agent->SetEnabled(true);
     // The top of the highest walkable box (the raised platform) is reachable.
     platform::Vector3 top(0.0f, -1e9f, 0.0f);
     for (const content::GroundPiece& piece : level->ground) {
-      if (!piece.walkable || piece.kind != content::GroundPiece::Kind::Box) continue;
+      if (!piece.walkable || piece.kind == content::GroundPiece::Kind::Ramp) continue;
       const platform::Vector3 surface = piece.position + platform::Vector3(0, piece.size.y / 2, 0);
       if (surface.y > top.y) top = surface;
     }
@@ -99,38 +111,34 @@ TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
   };
   const Case cases[] = {
       {R"([1, 2])", "/: expected an object"},
-      {R"({"format": 1, "ground": [], "archer": {}, "singletons": []})",
+      {R"({"format": 2, "ground": [], "archer": {}, "waves": []})",
        "/name: expected a value (it is missing)"},
-      {R"({"name": "X", "ground": [], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+      {R"({"name": "X", "ground": [], "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground: expected at least one ground piece"},
       {R"({"name": "X", "ground": [{"kind": "cone", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
-       "/ground/0/kind: expected \"box\" or \"ramp\""},
+          "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
+       "/ground/0/kind: expected \"box\", \"platform\", \"ramp\", \"wall\" or \"decoration\""},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,"a",0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground/0/position/1: expected a number"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,0,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground/0/size/1: expected a size greater than 0"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
-          "walkable": false}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "walkable": false}], "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground: expected at least one walkable ground piece"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1],
-          "color": [1, 2, 0]}], "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"]})",
+          "color": [1, 2, 0]}], "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/ground/0/color/1: expected a number from 0 to 1"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0]}, "singletons": ["GameLoop"]})",
+          "archer": {"position": [0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
        "/archer/position: expected an array of 3 numbers"},
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop", "Dragon"]})",
-       "/singletons/1: expected one of \"GameLoop\""},
-      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": []})",
-       "/singletons: expected a list that includes \"GameLoop\""},
-      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
-          "archer": {"position": [0,0,0]}, "singletons": ["GameLoop"], "wavez": []})",
+          "archer": {"position": [0,0,0]}, "wavez": []})",
        "/wavez: expected one of the keys"},
-      {R"({"format": 2, "name": "X"})", "/format: expected format 1"},
+      {R"({"format": 3, "name": "X"})", "/format: expected format 2"},
+      {R"({"format": 1, "name": "X", "singletons": ["GameLoop"]})",
+       "/format: expected format 2 (a format 1 file has ground only"},
       {"{\n  \"name\": \"X\",\n  \"ground\": [\n}", "parse error at line 4, column 1"},
   };
   for (const Case& c : cases) {
@@ -205,7 +213,8 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
     "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [20, 1, 20]},
                {"kind": "box", "position": [0, 1, 0], "size": [12, 2, 1], "walkable": false}],
     "archer": {"position": [0, 0, -6]},
-    "singletons": ["GameLoop"]
+    "waves": [{"point": {"position": [0, 0, -6]},
+               "enemies": [{"kind": "gunman", "position": [0, 0, 6]}]}]
   })");
   platform::World world;
   content::RegisterGameScenes(world, content.path());
@@ -213,7 +222,8 @@ TEST(LevelFiles, TheGroundIsSolidAndWalkableAndPathsAcrossItHaveALength) {
   auto& nav = world.GetSystem<platform::Navigation>();
   ASSERT_TRUE(nav.hasNavMesh());
   EXPECT_GT(nav.polygonCount(), 0);
-  EXPECT_EQ(world.FindObjectsOfType<platform::BoxCollider>().size(), 2u);
+  ASSERT_NE(world.Find("Ground"), nullptr);
+  EXPECT_EQ(world.Find("Ground")->GetComponentsInChildren<platform::BoxCollider>().size(), 2u);
 
   platform::GameObject* walker = world.CreateGameObject("Walker");
   walker->transform().SetPosition(platform::Vector3(0, 0, -6));
@@ -249,4 +259,140 @@ TEST(LevelFiles, TheLevelCheckReportsEveryBadFileOfTheList) {
       testing::ElementsAre(
           "content/levels/b.json: /ground: expected a value (it is missing)",
           testing::StartsWith("content/levels/c.json: the file could not be opened (looked for ")));
+}
+
+TEST(LevelFiles, AWholeLevelIsBuiltAsItsFileDescribesIt) {
+  TempDir content;
+  Write(content.path() / "levels/whole.json", R"({
+    "format": 2, "name": "Whole",
+    "ground": [{"kind": "box", "position": [0, -0.5, 10], "size": [20, 1, 30]},
+               {"kind": "wall", "position": [6, 1, 10], "size": [1, 2, 8]},
+               {"kind": "decoration", "position": [-6, 0.5, 3], "size": [1, 1, 1],
+                "color": [0.2, 0.3, 0.4]}],
+    "links": [{"from": [0, 0, 2], "to": [0, 0, 6], "area": 3, "bidirectional": true}],
+    "archer": {"position": [0, 0, 0], "jumpHeight": 3.5},
+    "waves": [
+      {"point": {"position": [0, 0, 0], "yaw": 0}, "startAtActivate": true,
+       "enemies": [{"kind": "archer", "outfit": "heavy", "position": [2, 0, 12], "yaw": 180,
+                    "fightPosition": [3, 0, 9]}],
+       "props": [{"kind": "arrowBox", "arrow": "fire", "position": [1, 0, 5]}]},
+      {"point": {"position": [0, 0, 16], "yaw": 90},
+       "enemies": [{"kind": "gunman", "position": [-2, 0, 20], "yaw": 90,
+                    "patrol": {"points": [{"position": [-4, 0, 20], "stay": 2},
+                                          {"position": [-2, 0, 22], "lookAtPlayer": true}]},
+                    "tuning": {"speed": 2.5, "hitChance": 0.5}}]}]
+  })");
+  platform::LogCapture log;
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/whole.json"));
+
+  // One of each manager.
+  EXPECT_EQ(world.FindObjectsOfType<GameLoop>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<WaveController>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<PoolManager>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<Player>().size(), 1u);
+
+  // Walls block, decoration is only drawn, links keep their area.
+  EXPECT_EQ(world.Find("Ground")->GetComponentsInChildren<platform::BoxCollider>().size(), 2u);
+  EXPECT_EQ(world.Find("Decoration 2")->GetComponent<platform::BoxCollider>(), nullptr);
+  auto links = world.FindObjectsOfType<platform::NavMeshLink>();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]->area(), 3);
+  EXPECT_TRUE(links[0]->bidirectional());
+  EXPECT_FLOAT_EQ(world.FindObjectOfType<AgentLinkMover>()->JumpHeight(), 3.5f);
+
+  WaveController* controller = WaveController::Instance();
+  ASSERT_EQ(controller->Waves().size(), 2u);
+  auto* first = dynamic_cast<AggressorWave*>(controller->Waves()[0].get());
+  auto* second = dynamic_cast<AggressorWave*>(controller->Waves()[1].get());
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->StartAtActivate());
+  EXPECT_FALSE(second->StartAtActivate());
+  // The archer faces along a wave point's downward axis.
+  const platform::Transform& point = second->WavePoint()->transform();
+  EXPECT_NEAR(glm::dot(-point.up(), platform::Vector3(1, 0, 0)), 1.0f, 1e-4f);
+  EXPECT_NEAR(point.position().z, 16.0f, 1e-4f);
+
+  ASSERT_EQ(first->GetAgressorsCount(), 1);
+  auto* archerEnemy = dynamic_cast<Enemy*>(first->Agresses()[0].get());
+  ASSERT_NE(archerEnemy, nullptr);
+  EXPECT_EQ(archerEnemy->gameObject().name(), "EnemyArcher");
+  EXPECT_EQ(archerEnemy->GetArmorSetType(), ArmorSetType::HeavyArmor);
+  EXPECT_EQ(archerEnemy->ArmorSet().size(), 2u);
+  EXPECT_LT(platform::math::Distance(archerEnemy->transform().position(), {2, 0, 12}), 1e-3f);
+  EXPECT_LT(platform::math::Distance(archerEnemy->FightPosition(), {3, 0, 9}), 1e-3f);
+  EXPECT_FALSE(archerEnemy->Patrol());
+
+  auto* gunman = dynamic_cast<Enemy*>(second->Agresses()[0].get());
+  ASSERT_NE(gunman, nullptr);
+  EXPECT_TRUE(gunman->Patrol());
+  EXPECT_FLOAT_EQ(gunman->Agent()->speed(), 2.5f);
+  EXPECT_FLOAT_EQ(gunman->GetComponent<EnemyShoot>()->HitChance(), 0.5f);
+  EXPECT_LT(platform::math::Distance(gunman->FightPosition(), {-2, 0, 20}), 1e-3f)
+      << "the fight position defaults to the enemy's own";
+  PatrolPath* path = gunman->GetComponent<EnemyPatrolBehaviour>()->GetPatrolPath();
+  ASSERT_NE(path, nullptr);
+  EXPECT_FALSE(path->Loop());
+  ASSERT_EQ(path->pointCount(), 2);
+  EXPECT_FLOAT_EQ(path->GetStayTime(), 2.0f);
+  EXPECT_LT(platform::math::Distance(path->FirstPatrolPoint()->transform().position(), {-4, 0, 20}),
+            1e-3f);
+
+  // Props are read and checked; their templates are not part of the game yet.
+  EXPECT_TRUE(log.Contains("props of kind \"arrowBox\" have no template yet"));
+}
+
+TEST(LevelFiles, DamagedWavesLinksAndEnemiesNameThePointerAndWhatWasExpected) {
+  struct Case {
+    const char* waves;
+    const char* links;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[]", "[]", "/waves: expected at least one wave"},
+      {R"([{"point": {"position": [0,0,0]}, "enemies": []}])", "[]",
+       "/waves/0/enemies: expected at least one enemy"},
+      {R"([{"point": {"position": [0,0,0], "facing": 3}, "enemies": []}])", "[]",
+       "/waves/0/point/facing: expected one of the keys"},
+      {R"([{"point": {"position": [0,0,0]}, "enemies": [{"kind": "ninja", "position": [0,0,1]}]}])",
+       "[]", "/waves/0/enemies/0/kind: expected \"gunman\" or \"archer\""},
+      {R"([{"point": {"position": [0,0,0]},
+            "enemies": [{"kind": "gunman", "outfit": "gold", "position": [0,0,1]}]}])",
+       "[]", "/waves/0/enemies/0/outfit: expected \"none\", \"light\", \"medium\" or \"heavy\""},
+      {R"([{"point": {"position": [0,0,0]},
+            "enemies": [{"kind": "gunman", "position": [0,0,1],
+                         "patrol": {"points": [{"position": [1,0,1]}]}}]}])",
+       "[]", "/waves/0/enemies/0/patrol/points: expected at least two points"},
+      {R"([{"point": {"position": [0,0,0]},
+            "enemies": [{"kind": "gunman", "position": [0,0,1], "tuning": {"hitChance": 2}}]}])",
+       "[]", "/waves/0/enemies/0/tuning/hitChance: expected a chance from 0 to 1"},
+      {R"([{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,1]}],
+            "props": [{"kind": "arrowBox", "position": [0,0,2]}]}])",
+       "[]", "/waves/0/props/0/arrow: expected a value (it is missing)"},
+      {R"([{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,1]}],
+            "props": [{"kind": "crate", "arrow": "fire", "position": [0,0,2]}]}])",
+       "[]", "/waves/0/props/0/arrow: expected no \"arrow\" here"},
+      {R"([{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,1]}]}])",
+       R"([{"from": [0,0,0], "to": [0,0,3], "area": 99}])",
+       "/links/0/area: expected an area type from 0 to 62"},
+      {R"([{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,1]}]}])",
+       R"([{"from": [0,0,0], "area": 2}])", "/links/0/to: expected a value (it is missing)"},
+  };
+  for (const Case& c : cases) {
+    TempDir content;
+    std::string text = R"({"format": 2, "name": "X",
+        "ground": [{"kind": "box", "position": [0,-0.5,0], "size": [10,1,10]}],
+        "archer": {"position": [0,0,0]}, "links": )";
+    text += c.links;
+    text += R"(, "waves": )";
+    text += c.waves;
+    text += "}";
+    Write(content.path() / "levels/bad.json", text);
+    std::string error;
+    auto level = content::LevelFile::Load(content.path() / "levels/bad.json",
+                                          "content/levels/bad.json", error);
+    EXPECT_FALSE(level.has_value()) << c.message;
+    EXPECT_THAT(error, HasSubstr(std::string("content/levels/bad.json: ") + c.message));
+  }
 }

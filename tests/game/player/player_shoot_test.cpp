@@ -272,6 +272,10 @@ TEST_F(BowScene, ASecondReleaseDuringTheFlightRelaunchesTheSameArrow) {
   EXPECT_EQ(arrow->OnEndFly.count(), listeners + 1) << "subscribed a second time";
   EXPECT_LT(glm::dot(arrow->transform().forward(), firstHeading), 0.99f)
       << "re-aimed at the new point";
+  EXPECT_GT(glm::dot(arrow->transform().forward(),
+                     math::SafeNormalize(AimPoint() - arrow->transform().position())),
+            0.98f)
+      << "heading for the point aimed at last (the earlier impulse bends it a little)";
   ASSERT_TRUE(RunUntil(CameraState::ThirdView, 180));
   EXPECT_EQ(Count("aim ended"), 1);
   EXPECT_EQ(shoot->FiredArrow(), nullptr);
