@@ -22,8 +22,10 @@ inline const platform::Vector3 kThirdViewOffset{0.6f, 0.5f, -3.7f};
 const platform::Prefab& CameraRigPrefab();
 
 // Gives an archer (made from ArcherPrefab) its aiming: the camera rig under it, wired to
-// its bow, and a level canvas with the aim button bound to CameraSystem::StartAim. Call it
-// while the scene is being built. Returns the rig's root.
-platform::GameObject* AddAiming(platform::World& world, platform::GameObject& archer);
+// its bow, and (unless a scene's own interface brings one) a level canvas with the aim
+// button bound to CameraSystem::StartAim. Call it while the scene is being built. Returns
+// the rig's root.
+platform::GameObject* AddAiming(platform::World& world, platform::GameObject& archer,
+                                bool withAimButton = true);
 
 }  // namespace content
