@@ -20,7 +20,26 @@ struct AppOptions {
   int height = 960;
   // Show the developer overlay from the first frame (F1 toggles it in the window).
   bool overlay = false;
+  // Advertising: "none" (no network: nothing is ever shown) or "test" (the local test
+  // network, with its load delay in seconds and fill rate in [0, 1]).
+  std::string ads = "none";
+  float adsLoadDelay = 2.0f;
+  float adsFillRate = 1.0f;
+  // Window runs: finger events played from this script (see touch_script.h).
+  std::filesystem::path touches;
 };
+
+}  // namespace app
+
+namespace platform {
+class World;
+}  // namespace platform
+
+namespace app {
+
+// Installs the run's services chosen on the command line (the ad network) into a new world,
+// before its first scene loads.
+void InstallServices(platform::World& world, const AppOptions& options);
 
 // Where saved state lives when --data-dir is not given: $XDG_DATA_HOME/archery when it is
 // absolute, or ~/.local/share/archery; without HOME, the account's home folder (or

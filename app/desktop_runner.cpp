@@ -12,6 +12,8 @@
 #include "app/app_options.h"
 #include "app/save_session.h"
 #include "app/stop_signals.h"
+#include "app/touch_script.h"
+#include "content/content_directory.h"
 #include "content/scene_catalog.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
@@ -22,9 +24,11 @@
 #include "platform/desktop/scene_collector.h"
 #include "platform/desktop/sdl_haptics_backend.h"
 #include "platform/desktop/sdl_input_driver.h"
+#include "platform/desktop/sdl_url_opener.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
 #include "platform/scene/world.h"
+#include "platform/services/browser.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/event_system.h"
 
@@ -54,6 +58,13 @@ class DesktopSession {
 
   int Run() {
     const bool screenshot = !options_.screenshot.empty();
+    if (!options_.touches.empty()) {
+      std::string error;
+      if (!LoadTouchScript(options_.touches, touches_, error)) {
+        std::cerr << "archery: --touches " << error << "\n";
+        return 2;
+      }
+    }
     desktop::WindowOptions windowOptions;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
@@ -85,10 +96,12 @@ class DesktopSession {
     platform::World world(worldOptions);
     save.Attach(world);
     content::RegisterAllScenes(world);
+    InstallServices(world, options_);
     world.SetInputDriver(&input_);
     // Pointer routing to the interface must run from the first frame on.
     world.GetSystem<platform::EventSystem>();
     world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
+    world.GetSystem<platform::Browser>().SetOpener(std::make_unique<desktop::SdlUrlOpener>());
 
     desktop::SpriteLibrary sprites;
     AddSpriteFolders(sprites);
@@ -128,6 +141,9 @@ class DesktopSession {
   }
 
   static void AddSpriteFolders(desktop::SpriteLibrary& sprites) {
+    // The content folder the game plays from (found for out-of-tree builds and installs).
+    const std::filesystem::path content = content::ContentDirectory();
+    if (!content.empty()) sprites.AddFolder(content / "sprites");
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (!ec) sprites.AddFolder(here / "content" / "sprites");
@@ -165,6 +181,7 @@ class DesktopSession {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
       }
+      PlayTouches(i + 1);
       const Uint64 start = SDL_GetPerformanceCounter();
       world.Frame(1.0f / 60.0f);
       glFinish();  // software GL draws lazily; count the frame's real cost
@@ -189,11 +206,35 @@ class DesktopSession {
     return 0;
   }
 
+  // The scripted finger events of `frame`, handed to the input driver as SDL delivers them.
+  void PlayTouches(int frame) {
+    int ww = 1, wh = 1;
+    window_.windowSize(ww, wh);
+    if (!options_.screenshot.empty()) {
+      ww = options_.width;
+      wh = options_.height;
+    }
+    for (const TouchStep& step : touches_) {
+      if (step.frame != frame) continue;
+      SDL_Event e{};
+      e.type = step.kind == TouchStep::Kind::Down ? SDL_FINGERDOWN
+               : step.kind == TouchStep::Kind::Up ? SDL_FINGERUP
+                                                  : SDL_FINGERMOTION;
+      e.tfinger.touchId = 1;
+      e.tfinger.fingerId = 1;
+      e.tfinger.x = step.x / static_cast<float>(std::max(ww, 1));
+      e.tfinger.y = step.y / static_cast<float>(std::max(wh, 1));
+      e.tfinger.pressure = 1.0f;
+      input_.HandleEvent(e);
+    }
+  }
+
   void RunInteractive(platform::World& world, desktop::FrameRenderer& renderer) {
     desktop::WindowEvents events(world, input_, overlay_);
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int frames = 0;
+    int frameNumber = 0;
     while (!events.quit() && !world.quitRequested() && !StopSignals::Received()) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
@@ -206,6 +247,7 @@ class DesktopSession {
       last = now;
       overlay_.AddFrameTime(dt);
       drawing_ = !events.minimized();  // nothing is seen while minimised
+      PlayTouches(++frameNumber);
       world.Frame(dt);
       if (options_.frames > 0 && ++frames >= options_.frames) break;
       if (!drawing_) {
@@ -238,6 +280,7 @@ class DesktopSession {
   GameArea area_;
   int drawableWidth_ = 1, drawableHeight_ = 1;
   bool drawing_ = true;
+  std::vector<TouchStep> touches_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/scene_catalog.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
+#include "platform/ui/event_system.h"
 
 namespace app {
 
@@ -18,6 +19,9 @@ int RunHeadless(const AppOptions& options) {
   platform::World world(worldOptions);
   save.Attach(world);
   content::RegisterAllScenes(world);
+  InstallServices(world, options);
+  // Scripted and bot touches reach the interface as a player's would.
+  world.GetSystem<platform::EventSystem>();
 
   const bool loaded =
       options.scene.empty() ? world.LoadSceneImmediate(0) : world.LoadSceneImmediate(options.scene);

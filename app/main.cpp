@@ -59,6 +59,23 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   cli.add_flag("--overlay", options.overlay,
                "Show the developer overlay from the start (F1 toggles it)");
+  cli.add_option("--ads", options.ads,
+                 "Advertising: none, or test for a local stand-in network that shows placeholder "
+                 "cards")
+      ->check(CLI::IsMember({"none", "test"}))
+      ->capture_default_str();
+  cli.add_option("--ads-load-delay", options.adsLoadDelay,
+                 "Test network: seconds from a load request to its report")
+      ->check(CLI::Range(0.0f, 600.0f))
+      ->capture_default_str();
+  cli.add_option("--ads-fill-rate", options.adsFillRate,
+                 "Test network: chance that a load succeeds, 0 to 1")
+      ->check(CLI::Range(0.0f, 1.0f))
+      ->capture_default_str();
+  std::string touches;
+  cli.add_option("--touches", touches,
+                 "Window runs: play finger events from this script (lines 'FRAME down|move|up X "
+                 "Y' in window pixels)");
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
@@ -67,6 +84,7 @@ int main(int argc, char** argv) {
 
   options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
   options.screenshot = screenshot;
+  options.touches = touches;
 
   if (options.headless && !options.screenshot.empty()) {
     std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";

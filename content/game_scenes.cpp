@@ -6,12 +6,15 @@
 #include "content/level_file.h"
 #include "content/level_scene_builder.h"
 #include "content/level_source.h"
+#include "content/prefabs/policies_pop_up_prefab.h"
 #include "game/core/keep_first_instance.h"
 #include "game/core/level_container.h"
 #include "game/core/load_system.h"
 #include "game/core/loader.h"
 #include "game/services/level_length_timer.h"
+#include "game/services/my_ads_manager.h"
 #include "game/services/my_analytics_manager.h"
+#include "game/services/my_policies_manager.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 
@@ -29,6 +32,11 @@ void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir
     analytics->AddComponent<Vantorel::Scripts::KeepFirstInstance>();
     analytics->AddComponent<Vantorel::Scripts::MyAnalytics::MyAnalyticsManager>();
     analytics->AddComponent<Vantorel::Scripts::MyAnalytics::LevelLengthTimer>();
+    // The ads facade and the policies gate live as long as the run, with the analytics.
+    analytics->AddComponent<Vantorel::Scripts::MyAds::MyAdsManager>();
+    analytics->AddComponent<Vantorel::Scripts::MyAds::MyPoliciesManager>(
+        Vantorel::Scripts::MyAds::MyPoliciesManager::Setup{PoliciesPopUpPrefab(), kPrivacyPolicyUrl,
+                                                           kTermsOfUseUrl});
   });
 
   world.RegisterScene(1, kStartupScenePath, [contentDir](platform::World& w, platform::Scene&) {

@@ -7,6 +7,7 @@
 #include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
+#include "content/prefabs/level_interface_prefab.h"
 #include "content/prefabs/level_pools_prefab.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
@@ -159,9 +160,16 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   static const platform::Prefab levelArcher = ArcherPrefab(CommonArrowPrefab());
   GameObject* archer = world.Instantiate(levelArcher, level.archerPosition,
                                          math::Euler(0.0f, level.archerYaw, 0.0f));
-  if (!archer) return;
-  if (auto* mover = archer->GetComponent<AgentLinkMover>()) mover->SetJumpHeight(level.jumpHeight);
-  if (GameObject* rig = AddAiming(world, *archer)) PlaceCameraRig(*rig, level.camera);
+  if (archer) {
+    if (auto* mover = archer->GetComponent<AgentLinkMover>())
+      mover->SetJumpHeight(level.jumpHeight);
+    // The HUD's aim button stands in for the rig's minimal one.
+    if (GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false))
+      PlaceCameraRig(*rig, level.camera);
+  }
+
+  // The level's interface: HUD, result screens and the fader.
+  world.Instantiate(LevelInterfacePrefab());
 }
 
 }  // namespace content

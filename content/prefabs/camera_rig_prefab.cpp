@@ -49,7 +49,7 @@ const platform::Prefab& CameraRigPrefab() {
   return prefab;
 }
 
-GameObject* AddAiming(platform::World& world, GameObject& archer) {
+GameObject* AddAiming(platform::World& world, GameObject& archer, bool minimalAimButton) {
   GameObject* rig = world.Instantiate(CameraRigPrefab(), &archer.transform());
   auto* system = rig ? rig->GetComponent<CameraSystem>() : nullptr;
   if (!system) return rig;
@@ -60,6 +60,7 @@ GameObject* AddAiming(platform::World& world, GameObject& archer) {
   }
   // Presses reach the aim button through the event system.
   world.GetSystem<platform::EventSystem>();
+  if (!minimalAimButton) return rig;
   if (GameObject* canvas = world.Instantiate(AimCanvasPrefab())) BindAimButton(*canvas, *system);
   return rig;
 }

@@ -22,8 +22,10 @@ inline const platform::Vector3 kThirdViewOffset{0.6f, 0.5f, -3.7f};
 const platform::Prefab& CameraRigPrefab();
 
 // Gives an archer (made from ArcherPrefab) its aiming: the camera rig under it, wired to
-// its bow, and a level canvas with the aim button bound to CameraSystem::StartAim. Call it
-// while the scene is being built. Returns the rig's root.
-platform::GameObject* AddAiming(platform::World& world, platform::GameObject& archer);
+// its bow, and (with `minimalAimButton`) a level canvas with an aim button bound to
+// CameraSystem::StartAim. Level scenes leave that out: their HUD brings its own aim
+// button and binds it. Call it while the scene is being built. Returns the rig's root.
+platform::GameObject* AddAiming(platform::World& world, platform::GameObject& archer,
+                                bool minimalAimButton = true);
 
 }  // namespace content

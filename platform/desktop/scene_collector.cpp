@@ -207,7 +207,11 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
       UiLabel label;
       label.rect = rect;
       label.text = text->text;
-      label.fontSize = text->fontSize * scale;
+      // Scale tweens on a label or its parents grow the type with the rectangle.
+      float grown = 1.0f;
+      for (const RectTransform* rt = &g->rectTransform(); rt; rt = rt->parentRect())
+        grown *= std::abs(rt->transform().localScale().y);
+      label.fontSize = text->fontSize * scale * grown;
       label.color = ToVector(color);
       label.bold = text->bold;
       const Vector2 placeAt = text->alignmentPivot();

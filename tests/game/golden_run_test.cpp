@@ -12,8 +12,9 @@ namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
 // the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
-// aim button; its props standing).
-constexpr uint64_t kGoldenHash = 0xbd38c90b7dedcbd6ull;
+// aim button; its props standing; the level's interface and the policies pop-up of a first
+// start on screen).
+constexpr uint64_t kGoldenHash = 0xf5de06a1d1e02dfdull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class AimUIState { Ready = 0, Active = 1, FullOff = 2 };
