@@ -11,6 +11,8 @@ using nlohmann::json;
 using Vantorel::Utils::JsonContentError;
 using Vantorel::Utils::JsonFile;
 
+constexpr size_t kMaxGroundPieces = 2000;
+
 platform::Vector3 ReadVector3(const json& value, const std::string& at) {
   if (!value.is_array() || value.size() != 3) throw JsonContentError{at, "an array of 3 numbers"};
   return {JsonFile::Number(value[0], at + "/0"), JsonFile::Number(value[1], at + "/1"),
@@ -255,6 +257,12 @@ LevelFile Read(const json& root) {
 
   const json& ground = JsonFile::Array(JsonFile::Member(root, "", "ground"), "/ground");
   if (ground.empty()) throw JsonContentError{"/ground", "at least one ground piece"};
+  // Building costs a navmesh rasterisation of each piece's whole area, overlapping or
+  // not: past this a level takes seconds to load.
+  if (ground.size() > kMaxGroundPieces)
+    throw JsonContentError{"/ground", "at most " + std::to_string(kMaxGroundPieces) +
+                                          " ground pieces (there are " +
+                                          std::to_string(ground.size()) + ")"};
   bool anyWalkable = false;
   for (size_t i = 0; i < ground.size(); ++i) {
     level.ground.push_back(ReadGroundPiece(ground[i], JsonFile::Child("/ground", i)));

@@ -11,7 +11,7 @@
 //     ],
 //     "links": [ { "from": [0, 0, 4], "to": [0, 0, 9], "area": 2, "bidirectional": false } ],
 //     "archer": { "position": [0, 0, 0], "yaw": 0, "jumpHeight": 2,
-//                 "camera": { "thirdView": [0.6, 2.2, -3], "holder": [0.3, 1.6, 0.2] } },
+//                 "camera": { "holder": [0, 1.6, 0.04], "thirdView": [0.6, 0.5, -3.7] } },
 //     "waves": [
 //       { "point": { "position": [0, 0, 0], "yaw": 0 }, "startAtActivate": false,
 //         "enemies": [ { "kind": "gunman", "outfit": "light", "position": [2, 0, 14],
@@ -32,7 +32,8 @@
 // A wave's point is where the archer stands, "yaw" the way it faces there. An enemy's fight
 // position defaults to its position; "outfit" is "none" (default), "light", "medium" or
 // "heavy"; "kind" is "gunman" or "archer". Props are "arrowBox" (with "arrow": "fire",
-// "freeze" or "explosive"), "crate", "barrel" and "dynamite".
+// "freeze" or "explosive"), "crate", "barrel" and "dynamite"; a prop belongs to its wave:
+// touching it starts that wave's fight.
 // Every level scene holds all the level's managers, so there is no list of them. A file
 // without "format" is read as the current format; format 1 files (ground only, no waves)
 // are refused with a message saying what to add. Unknown keys are errors, so a misspelt
@@ -71,10 +72,12 @@ struct LinkDef {
   float width = 0.0f;
 };
 
-// Where the camera rig sits, in the archer's frame (x right, y up, z forward).
+// Where the camera rig sits when a level moves it: the aiming pivot (the first-person
+// place) in the archer's frame (x right, y up, z forward), and the third-person place in
+// the pivot's frame. Unset values keep the rig's own.
 struct CameraRigDef {
-  platform::Vector3 thirdView{0.6f, 2.3f, -3.2f};
-  platform::Vector3 holder{0.3f, 1.6f, 0.2f};
+  std::optional<platform::Vector3> holder;
+  std::optional<platform::Vector3> thirdView;
 };
 
 struct PatrolPointDef {

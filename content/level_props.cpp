@@ -1,36 +1,41 @@
 #include "content/level_props.h"
 
-#include <string>
-
-#include "platform/core/debug_log.h"
-#include "platform/scene/game_object.h"
+#include "content/prefabs/prop_prefabs.h"
+#include "platform/math/math.h"
+#include "platform/scene/world.h"
 
 namespace content {
 namespace {
 
-const char* KindName(PropDef::Kind kind) {
-  switch (kind) {
+const platform::Prefab& TemplateOf(const PropDef& prop) {
+  switch (prop.kind) {
     case PropDef::Kind::ArrowBox:
-      return "arrowBox";
+      switch (prop.arrow) {
+        case PropDef::Arrow::Freeze:
+          return ArrowBoxPrefab(ArrowType::Freeze);
+        case PropDef::Arrow::Explosive:
+          return ArrowBoxPrefab(ArrowType::Explose);
+        case PropDef::Arrow::Fire:
+        case PropDef::Arrow::None:
+          break;
+      }
+      return ArrowBoxPrefab(ArrowType::Fire);
     case PropDef::Kind::Crate:
-      return "crate";
+      return CratePrefab();
     case PropDef::Kind::Barrel:
-      return "barrel";
+      return BarrelPrefab();
     case PropDef::Kind::Dynamite:
-      return "dynamite";
+      break;
   }
-  return "?";
+  return DynamitePrefab();
 }
 
 }  // namespace
 
-platform::GameObject* PlaceProp(platform::GameObject& /*wave*/, const PropDef& prop) {
-  // The prop templates (arrow boxes, breakables and dynamite) are not part of the game yet;
-  // until they are, a level's props are checked but not placed.
-  platform::DebugLog::LogWarning(std::string("Level: the prop at ") + prop.pointer + " (" +
-                                 KindName(prop.kind) + ") is left out: props of kind \"" +
-                                 KindName(prop.kind) + "\" have no template yet");
-  return nullptr;
+platform::GameObject* PlaceProp(platform::World& world, platform::GameObject& wave,
+                                const PropDef& prop) {
+  return world.Instantiate(TemplateOf(prop), prop.position,
+                           platform::math::Euler(0.0f, prop.yaw, 0.0f), &wave.transform());
 }
 
 }  // namespace content

@@ -1,16 +1,18 @@
 #pragma once
 // Places a wave's props (arrow boxes, crates, barrels, dynamite) below the wave, so that
-// the wave's fight starts when one is touched.
+// touching one starts the wave's fight.
 
 #include "content/level_file.h"
 
 namespace platform {
 class GameObject;
-}
+class World;
+}  // namespace platform
 
 namespace content {
 
-// The prop as a child of `wave`, or null (logged) while the kind has no template.
-platform::GameObject* PlaceProp(platform::GameObject& wave, const PropDef& prop);
+// The prop made from its template, standing at its place as a child of `wave`.
+platform::GameObject* PlaceProp(platform::World& world, platform::GameObject& wave,
+                                const PropDef& prop);
 
 }  // namespace content

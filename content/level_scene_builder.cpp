@@ -4,6 +4,7 @@
 #include "content/level_info.h"
 #include "content/level_props.h"
 #include "content/prefabs/archer_prefab.h"
+#include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_interface_prefab.h"
@@ -121,7 +122,19 @@ void BuildWave(platform::World& world, GameObject& controller, const WaveDef& de
     if (auto* patrol = enemy->GetComponent<EnemyPatrolBehaviour>()) patrol->SetPatrolPath(path);
   }
   for (const PropDef& prop : def.props)
-    PlaceProp(*waveObject, prop);
+    PlaceProp(world, *waveObject, prop);
+}
+
+// The file's rig placement where it gives one; the rig's own otherwise.
+void PlaceCameraRig(GameObject& rig, const CameraRigDef& def) {
+  platform::Transform* holder = rig.transform().Find("Holder");
+  if (!holder) return;
+  if (def.holder) holder->SetLocalPosition(*def.holder);
+  if (!def.thirdView) return;
+  // The camera starts at the third-person place.
+  for (const char* name : {"ThirdView", "Camera"}) {
+    if (platform::Transform* t = holder->Find(name)) t->SetLocalPosition(*def.thirdView);
+  }
 }
 
 }  // namespace
@@ -143,12 +156,16 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   for (size_t i = 0; i < level.waves.size(); ++i)
     BuildWave(world, *controller, level.waves[i], i);
 
-  GameObject* archer = world.Instantiate(ArcherPrefab(), level.archerPosition,
+  // The level's archer shoots the ordinary arrow until an arrow box hands it another.
+  static const platform::Prefab levelArcher = ArcherPrefab(CommonArrowPrefab());
+  GameObject* archer = world.Instantiate(levelArcher, level.archerPosition,
                                          math::Euler(0.0f, level.archerYaw, 0.0f));
   if (archer) {
     if (auto* mover = archer->GetComponent<AgentLinkMover>())
       mover->SetJumpHeight(level.jumpHeight);
-    AddAiming(world, *archer, /*minimalAimButton=*/false);  // the HUD's aim button stands in
+    // The HUD's aim button stands in for the rig's minimal one.
+    if (GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false))
+      PlaceCameraRig(*rig, level.camera);
   }
 
   // The level's interface: HUD, result screens and the fader.

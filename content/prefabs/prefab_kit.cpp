@@ -63,8 +63,8 @@ platform::ParticleSystem* AddParticles(platform::GameObject& go, const ParticleL
   static std::map<std::string, platform::MaterialPtr, std::less<>> materials;
   auto found = materials.find(std::string_view(look.name));
   if (found == materials.end()) {
-    auto material = platform::Material::Create(std::string(look.name) + " Particles",
-                                               platform::Color::White());
+    auto material =
+        platform::Material::Create(std::string(look.name) + " Particles", platform::Color::White());
     material->SetShader("particle");
     found = materials.emplace(look.name, std::move(material)).first;
   }

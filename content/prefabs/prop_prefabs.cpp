@@ -331,4 +331,20 @@ const platform::Prefab& FirePrefab() {
   return prefab;
 }
 
+const platform::Prefab* PropPrefabByName(std::string_view name) {
+  const platform::Prefab* props[] = {
+      &ArrowBoxPrefab(ArrowType::Fire),
+      &ArrowBoxPrefab(ArrowType::Freeze),
+      &ArrowBoxPrefab(ArrowType::Explose),
+      &ArrowBoxPrefab(ArrowType::Default),
+      &CratePrefab(),
+      &BarrelPrefab(),
+      &DynamitePrefab(),
+      &FirePrefab(),
+  };
+  for (const platform::Prefab* prop : props)
+    if (prop->name == name) return prop;
+  return nullptr;
+}
+
 }  // namespace content

@@ -13,6 +13,8 @@
 //     Sticks, Tape, Fuse (sparks)
 //   Fire (Fire, kinematic RigidBody, trigger SphereCollider, flames, glow)
 
+#include <string_view>
+
 #include "game/projectiles/arrow_type.h"
 #include "platform/scene/prefab.h"
 
@@ -32,5 +34,10 @@ const platform::Prefab& CratePrefab();
 const platform::Prefab& BarrelPrefab();
 const platform::Prefab& DynamitePrefab();
 const platform::Prefab& FirePrefab();
+
+// A prop template by its name ("FireArrowBox", "FreezeArrowBox", "ExploseArrowBox",
+// "CommonArrowBox", "Crate", "Barrel", "Dynamite", "Fire"), for level files; null when
+// there is none of that name.
+const platform::Prefab* PropPrefabByName(std::string_view name);
 
 }  // namespace content

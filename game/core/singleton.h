@@ -2,7 +2,7 @@
 // Base of the per-level managers: Instance() finds the scene's component of type T on
 // demand, and makes one on a new "[SINGLETON]<type>" object when the scene has none.
 // The cache is a weak handle, so after a scene load the next read finds the new scene's
-// component instead of the destroyed one.
+// component instead of the destroyed one, and it only answers for the world it lives in.
 
 #include <string>
 
@@ -25,9 +25,11 @@ class Singleton : public platform::Component {
 template <class T>
 T* Singleton<T>::Instance() {
   T* cached = _instance.get();
-  if (!cached || cached->gameObject().destroyRequested()) {
+  platform::World* world = platform::World::TryCurrent();
+  // A cached component of another world (tests run several) is not this world's manager:
+  // handing it out would parent this world's objects into that one.
+  if (!cached || cached->gameObject().destroyRequested() || &cached->world() != world) {
     cached = nullptr;
-    platform::World* world = platform::World::TryCurrent();
     if (!world) return nullptr;
     cached = world->FindObjectOfType<T>();
     if (!cached) {

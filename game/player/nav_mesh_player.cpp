@@ -94,7 +94,10 @@ platform::Routine NavMeshPlayer::WalkLoop() {
 
   platform::NavMeshAgent* agent = _navMeshAgent.get();
   if (!agent) {
+    // Without an agent there is no walk: the archer stays, vulnerable, where it is.
     platform::DebugLog::LogError("[NavMeshPlayer] the archer has no navigation agent");
+    EnableTakeDamage();
+    StopMoving();
     co_return;
   }
   StartMoving();

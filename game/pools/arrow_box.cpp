@@ -19,6 +19,10 @@ void ArrowBox::Freeze(float /*time*/, bool byArrow) {
 }
 
 void ArrowBox::GiveArrowToPlayer() {
+  if (!_arrow) {
+    platform::DebugLog::LogError("[ArrowBox] " + name() + " holds no arrow; the bow keeps its own");
+    return;
+  }
   Player* player = Player::Instance();
   ::PlayerShoot* shoot = player ? player->PlayerShoot() : nullptr;
   if (!shoot) {

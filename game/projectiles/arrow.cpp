@@ -7,6 +7,7 @@
 #include "game/player/player.h"
 #include "game/pools/fx_presenter.h"
 #include "game/services/my_vibration.h"
+#include "platform/core/debug_log.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
 
@@ -16,6 +17,9 @@ using Vantorel::MyVibration;
 void Arrow::Awake() {
   _rb = GetComponent<platform::RigidBody>();
   _collider = GetComponent<platform::Collider>();
+  if (!_rb || !_collider)
+    platform::DebugLog::LogError("[Arrow] " + name() +
+                                 " needs a rigid body and a collider on its own object");
   if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
   // Held on the bow until it is loosed.
   if (platform::RigidBody* rb = _rb.get()) rb->SetKinematic(true);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,25 @@ TEST_F(DesktopRunTest, AFullDiskOrASpecialFileIsAnErrorNeverAReportedSuccess) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << Log();
   EXPECT_NE(Log().find("screenshot: cannot write"), std::string::npos) << Log();
+}
+
+TEST_F(DesktopRunTest, SigtermEndsAWindowedRunAndSavesTheStore) {
+  const std::string command =
+      "cd \"" + dir_.string() + "\" && env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+      "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+      " timeout --preserve-status -s TERM 4 \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" +
+      dir_.string() + "\" --scene renderer > log.txt 2>&1";
+  const int status = std::system(command.c_str());
+  {
+    std::ifstream in(dir_ / "log.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    log_ = text.str();
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << Log();
+  EXPECT_NE(Log().find("stopped by SIGTERM; progress saved in"), std::string::npos) << Log();
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.json"));
 }
 
 // Without any display, a run meant for play falls back to headless rather than drawing

@@ -13,7 +13,7 @@ namespace {
 // Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
 // the archer stands; its enemies waiting; the archer with its posed figure and camera rig;
 // the level's interface with the HUD's aim button, and the policies pop-up of a first start).
-constexpr uint64_t kGoldenHash = 0x96845a0c03768f75ull;
+constexpr uint64_t kGoldenHash = 0xf5de06a1d1e02dfdull;
 
 uint64_t GoldenRun() {
   game_test::TempDir dir;

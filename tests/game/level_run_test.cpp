@@ -1,10 +1,15 @@
-// A whole level played headless: the real boot into the first level (Courtyard: two waves
-// with a jump between them), its enemies shot down where arrows strike them, the walk and
+// A whole level played headless through the real input path: the real boot into the first
+// level (Courtyard: two waves with a jump between them), a scripted finger that presses
+// the aim button, drags the aim onto an enemy and lifts to loose the arrow, the walk and
 // the jump to the second wave, and the win. The run's fingerprint is pinned: the same seed
-// and the same script give the same world every time.
+// and the same touches give the same world every time.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "content/prefabs/level_interface_prefab.h"
+#include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/wave_controller.h"
 #include "game/enemies/enemy.h"
@@ -12,96 +17,176 @@
 #include "game/enemies/enemy_part.h"
 #include "game/player/agent_link_mover.h"
 #include "game/player/nav_mesh_player.h"
-#include "platform/core/time.h"
+#include "platform/input/scripted_input_driver.h"
 #include "platform/scene/world_hash.h"
 #include "tests/game/game_run.h"
 
 namespace {
 
-// Courtyard played to its win with the script below, seed 7, then two more seconds (the
-// level's interface with its wave icons, the win screen up after 1.5 s).
-constexpr uint64_t kLevelRunHash = 0x44fad9c8c3f5be25ull;
+using platform::Vector2;
+using platform::Vector3;
+namespace math = platform::math;
+
+// Courtyard played to its win by the finger below, seed 7, then two more seconds (the
+// level's interface on screen, the win screen up after 1.5 s).
+constexpr uint64_t kLevelRunHash = 0xdf9a8b1ad50fcd78ull;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The HUD's aim button, where the finger presses to aim.
+const Vector2 kButton(content::kHudAimButtonX, content::kHudAimButtonY);
 
 struct RunResult {
   bool booted = false;
   bool firstWaveCurrent = false;
   int jumps = 0;
   bool secondWaveCurrent = false;
+  int arrows = 0;
   bool won = false;
   int health = 0;
-  float winTime = 0.0f;
+  int64_t winFrame = 0;
   uint64_t hash = 0;
 };
 
-void KillEverySecond(game_test::GameRun& run, AggressorWave& wave) {
-  while (wave.GetAgressorsCount() > 0) {
-    auto* enemy = dynamic_cast<Enemy*>(wave.Agresses().front().get());
-    if (!enemy) break;
-    // A torso hit, as an arrow's contact delivers it.
-    auto* body = enemy->GetComponent<EnemyBody>();
-    static_cast<EnemyPart*>(body->Body().Colliders.front().get())->GetDamage(1, true);
-    run.world().RunFrames(60);
+// A player's finger: presses the aim button, drags until the camera looks at the target's
+// chest, lifts, and waits for the camera to come back before the next aim.
+class Finger {
+ public:
+  Finger(platform::World& world, CameraSystem& camera) : world_(world), camera_(camera) {
+    world.SetInputDriver(&driver_);
   }
-}
+  ~Finger() { world_.SetInputDriver(nullptr); }
+  Finger(const Finger&) = delete;
+  Finger& operator=(const Finger&) = delete;
 
-template <class Fn>
-bool RunUntil(game_test::GameRun& run, int maxFrames, Fn&& done) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (done()) return true;
-    run.world().Frame(1.0f / 60.0f);
+  // One frame of play aimed at `target` (null: keep the finger off the screen).
+  void Step(const platform::GameObject* target) {
+    const int64_t next = world_.clock().frameCount + 1;
+    if (!down_) {
+      if (target && camera_.State() == CameraState::ThirdView && camera_.CanControl()) {
+        at_ = kButton;
+        driver_.TouchAt(next, 0, at_, platform::TouchPhase::Began);
+        down_ = true;
+        aimedFrames_ = 0;
+      }
+      return;
+    }
+    const bool looking = camera_.State() == CameraState::FirstView;
+    float yawError = 0.0f, pitchError = 0.0f;
+    if (target) Errors(*target, yawError, pitchError);
+    if (looking && target && std::abs(yawError) < 0.25f && std::abs(pitchError) < 0.25f) {
+      // Held on the target a few frames, so the body has turned with the aim.
+      if (++aimedFrames_ >= 3) {
+        driver_.TouchAt(next, 0, at_, platform::TouchPhase::Ended);
+        down_ = false;
+        ++loosed;
+        return;
+      }
+    } else {
+      aimedFrames_ = 0;
+    }
+    if (!target) {
+      // The target died meanwhile: give the aim up where the finger is.
+      driver_.TouchAt(next, 0, at_, platform::TouchPhase::Ended);
+      down_ = false;
+      return;
+    }
+    // Degrees per pixel of drag this frame.
+    const float perPixel = camera_.RotationSensitivity() * kFrame;
+    Vector2 step(yawError / perPixel, pitchError / perPixel);
+    step.x = math::Clamp(step.x, -6.0f, 6.0f);
+    step.y = math::Clamp(step.y, -6.0f, 6.0f);
+    at_ += step;
+    driver_.TouchAt(next, 0, at_, platform::TouchPhase::Moved);
   }
-  return done();
+
+  int loosed = 0;
+
+ private:
+  void Errors(const platform::GameObject& target, float& yaw, float& pitch) const {
+    const platform::Transform& cam = camera_.Camera()->transform();
+    const Vector3 to = math::SafeNormalize(target.transform().position() - cam.position());
+    const Vector3 f = cam.forward();
+    yaw = math::SignedAngle(Vector3(f.x, 0, f.z), Vector3(to.x, 0, to.z), math::kUp);
+    pitch = glm::degrees(std::asin(math::Clamp(to.y, -1.0f, 1.0f)) -
+                         std::asin(math::Clamp(f.y, -1.0f, 1.0f)));
+  }
+
+  platform::World& world_;
+  CameraSystem& camera_;
+  platform::ScriptedInputDriver driver_;
+  Vector2 at_ = kButton;
+  bool down_ = false;
+  int aimedFrames_ = 0;
+};
+
+// The chest of the wave's first living enemy, where the finger aims.
+const platform::GameObject* Chest(const AggressorWave& wave) {
+  for (const auto& a : wave.Agresses()) {
+    auto* enemy = dynamic_cast<Enemy*>(a.get());
+    if (!enemy || enemy->IsDead()) continue;
+    if (auto* body = enemy->GetComponent<EnemyBody>())
+      return &body->Body().Colliders.front()->gameObject();
+  }
+  return nullptr;
 }
 
 RunResult PlayCourtyard() {
   RunResult result;
   game_test::TempDir dir;
+  // A player who has accepted the policies: their pop-up would take the finger's presses.
+  std::ofstream(dir.path() / "prefs.json")
+      << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
   game_test::GameRun run(dir.path(), 7);
   run.Boot();
   result.booted = run.scenePath() == "levels/level_01.json";
   if (!result.booted) return result;
+  platform::World& world = run.world();
   WaveController* controller = WaveController::Instance();
   auto* archer = dynamic_cast<NavMeshPlayer*>(Player::Instance());
-  if (!controller || !archer || controller->Waves().size() != 2) return result;
+  auto* camera = world.FindObjectOfType<CameraSystem>();
+  if (!controller || !archer || !camera || controller->Waves().size() != 2) return result;
   auto* first = dynamic_cast<AggressorWave*>(controller->Waves()[0].get());
   auto* second = dynamic_cast<AggressorWave*>(controller->Waves()[1].get());
   archer->GetComponent<AgentLinkMover>()->OnStartJump.Subscribe([&result] { ++result.jumps; });
-
-  run.world().RunFrames(30);
-  result.firstWaveCurrent = first->State() == WaveState::Current;
-  KillEverySecond(run, *first);
-  result.secondWaveCurrent =
-      RunUntil(run, 60 * 30, [&] { return second->State() == WaveState::Current; });
-  // Let the archer reach its point before the second fight.
-  RunUntil(run, 60 * 10, [&] { return !archer->IsMoving(); });
-  KillEverySecond(run, *second);
   GameLoop* loop = GameLoop::Instance();
-  result.won = RunUntil(run, 60 * 5, [&] { return loop->IsWinGame(); });
-  result.winTime = platform::Time::time();
+  Finger finger(world, *camera);
+  world.RunFrames(30, kFrame);
+  result.firstWaveCurrent = first->State() == WaveState::Current;
+  for (int frame = 0; frame < 60 * 90 && !loop->IsWinGame() && !archer->IsDead(); ++frame) {
+    AggressorWave* fighting = first->AlreadyActivated() ? second : first;
+    const bool ready = !archer->IsMoving() && fighting->State() == WaveState::Current;
+    finger.Step(ready ? Chest(*fighting) : nullptr);
+    world.Frame(kFrame);
+    result.secondWaveCurrent = result.secondWaveCurrent || second->State() == WaveState::Current;
+  }
+  result.won = loop->IsWinGame();
+  result.winFrame = world.clock().frameCount;
+  result.arrows = finger.loosed;
   result.health = archer->Health();
-  run.world().RunFrames(120);
-  result.hash = platform::HashWorldState(run.world());
+  world.RunFrames(120, kFrame);
+  result.hash = platform::HashWorldState(world);
   run.Finish();
   return result;
 }
 
 }  // namespace
 
-TEST(LevelRun, CourtyardIsPlayedFromTheFirstWaveToTheWin) {
+TEST(LevelRun, CourtyardIsPlayedThroughTheAimButtonFromTheFirstWaveToTheWin) {
   const RunResult r = PlayCourtyard();
   ASSERT_TRUE(r.booted) << "the first level is Courtyard";
   EXPECT_TRUE(r.firstWaveCurrent);
   EXPECT_TRUE(r.secondWaveCurrent) << "the archer reached the second wave";
   EXPECT_EQ(r.jumps, 1) << "over the gap between the waves";
   EXPECT_TRUE(r.won);
+  EXPECT_GE(r.arrows, 5) << "one arrow at least for each of the five enemies";
   EXPECT_GT(r.health, 0);
 }
 
-TEST(LevelRun, TheSameScriptGivesTheSameWorldEveryTime) {
+TEST(LevelRun, TheSameTouchesGiveTheSameWorldEveryTime) {
   const RunResult a = PlayCourtyard();
   const RunResult b = PlayCourtyard();
   ASSERT_TRUE(a.won);
-  EXPECT_EQ(a.hash, b.hash) << "two runs with the same seed and script differ";
-  EXPECT_EQ(a.winTime, b.winTime);
+  EXPECT_EQ(a.hash, b.hash) << "two runs with the same seed and touches differ";
+  EXPECT_EQ(a.winFrame, b.winFrame);
   EXPECT_EQ(a.hash, kLevelRunHash) << "level-run hash moved; new value 0x" << std::hex << a.hash;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "content/game_scenes.h"
@@ -200,4 +201,27 @@ TEST(ContentInput, TheLevelCheckAndTheGameAgreeOnEveryLevelListEntry) {
   Write(content.path() / "levels/a.json", GoodLevel());
   Write(content.path() / "levels/levels.json", R"({"levels": [{"scene": "levels/a.json"}]})");
   EXPECT_TRUE(content::CheckLevels(content.path()).empty());
+}
+
+TEST(ContentInput, AGroundPieceCountThatWouldTakeSecondsToBuildIsRefused) {
+  // Each piece's whole area is rasterised into the navmesh, overlapping or not: 10,000
+  // identical pieces once took many seconds to load. The limit keeps a load short.
+  nlohmann::json level = nlohmann::json::parse(GoodLevel());
+  const nlohmann::json piece = level["ground"][0];
+  for (const size_t count : {size_t{2000}, size_t{2001}}) {
+    SCOPED_TRACE(count);
+    level["ground"] = nlohmann::json::array();
+    for (size_t i = 0; i < count; ++i)
+      level["ground"].push_back(piece);
+    std::string error;
+    const auto loaded = content::LevelFile::Parse(level.dump(), "content/levels/pile.json", error);
+    if (count <= 2000) {
+      EXPECT_TRUE(loaded.has_value()) << error;
+    } else {
+      EXPECT_FALSE(loaded.has_value());
+      EXPECT_EQ(error,
+                "content/levels/pile.json: /ground: expected at most 2000 ground pieces (there "
+                "are 2001)");
+    }
+  }
 }

@@ -19,6 +19,7 @@
 #include "game/enemies/enemy_shoot.h"
 #include "game/player/agent_link_mover.h"
 #include "game/player/player.h"
+#include "game/pools/arrow_box.h"
 #include "game/pools/pool_manager.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -339,8 +340,13 @@ TEST(LevelFiles, AWholeLevelIsBuiltAsItsFileDescribesIt) {
   EXPECT_LT(platform::math::Distance(path->FirstPatrolPoint()->transform().position(), {-4, 0, 20}),
             1e-3f);
 
-  // Props are read and checked; their templates are not part of the game yet.
-  EXPECT_TRUE(log.Contains("props of kind \"arrowBox\" have no template yet"));
+  // The prop stands below its wave, so touching it starts that wave.
+  auto props = first->GetComponentsInChildren<InteractionObjects>();
+  ASSERT_EQ(props.size(), 1u);
+  EXPECT_NE(dynamic_cast<ArrowBox*>(props[0]), nullptr);
+  EXPECT_EQ(props[0]->gameObject().name(), "FireArrowBox");
+  EXPECT_LT(platform::math::Distance(props[0]->transform().position(), {1, 0, 5}), 1e-3f);
+  EXPECT_TRUE(second->GetComponentsInChildren<InteractionObjects>().empty());
 }
 
 TEST(LevelFiles, DamagedWavesLinksAndEnemiesNameThePointerAndWhatWasExpected) {

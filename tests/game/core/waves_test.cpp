@@ -6,6 +6,7 @@
 
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/enemy_shoot.h"
+#include "game/pools/breakable_object.h"
 #include "game/pools/interaction_objects.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -234,4 +235,19 @@ TEST(Waves, OneShootersBestShotResetsTheMissesOfItsWholeWave) {
   ASSERT_TRUE(scene.RunUntil(12.0f, [&] { return bestShots > 0; }));
   EXPECT_GT(bMissesBefore, 0) << "B had missed before A's best shot";
   EXPECT_EQ(bMissesAfter, 0);
+}
+
+TEST(Waves, ALevelsPropShotByAnArrowStartsItsWave) {
+  const std::string second = R"({"point": {"position": [0, 0, 16]},
+      "enemies": [{"kind": "gunman", "position": [2, 0, 26], "yaw": 180}],
+      "props": [{"kind": "crate", "position": [-3, 0, 24]}, {"kind": "dynamite", "position": [5, 0, 30]}]})";
+  LevelScene scene(FlatYard(Cat({"[", WaveAt(0, Gunman(-2, 9)), ",", second, "]"})));
+  scene.Run(0.1f);
+  auto props = scene.wave(1)->GetComponentsInChildren<InteractionObjects>();
+  ASSERT_EQ(props.size(), 2u);
+  auto* crate = dynamic_cast<BreakableObject*>(props[0]);
+  ASSERT_NE(crate, nullptr);
+  crate->GetDamage(1, true);
+  EXPECT_TRUE(scene.wave(1)->FightStarted());
+  EXPECT_FALSE(scene.wave(0)->FightStarted());
 }

@@ -395,3 +395,42 @@ TEST(FireTest, FlamesDamageOnlyInteractiveObjectsTheyTouch) {
   EXPECT_TRUE(spy->hits.empty()) << "damageable but not a prop";
   EXPECT_FALSE(w.enemy->IsAttacked()) << "enemies walk through flames unhurt";
 }
+
+TEST(PropTemplatesTest, LevelFilesFindEveryPropByNameAndNothingElse) {
+  Range range;
+  struct Case {
+    const char* name;
+    bool breakable;
+    bool dynamite;
+    bool box;
+  };
+  const Case cases[] = {
+      {"FireArrowBox", false, false, true},    {"FreezeArrowBox", false, false, true},
+      {"ExploseArrowBox", false, false, true}, {"CommonArrowBox", false, false, true},
+      {"Crate", true, false, false},           {"Barrel", true, false, false},
+      {"Dynamite", false, true, false},        {"Fire", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const platform::Prefab* prefab = content::PropPrefabByName(c.name);
+    ASSERT_NE(prefab, nullptr);
+    platform::GameObject* prop = Place(range, *prefab, Vector3(0, 0, 20));
+    EXPECT_EQ(prop->GetComponent<BreakableObject>() != nullptr, c.breakable);
+    EXPECT_EQ(prop->GetComponent<Dynamite>() != nullptr, c.dynamite);
+    EXPECT_EQ(prop->GetComponent<ArrowBox>() != nullptr, c.box);
+    EXPECT_NE(prop->GetComponent<platform::Collider>(), nullptr) << "arrows can strike it";
+    range.world.Destroy(prop);
+  }
+  EXPECT_EQ(content::PropPrefabByName("crate"), nullptr);
+  EXPECT_EQ(content::PropPrefabByName(""), nullptr);
+}
+
+TEST(PropTemplatesTest, ABoxWithoutAnArrowLeavesTheBowAsItIs) {
+  Range range;
+  range.player->PlayerShoot()->GiveArrow(content::FireArrowPrefab());
+  platform::GameObject* go = range.world.CreateGameObject("EmptyBox");
+  go->AddComponent<platform::BoxCollider>()->SetSize(Vector3(0.5f));
+  auto* box = go->AddComponent<ArrowBox>(platform::Prefab{}, PoolType::FireBox);
+  box->GetDamage(1, true);
+  EXPECT_EQ(range.player->PlayerShoot()->CurrentArrow().name, "FireArrow");
+}

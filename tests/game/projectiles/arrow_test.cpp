@@ -217,19 +217,26 @@ TEST(ArrowTest, OnlyTheFirstContactCountsAndASecondEndDoesNothing) {
       range.Box(Vector3(0, 1.15f, 11), Vector3(2, 2, 0.3f), true)->GetComponent<SpyTarget>();
   const Vector3 target = At(w.body->Body());
   Flight* f = range.Shoot(content::CommonArrowPrefab(), Vector3(0, target.y, 2), target);
-  ASSERT_TRUE(range.RunUntilEnded(*f));
-  EXPECT_EQ(w.dead, 1);
+  ASSERT_TRUE(range.RunUntil(1.0f, [&] { return w.dead > 0; }));
+  range.Run(0.2f);
   EXPECT_TRUE(behind->hits.empty()) << "a later contact hit something";
-  // Launching an arrow that has struck something opens nothing again.
-  Flight* g =
-      range.Shoot(content::CommonArrowPrefab(), Vector3(0, 1.15f, 9), Vector3(0, 1.15f, 12));
-  range.world.Frame(kFrame);
-  ASSERT_TRUE(range.RunUntilEnded(*g));
-  ASSERT_EQ(behind->hits.size(), 1u);
-  Arrow* arrow = g->arrow.get();
-  if (arrow) arrow->EndFly(true);
+  // Launched again while it watches (the bow may do that): it moves, but strikes nothing.
+  ASSERT_NE(f->arrow.get(), nullptr);
+  f->arrow->StartFly(Vector3(0, 1.15f, 11));
+  range.Run(0.3f);
+  EXPECT_TRUE(behind->hits.empty()) << "the contact handler opened again";
+  ASSERT_TRUE(range.RunUntilEnded(*f));
+  range.Run(1.5f);
+  EXPECT_EQ(f->ends, 1) << "ended once, whichever wait came first";
+
+  // Two ends in one frame report once, with the first call's reward.
+  Flight* g = range.Shoot(content::CommonArrowPrefab(), Vector3(0, 3, 0), Vector3(0, 3, 10));
+  g->arrow->EndFly(true);
+  g->arrow->EndFly(false);
   EXPECT_EQ(g->ends, 1);
-  EXPECT_FALSE(g->explodeReward);
+  EXPECT_TRUE(g->explodeReward);
+  range.world.Frame(kFrame);
+  EXPECT_EQ(g->arrow.get(), nullptr);
 }
 
 TEST(ArrowTest, ASecondLaunchTurnsTheArrowAndAddsToItsMotion) {
@@ -247,4 +254,32 @@ TEST(ArrowTest, ASecondLaunchTurnsTheArrowAndAddsToItsMotion) {
   ASSERT_TRUE(range.RunUntilEnded(*f));
   EXPECT_EQ(right->hits.size(), 1u);
   EXPECT_EQ(f->ends, 1);
+}
+
+TEST(TrailClearTest, AProjectileSwitchedOnSomewhereElseDrawsNoStreakFromWhereItWas) {
+  for (const bool withClear : {true, false}) {
+    SCOPED_TRACE(withClear ? "with TrailClear" : "without (the fault it prevents)");
+    platform::World world;
+    platform::GameObject* shot = world.CreateGameObject("Shot");
+    auto* trail = shot->AddComponent<platform::TrailRenderer>();
+    trail->time = 5.0f;
+    trail->minVertexDistance = 0.05f;
+    if (withClear) shot->AddComponent<TrailClear>();
+    for (int i = 0; i < 20; ++i) {
+      shot->transform().SetPosition(Vector3(0.2f * static_cast<float>(i), 0, 0));
+      world.Frame(kFrame);
+    }
+    ASSERT_GT(trail->positionCount(), 5);
+    // Back to its pool, then out again far away.
+    shot->SetActive(false);
+    world.Frame(kFrame);
+    shot->transform().SetPosition(Vector3(0, 0, 50));
+    shot->SetActive(true);
+    world.Frame(kFrame);
+    world.Frame(kFrame);
+    int old = 0;
+    for (const platform::TrailPoint& p : trail->points())
+      if (p.position.z < 40.0f) ++old;
+    EXPECT_EQ(old == 0, withClear) << old << " points left on the old path";
+  }
 }
