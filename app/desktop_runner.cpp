@@ -21,12 +21,12 @@
 #include "platform/desktop/frame_render_system.h"
 #include "platform/desktop/frame_renderer.h"
 #include "platform/desktop/gl.h"
-#include "platform/desktop/scene_collector.h"
 #include "platform/desktop/sdl_haptics_backend.h"
 #include "platform/desktop/sdl_input_driver.h"
 #include "platform/desktop/sdl_url_opener.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
+#include "platform/render/frame/scene_collector.h"
 #include "platform/scene/world.h"
 #include "platform/services/browser.h"
 #include "platform/services/haptics.h"
@@ -105,10 +105,10 @@ class DesktopSession {
 
     desktop::SpriteLibrary sprites;
     AddSpriteFolders(sprites);
-    desktop::SceneCollector collector;
+    platform::SceneCollector collector;
     collector.SetSprites(&sprites);
-    desktop::RenderFrame frame;
-    desktop::UiDrawList ui;
+    platform::RenderFrame frame;
+    platform::UiDrawList ui;
     world.GetSystem<desktop::FrameRenderSystem>().SetCallback([&] {
       if (!drawing_) return;
       collector.Collect(world, area_.width, area_.height, frame, ui);
@@ -196,7 +196,7 @@ class DesktopSession {
       std::cerr << "archery: could not write " << options_.screenshot << "\n";
       return 1;
     }
-    const desktop::FrameStats& s = renderer.stats();
+    const platform::FrameStats& s = renderer.stats();
     std::printf(
         "archery: wrote %s (%dx%d) after %d frames; %.2f ms per frame, %d draw calls, %d "
         "triangles, %d meshes, %d particles, %d interface items, %d objects\n",

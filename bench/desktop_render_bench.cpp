@@ -10,7 +10,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/frame_renderer.h"
 #include "platform/desktop/gl.h"
-#include "platform/desktop/scene_collector.h"
+#include "platform/render/frame/scene_collector.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -40,9 +40,9 @@ void DrawFrames(benchmark::State& state, const char* scene) {
     content::RegisterAllScenes(world);
     world.LoadSceneImmediate(scene);
     world.RunFrames(30);
-    desktop::SceneCollector collector;
-    desktop::RenderFrame frame;
-    desktop::UiDrawList ui;
+    platform::SceneCollector collector;
+    platform::RenderFrame frame;
+    platform::UiDrawList ui;
     for (auto _ : state) {
       world.Frame(1.0f / 60.0f);
       collector.Collect(world, options.width, options.height, frame, ui);

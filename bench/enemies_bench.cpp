@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "content/game_physics.h"
 #include "content/ground_body.h"
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
@@ -24,6 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void BM_FightFrameWith20Enemies(benchmark::State& state) {
   const bool shooting = state.range(0) != 0;
   platform::World world;
+  content::SetUpGamePhysics(world);
   world.RegisterScene("Fight", [](platform::World& w, platform::Scene&) {
     platform::GameObject* floor = w.CreateGameObject("Floor");
     floor->transform().SetPosition(Vector3(0, -0.5f, 0));

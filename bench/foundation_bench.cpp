@@ -263,7 +263,7 @@ const bool kRatios = [] {
   bench::ReportRatio("BM_UpdateDispatch_Engine", "BM_UpdateDispatch_VirtualLoop", 1.5);
   bench::ReportRatio("BM_RoutineResume_Engine", "BM_RoutineResume_CallbackTimer", 1.2);
   bench::ReportRatio("BM_RoutineResume_Engine", "BM_RoutineResume_BareCallbacks", 0.0);
-  bench::ReportRatio("BM_EventRaise_Engine", "BM_EventRaise_StdFunctions", 2.0);
+  bench::ReportRatio("BM_EventRaise_Engine", "BM_EventRaise_StdFunctions", 1.3);
   return true;
 }();
 

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/scene_catalog.h"
-#include "platform/desktop/scene_collector.h"
+#include "platform/render/frame/scene_collector.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -22,9 +22,9 @@ void CollectScene(benchmark::State& state, const char* scene) {
     return;
   }
   world.RunFrames(30);  // let the effects fill up
-  platform::desktop::SceneCollector collector;
-  platform::desktop::RenderFrame frame;
-  platform::desktop::UiDrawList ui;
+  platform::SceneCollector collector;
+  platform::RenderFrame frame;
+  platform::UiDrawList ui;
   for (auto _ : state) {
     collector.Collect(world, 540, 960, frame, ui);
     benchmark::DoNotOptimize(frame.meshes.data());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/content_directory.h"
+#include "content/game_physics.h"
 #include "content/level_file.h"
 #include "content/level_scene_builder.h"
 #include "content/level_source.h"
@@ -20,6 +21,7 @@
 
 namespace content {
 void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir) {
+  SetUpGamePhysics(world);
   if (contentDir.empty()) contentDir = ContentDirectory();
   if (contentDir.empty())
     platform::DebugLog::LogError(

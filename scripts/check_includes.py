@@ -2,8 +2,8 @@
 """Checks the include rules between the project's layers.
 
 Layers point one way: app -> content -> game -> platform. A file may include its own
-layer and the ones below it, never one above. Inside platform/ the modules (its first
-level folders) must form no include cycle, and only platform/desktop may include SDL or
+layer and the ones below it, never one above. Inside platform/ the modules (its
+folders) must form no include cycle, and only platform/desktop may include SDL or
 GL. Prints every breach and exits 1 when there is one.
 """
 
@@ -59,7 +59,8 @@ def main():
     for path in sources(root):
         layer = path.split("/")[0]
         rank = LAYERS.index(layer)
-        module = path.split("/")[1] if layer == "platform" and path.count("/") >= 2 else None
+        # A platform module is a folder (platform/render and platform/render/frame are two).
+        module = path.rsplit("/", 1)[0][len("platform/"):] if layer == "platform" and path.count("/") >= 2 else None
         for header in includes(root, path):
             top = header.split("/")[0]
             if top in LAYERS:
@@ -68,7 +69,7 @@ def main():
                 if header.startswith("platform/desktop/") and layer != "app" and module != "desktop":
                     problems.append(f"{path}: only app/ includes the desktop front end ({header})")
                 if layer == "platform" and top == "platform" and header.count("/") >= 2:
-                    target = header.split("/")[1]
+                    target = header.rsplit("/", 1)[0][len("platform/"):]
                     if module and target != module:
                         modules.setdefault(module, {}).setdefault(target, f"{path} -> {header}")
             elif header.startswith(WINDOW_HEADERS) and module != "desktop" and layer != "app":

@@ -15,7 +15,6 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/cone_twist_joint.h"
-#include "platform/physics/physics.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -63,12 +62,156 @@ struct Bone {
   GameObject* visual = nullptr;
 };
 
-Bone MakeBone(World& world, GameObject& model, const char* name, const Vector3& at,
-              EnemyPartType type, float mass, PrimitiveShape shape, const Vector3& size,
-              const MaterialPtr& material) {
+// --- the numbers of an enemy -------------------------------------------------------------
+
+// Its navigation agent: a brisk run that turns on the spot.
+struct AgentTuning {
+  float speed;
+  float acceleration;
+  float angularSpeed;  // degrees per second
+  float radius;
+  float height;
+};
+const AgentTuning kAgent{
+    .speed = 3.5f, .acceleration = 12.0f, .angularSpeed = 360.0f, .radius = 0.4f, .height = 1.9f};
+
+// One ragdoll bone: where it sits in the model, what it is hit as and how it looks.
+struct BoneSpec {
+  const char* name;
+  Vector3 at;
+  EnemyPartType part;
+  float mass;
+  PrimitiveShape shape;
+  Vector3 size;
+  bool skin;  // skin coloured (otherwise clothed)
+};
+const BoneSpec kTorso{.name = "Torso",
+                      .at = Vector3(0, 1.15f, 0),
+                      .part = EnemyPartType::Body,
+                      .mass = 14.0f,
+                      .shape = PrimitiveShape::Box,
+                      .size = Vector3(0.42f, 0.7f, 0.24f),
+                      .skin = false};
+const BoneSpec kHead{.name = "Head",
+                     .at = Vector3(0, 1.66f, 0),
+                     .part = EnemyPartType::Head,
+                     .mass = 4.0f,
+                     .shape = PrimitiveShape::Sphere,
+                     .size = Vector3(0.28f),
+                     .skin = true};
+const BoneSpec kArmL{.name = "ArmL",
+                     .at = Vector3(-0.3f, 1.12f, 0),
+                     .part = EnemyPartType::LeftHand,
+                     .mass = 3.0f,
+                     .shape = PrimitiveShape::Capsule,
+                     .size = Vector3(0.14f, 0.7f, 0.14f),
+                     .skin = false};
+const BoneSpec kArmR{.name = "ArmR",
+                     .at = Vector3(0.3f, 1.12f, 0),
+                     .part = EnemyPartType::RightHand,
+                     .mass = 3.0f,
+                     .shape = PrimitiveShape::Capsule,
+                     .size = Vector3(0.14f, 0.7f, 0.14f),
+                     .skin = false};
+const BoneSpec kLegL{.name = "LegL",
+                     .at = Vector3(-0.11f, 0.42f, 0),
+                     .part = EnemyPartType::LeftLeg,
+                     .mass = 7.0f,
+                     .shape = PrimitiveShape::Capsule,
+                     .size = Vector3(0.18f, 0.84f, 0.18f),
+                     .skin = false};
+const BoneSpec kLegR{.name = "LegR",
+                     .at = Vector3(0.11f, 0.42f, 0),
+                     .part = EnemyPartType::RightLeg,
+                     .mass = 7.0f,
+                     .shape = PrimitiveShape::Capsule,
+                     .size = Vector3(0.18f, 0.84f, 0.18f),
+                     .skin = false};
+// Every bone's body.
+constexpr float kBoneAngularDrag = 0.5f;
+constexpr float kBoneDrag = 0.1f;
+
+// A bone's joint to the torso: the anchor in the bone's space and its limits in degrees.
+struct JointSpec {
+  Vector3 anchor;
+  float swing;
+  float twist;
+};
+const JointSpec kNeck{.anchor = Vector3(0, -0.14f, 0), .swing = 40.0f, .twist = 30.0f};
+const JointSpec kShoulder{.anchor = Vector3(0, 0.3f, 0), .swing = 80.0f, .twist = 40.0f};
+const JointSpec kHip{.anchor = Vector3(0, 0.38f, 0), .swing = 50.0f, .twist = 20.0f};
+
+// The weapon under the right hand, held forward, and its muzzle.
+struct WeaponSpec {
+  const char* name;
+  Vector3 at;
+  Vector3 size;
+  float mass;
+  float muzzleForward;
+};
+const WeaponSpec kBow{.name = "Bow",
+                      .at = Vector3(0.02f, -0.3f, 0.14f),
+                      .size = Vector3(0.04f, 0.9f, 0.06f),
+                      .mass = 0.8f,
+                      .muzzleForward = 0.1f};
+const WeaponSpec kGun{.name = "Gun",
+                      .at = Vector3(0.0f, -0.3f, 0.18f),
+                      .size = Vector3(0.07f, 0.12f, 0.5f),
+                      .mass = 1.5f,
+                      .muzzleForward = 0.3f};
+
+// Worn armour, placed on its bone.
+struct ArmorSpec {
+  const char* name;
+  Vector3 at;
+  Vector3 size;
+  PrimitiveShape shape;
+};
+const ArmorSpec kHelmet{.name = "Helmet",
+                        .at = Vector3(0, 0.07f, 0),
+                        .size = Vector3(0.34f, 0.2f, 0.34f),
+                        .shape = PrimitiveShape::Sphere};
+const ArmorSpec kBreastplate{.name = "Breastplate",
+                             .at = Vector3(0, 0.05f, 0.04f),
+                             .size = Vector3(0.48f, 0.56f, 0.24f),
+                             .shape = PrimitiveShape::Box};
+constexpr float kArmorMass = 1.5f;
+
+// Knocked back when it falls, away from the archer it faces.
+const Vector3 kFallPush(0, 0, -30.0f);
+
+// The flames of a burning enemy, around its chest.
+struct FlameLook {
+  Vector3 at;
+  float lifetimeMin, lifetimeMax;
+  float speedMin, speedMax;
+  float sizeMin, sizeMax;
+  float gravity;
+  float rate;  // particles per second
+  float radius;
+  Color from, to;
+};
+const FlameLook kFlames{.at = Vector3(0, 1.1f, 0),
+                        .lifetimeMin = 0.4f,
+                        .lifetimeMax = 0.7f,
+                        .speedMin = 0.6f,
+                        .speedMax = 1.4f,
+                        .sizeMin = 0.15f,
+                        .sizeMax = 0.3f,
+                        .gravity = -0.2f,
+                        .rate = 40.0f,
+                        .radius = 0.35f,
+                        .from = Color(1.0f, 0.85f, 0.2f, 1.0f),
+                        .to = Color(0.9f, 0.2f, 0.05f, 0.0f)};
+
+Bone MakeBone(World& world, GameObject& model, const BoneSpec& spec, const Looks& looks) {
+  const char* name = spec.name;
+  const PrimitiveShape shape = spec.shape;
+  const Vector3& size = spec.size;
+  const MaterialPtr& material = spec.skin ? looks.skin : looks.cloth;
   Bone bone;
   bone.object = world.CreateGameObject(name, &model.transform());
-  bone.object->transform().SetLocalPosition(at);
+  bone.object->transform().SetLocalPosition(spec.at);
   bone.object->SetLayer(kEnemyBoneLayer);
   switch (shape) {
     case PrimitiveShape::Sphere:
@@ -86,22 +229,22 @@ Bone MakeBone(World& world, GameObject& model, const char* name, const Vector3& 
       break;
   }
   bone.body = bone.object->AddComponent<RigidBody>();
-  bone.body->SetMass(mass);
-  bone.body->SetAngularDrag(0.5f);
-  bone.body->SetDrag(0.1f);
+  bone.body->SetMass(spec.mass);
+  bone.body->SetAngularDrag(kBoneAngularDrag);
+  bone.body->SetDrag(kBoneDrag);
   bone.body->SetKinematic(true);
   bone.body->SetUseGravity(false);
-  bone.object->AddComponent<EnemyPart>(type, nullptr);
+  bone.object->AddComponent<EnemyPart>(spec.part, nullptr);
   bone.visual = world.CreateGameObject(std::string(name) + "Mesh", &bone.object->transform());
   bone.visual->AddComponent<platform::SkinnedMeshRenderer>(shape, size, material);
   return bone;
 }
 
-void Joint(Bone& child, Bone& parent, const Vector3& anchor, float swing, float twist) {
+void Joint(Bone& child, Bone& parent, const JointSpec& spec) {
   auto* joint = child.object->AddComponent<platform::ConeTwistJoint>();
-  joint->SetAnchor(anchor);
+  joint->SetAnchor(spec.anchor);
   joint->SetAxis(Vector3(0, 1, 0));
-  joint->SetLimits(swing, swing, twist);
+  joint->SetLimits(spec.swing, spec.swing, spec.twist);
   joint->SetConnectedBody(parent.body);
 }
 
@@ -122,10 +265,10 @@ GameObject* MakeGear(World& world, GameObject& parent, const char* name, const V
   return gear;
 }
 
-Armor* MakeArmor(World& world, GameObject& parent, const char* name, const Vector3& at,
-                 const Vector3& size, PrimitiveShape look, const MaterialPtr& material,
-                 int health) {
-  GameObject* piece = MakeGear(world, parent, name, at, size, look, material, 1.5f);
+Armor* MakeArmor(World& world, GameObject& parent, const ArmorSpec& spec,
+                 const MaterialPtr& material, int health) {
+  GameObject* piece =
+      MakeGear(world, parent, spec.name, spec.at, spec.size, spec.shape, material, kArmorMass);
   auto* armor = piece->AddComponent<Armor>();
   armor->SetHealth(health);
   return armor;
@@ -133,24 +276,24 @@ Armor* MakeArmor(World& world, GameObject& parent, const char* name, const Vecto
 
 GameObject* MakeFlames(World& world, GameObject& parent) {
   GameObject* flames = world.CreateGameObject("Flames", &parent.transform());
-  flames->transform().SetLocalPosition(Vector3(0, 1.1f, 0));
+  flames->transform().SetLocalPosition(kFlames.at);
   auto* ps = flames->AddComponent<platform::ParticleSystem>();
   ps->main.duration = 1.0f;
   ps->main.loop = true;
-  ps->main.startLifetimeMin = 0.4f;
-  ps->main.startLifetimeMax = 0.7f;
-  ps->main.startSpeedMin = 0.6f;
-  ps->main.startSpeedMax = 1.4f;
-  ps->main.startSizeMin = 0.15f;
-  ps->main.startSizeMax = 0.3f;
-  ps->main.gravityModifier = -0.2f;
+  ps->main.startLifetimeMin = kFlames.lifetimeMin;
+  ps->main.startLifetimeMax = kFlames.lifetimeMax;
+  ps->main.startSpeedMin = kFlames.speedMin;
+  ps->main.startSpeedMax = kFlames.speedMax;
+  ps->main.startSizeMin = kFlames.sizeMin;
+  ps->main.startSizeMax = kFlames.sizeMax;
+  ps->main.gravityModifier = kFlames.gravity;
   ps->main.simulationSpace = platform::ParticleSimulationSpace::World;
-  ps->emission.rateOverTime = 40.0f;
+  ps->emission.rateOverTime = kFlames.rate;
   ps->shape.type = platform::ParticleShapeType::Sphere;
-  ps->shape.radius = 0.35f;
+  ps->shape.radius = kFlames.radius;
   ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.start = Color(1.0f, 0.85f, 0.2f, 1.0f);
-  ps->colorOverLifetime.end = Color(0.9f, 0.2f, 0.05f, 0.0f);
+  ps->colorOverLifetime.start = kFlames.from;
+  ps->colorOverLifetime.end = kFlames.to;
   auto fire = Material::Create("Flames", Color::White());
   fire->SetShader("particle");
   ps->render.material = fire;
@@ -159,8 +302,6 @@ GameObject* MakeFlames(World& world, GameObject& parent) {
 }
 
 GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
-  // Gear inside a body never pushes it; gear on the ground still lands.
-  platform::Physics::IgnoreLayerCollision(kEnemyBoneLayer, kEnemyGearLayer);
   const Looks& looks = LooksOf(setup.kind);
   const bool archer = setup.kind == EnemyKind::Archer;
 
@@ -170,10 +311,10 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   auto* shoot = root->AddComponent<EnemyShoot>();
   auto* agent = root->AddComponent<platform::NavMeshAgent>();
   agent->SetSpeed(setup.speed);
-  agent->SetAcceleration(12.0f);
-  agent->SetAngularSpeed(360.0f);
-  agent->SetRadius(0.4f);
-  agent->SetHeight(1.9f);
+  agent->SetAcceleration(kAgent.acceleration);
+  agent->SetAngularSpeed(kAgent.angularSpeed);
+  agent->SetRadius(kAgent.radius);
+  agent->SetHeight(kAgent.height);
   // The body turns itself toward the run and the archer.
   agent->SetUpdateRotation(false);
   agent->SetEnabled(false);
@@ -185,47 +326,34 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   animator->applyRootMotion = false;
   auto* callback = model->AddComponent<EnemyAnimationCallback>();
 
-  Bone torso = MakeBone(world, *model, "Torso", Vector3(0, 1.15f, 0), EnemyPartType::Body, 14.0f,
-                        PrimitiveShape::Box, Vector3(0.42f, 0.7f, 0.24f), looks.cloth);
-  Bone head = MakeBone(world, *model, "Head", Vector3(0, 1.66f, 0), EnemyPartType::Head, 4.0f,
-                       PrimitiveShape::Sphere, Vector3(0.28f), looks.skin);
-  Bone armL = MakeBone(world, *model, "ArmL", Vector3(-0.3f, 1.12f, 0), EnemyPartType::LeftHand,
-                       3.0f, PrimitiveShape::Capsule, Vector3(0.14f, 0.7f, 0.14f), looks.cloth);
-  Bone armR = MakeBone(world, *model, "ArmR", Vector3(0.3f, 1.12f, 0), EnemyPartType::RightHand,
-                       3.0f, PrimitiveShape::Capsule, Vector3(0.14f, 0.7f, 0.14f), looks.cloth);
-  Bone legL = MakeBone(world, *model, "LegL", Vector3(-0.11f, 0.42f, 0), EnemyPartType::LeftLeg,
-                       7.0f, PrimitiveShape::Capsule, Vector3(0.18f, 0.84f, 0.18f), looks.cloth);
-  Bone legR = MakeBone(world, *model, "LegR", Vector3(0.11f, 0.42f, 0), EnemyPartType::RightLeg,
-                       7.0f, PrimitiveShape::Capsule, Vector3(0.18f, 0.84f, 0.18f), looks.cloth);
-  Joint(head, torso, Vector3(0, -0.14f, 0), 40.0f, 30.0f);
-  Joint(armL, torso, Vector3(0, 0.3f, 0), 80.0f, 40.0f);
-  Joint(armR, torso, Vector3(0, 0.3f, 0), 80.0f, 40.0f);
-  Joint(legL, torso, Vector3(0, 0.38f, 0), 50.0f, 20.0f);
-  Joint(legR, torso, Vector3(0, 0.38f, 0), 50.0f, 20.0f);
+  Bone torso = MakeBone(world, *model, kTorso, looks);
+  Bone head = MakeBone(world, *model, kHead, looks);
+  Bone armL = MakeBone(world, *model, kArmL, looks);
+  Bone armR = MakeBone(world, *model, kArmR, looks);
+  Bone legL = MakeBone(world, *model, kLegL, looks);
+  Bone legR = MakeBone(world, *model, kLegR, looks);
+  Joint(head, torso, kNeck);
+  Joint(armL, torso, kShoulder);
+  Joint(armR, torso, kShoulder);
+  Joint(legL, torso, kHip);
+  Joint(legR, torso, kHip);
   for (Bone* bone : {&torso, &head, &armL, &armR, &legL, &legR})
     bone->object->GetComponent<EnemyPart>()->SetEnemyBody(body);
   auto* ragdoll = model->AddComponent<Ragdoll>();
-  // Knocked back, away from the archer it faces.
-  ragdoll->SetFallPush(Vector3(0, 0, -30.0f));
+  ragdoll->SetFallPush(kFallPush);
 
-  // The weapon hangs under the right hand, held forward.
-  GameObject* weaponObject =
-      archer ? MakeGear(world, *armR.object, "Bow", Vector3(0.02f, -0.3f, 0.14f),
-                        Vector3(0.04f, 0.9f, 0.06f), PrimitiveShape::Box, looks.weapon, 0.8f)
-             : MakeGear(world, *armR.object, "Gun", Vector3(0.0f, -0.3f, 0.18f),
-                        Vector3(0.07f, 0.12f, 0.5f), PrimitiveShape::Box, looks.weapon, 1.5f);
+  const WeaponSpec& held = archer ? kBow : kGun;
+  GameObject* weaponObject = MakeGear(world, *armR.object, held.name, held.at, held.size,
+                                      PrimitiveShape::Box, looks.weapon, held.mass);
   auto* weapon = weaponObject->AddComponent<Weapon>();
   GameObject* muzzle = world.CreateGameObject("Muzzle", &weaponObject->transform());
-  muzzle->transform().SetLocalPosition(Vector3(0, 0, archer ? 0.1f : 0.3f));
+  muzzle->transform().SetLocalPosition(Vector3(0, 0, held.muzzleForward));
 
   if (setup.outfit != ArmorSetType::WithoutArmor) {
     const bool heavy = setup.outfit == ArmorSetType::HeavyArmor;
-    MakeArmor(world, *head.object, "Helmet", Vector3(0, 0.07f, 0), Vector3(0.34f, 0.2f, 0.34f),
-              PrimitiveShape::Sphere, looks.metal, heavy ? kHeavyHelmetHealth : kLightHelmetHealth);
-    if (heavy)
-      MakeArmor(world, *torso.object, "Breastplate", Vector3(0, 0.05f, 0.04f),
-                Vector3(0.48f, 0.56f, 0.24f), PrimitiveShape::Box, looks.metal,
-                kHeavyBreastplateHealth);
+    MakeArmor(world, *head.object, kHelmet, looks.metal,
+              heavy ? kHeavyHelmetHealth : kLightHelmetHealth);
+    if (heavy) MakeArmor(world, *torso.object, kBreastplate, looks.metal, kHeavyBreastplateHealth);
   }
 
   GameObject* flames = MakeFlames(world, *bodyObject);

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/desktop/render_frame.h"
+#include "platform/render/frame/render_frame.h"
 
 struct ImFont;
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/desktop/render_frame.h"
 #include "platform/desktop/render_target.h"
 #include "platform/desktop/scene_renderer.h"
-#include "platform/desktop/ui_draw_list.h"
 #include "platform/desktop/ui_painter.h"
+#include "platform/render/frame/render_frame.h"
+#include "platform/render/frame/ui_draw_list.h"
 
 namespace platform::desktop {
 

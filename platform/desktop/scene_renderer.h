@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/desktop/gl.h"
-#include "platform/desktop/render_frame.h"
 #include "platform/desktop/shader_program.h"
+#include "platform/render/frame/render_frame.h"
 
 namespace platform::desktop {
 

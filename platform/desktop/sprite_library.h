@@ -1,34 +1,27 @@
 #pragma once
 // Interface sprites by name: PNG files from the sprite folders become GL textures; a name
-// with no file keeps a look drawn from its name (round for "circle"/"dot"/"knob", rounded
-// corners for the rest), so an interface without art still looks finished.
+// with no file keeps the look drawn from its name (see SpriteLook).
 
 #include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/frame/sprite_source.h"
+
 namespace platform::desktop {
 
-struct SpriteLook {
-  unsigned texture = 0;
-  bool round = false;
-  float cornerRadius = 0.0f;  // reference pixels
-
-  static SpriteLook ForName(const std::string& name);
-};
-
-class SpriteLibrary {
+class SpriteLibrary final : public SpriteSource {
  public:
   SpriteLibrary() = default;
-  ~SpriteLibrary();
+  ~SpriteLibrary() override;
   SpriteLibrary(const SpriteLibrary&) = delete;
   SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
   // Folders searched for `<name>.png`, in order.
   void AddFolder(std::filesystem::path folder);
   // Needs the GL context; a file that cannot be read is logged once and drawn by name.
-  SpriteLook Find(const std::string& name);
+  SpriteLook Find(const std::string& name) override;
 
  private:
   std::vector<std::filesystem::path> folders_;

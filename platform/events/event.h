@@ -30,14 +30,25 @@ class Event {
   // Calls obj->fn(args...) on every raise until unsubscribed with the same pair.
   template <class T>
   void Subscribe(T* obj, void (T::*fn)(Args...)) {
+    static_assert(sizeof(fn) <= sizeof(Handler::method), "member pointer too large");
     Handler h;
     h.object = obj;
     std::memcpy(h.method, &fn, sizeof(fn));
-    h.methodSize = sizeof(fn);
-    h.thunk = [](const Handler& self, Args... args) {
+    // Walks the run of handlers that call this same member function (typically many
+    // objects of one type), so the member pointer is decoded once per run and each call
+    // is a single indirect call.
+    h.thunk = [](const Handler* first, const Handler* end, Args... args) -> const Handler* {
       void (T::*m)(Args...);
-      std::memcpy(&m, self.method, sizeof(m));
-      (static_cast<T*>(self.object)->*m)(args...);
+      std::memcpy(&m, first->method, sizeof(m));
+      // Kept in locals: the calls could, as far as the compiler knows, change the list.
+      const auto thunk = first->thunk;
+      const MethodKey key = first->Key();
+      const Handler* at = first;
+      do {
+        if (!at->life || at->life->target) (static_cast<T*>(at->object)->*m)(args...);
+        ++at;
+      } while (at != end && at->thunk == thunk && at->Key() == key);
+      return at;
     };
     if constexpr (std::is_base_of_v<Object, T>) {
       h.life = static_cast<const Object*>(obj)->life();
@@ -52,8 +63,7 @@ class Event {
     if (!list_) return;
     for (size_t i = list_->size(); i-- > 0;) {
       const Handler& h = (*list_)[i];
-      if (h.object == obj && h.methodSize == sizeof(fn) &&
-          std::memcmp(h.method, &fn, sizeof(fn)) == 0) {
+      if (h.token == 0 && h.object == obj && std::memcmp(h.method, &fn, sizeof(fn)) == 0) {
         auto& list = Mutable();
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
@@ -65,8 +75,12 @@ class Event {
   EventToken Subscribe(std::function<void(Args...)> fn) {
     Handler h;
     h.token = ++lastToken_;
-    h.function = std::move(fn);
-    h.thunk = [](const Handler& self, Args... args) { self.function(args...); };
+    h.object = new Callable{std::move(fn), 1};
+    h.thunk = [](const Handler* self, const Handler*, Args... args) -> const Handler* {
+      if (!self->life || self->life->target)
+        static_cast<const Callable*>(self->object)->function(args...);
+      return self + 1;
+    };
     Mutable().push_back(std::move(h));
     return lastToken_;
   }
@@ -97,10 +111,12 @@ class Event {
     if (!list_ || list_->empty()) return;
     // Holding a reference keeps this snapshot intact while handlers change the list.
     const std::shared_ptr<List> snapshot = list_;
-    for (const Handler& h : *snapshot) {
-      if (h.life && !h.life->target) continue;
-      h.thunk(h, args...);
-    }
+    const Handler* h = snapshot->data();
+    const Handler* const end = h + snapshot->size();
+    // Each thunk calls its handler, or a run of handlers alike, skipping destroyed
+    // subscribers, and says where to go on.
+    while (h != end)
+      h = h->thunk(h, end, args...);
   }
   void operator()(Args... args) const { Raise(args...); }
 
@@ -112,37 +128,43 @@ class Event {
   }
 
  private:
+  // The member pointer's bytes, compared as two words.
+  struct MethodKey {
+    uintptr_t a, b;
+    friend bool operator==(const MethodKey&, const MethodKey&) = default;
+  };
+  static_assert(sizeof(MethodKey) == 2 * sizeof(void*));
+
+  // A subscribed callable, shared by the copies of its handler in list snapshots.
+  struct Callable {
+    std::function<void(Args...)> function;
+    uint32_t refs;
+  };
+
+  // Kept small (six words) so that a raise walks few cache lines: a callable lives in its
+  // own box, and `token` (non-zero only for callables) tells the two kinds apart.
   struct Handler {
     Handler() = default;
-    Handler(const Handler& o)
-        : thunk(o.thunk),
-          object(o.object),
-          methodSize(o.methodSize),
-          life(o.life),
-          token(o.token),
-          function(o.function) {
+    Handler(const Handler& o) : thunk(o.thunk), object(o.object), life(o.life), token(o.token) {
       std::memcpy(method, o.method, sizeof(method));
       if (life) life->Retain();
+      if (token) ++static_cast<Callable*>(object)->refs;
     }
     Handler(Handler&& o) noexcept
         : thunk(o.thunk),
-          object(o.object),
-          methodSize(o.methodSize),
+          object(std::exchange(o.object, nullptr)),
           life(std::exchange(o.life, nullptr)),
-          token(o.token),
-          function(std::move(o.function)) {
+          token(std::exchange(o.token, 0)) {
       std::memcpy(method, o.method, sizeof(method));
     }
     Handler& operator=(Handler&& o) noexcept {
       if (this != &o) {
-        if (life) life->Release();
+        Drop();
         thunk = o.thunk;
-        object = o.object;
+        object = std::exchange(o.object, nullptr);
         std::memcpy(method, o.method, sizeof(method));
-        methodSize = o.methodSize;
         life = std::exchange(o.life, nullptr);
-        token = o.token;
-        function = std::move(o.function);
+        token = std::exchange(o.token, 0);
       }
       return *this;
     }
@@ -150,17 +172,28 @@ class Event {
       Handler copy(o);
       return *this = std::move(copy);
     }
-    ~Handler() {
-      if (life) life->Release();
+    ~Handler() { Drop(); }
+
+    MethodKey Key() const {
+      MethodKey k;
+      std::memcpy(&k, method, sizeof(k));
+      return k;
     }
 
-    void (*thunk)(const Handler&, Args...) = nullptr;
+    void Drop() {
+      if (life) std::exchange(life, nullptr)->Release();
+      if (token) {
+        auto* callable = static_cast<Callable*>(object);
+        if (--callable->refs == 0) delete callable;
+        token = 0;
+      }
+    }
+
+    const Handler* (*thunk)(const Handler*, const Handler*, Args...) = nullptr;
     void* object = nullptr;
     alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
-    unsigned char methodSize = 0;
     LifeBlock* life = nullptr;
     EventToken token = 0;
-    std::function<void(Args...)> function;
   };
   using List = std::vector<Handler>;
 

@@ -1,5 +1,7 @@
 #include "platform/scene/world_hash.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/scene/world.h"
@@ -16,13 +18,17 @@ struct Fnv1a {
       h *= 1099511628211ull;
     }
   }
-  void Float(float f) {
-    if (f == 0.0f) f = 0.0f;  // -0 and +0 hash alike
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    Bytes(&bits, sizeof bits);
+  // Rounded to `steps` per unit first, so the value does not hang on the last bits of the
+  // floating-point arithmetic (a change of instruction order or compiler flags).
+  void Quantised(float f, float steps) {
+    const int64_t q = std::isfinite(f) ? std::llround(static_cast<double>(f) * steps) : INT64_MIN;
+    Bytes(&q, sizeof q);
   }
 };
+
+// Millimetres, and a ten-thousandth of a quaternion component.
+constexpr float kPositionSteps = 1000.0f;
+constexpr float kRotationSteps = 10000.0f;
 
 }  // namespace
 
@@ -34,13 +40,15 @@ uint64_t HashWorldState(const World& world) {
       const unsigned char active = go.activeInHierarchy() ? 1 : 0;
       f.Bytes(&active, 1);
       const Vector3 p = go.transform().position();
-      const Quaternion q = go.transform().rotation();
+      Quaternion q = go.transform().rotation();
+      // q and -q are the same rotation.
+      if (q.w < 0.0f) q = -q;
       for (int i = 0; i < 3; ++i)
-        f.Float(p[i]);
-      f.Float(q.w);
-      f.Float(q.x);
-      f.Float(q.y);
-      f.Float(q.z);
+        f.Quantised(p[i], kPositionSteps);
+      f.Quantised(q.w, kRotationSteps);
+      f.Quantised(q.x, kRotationSteps);
+      f.Quantised(q.y, kRotationSteps);
+      f.Quantised(q.z, kRotationSteps);
       return true;
     });
   });

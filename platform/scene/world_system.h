@@ -16,7 +16,7 @@ enum class SystemPriority : int {
   kEventSystem = 300,       // pointer events at the start of the frame
   kPointerRaycaster = 310,  // answers the event system's scene hit tests
   kTweens = 400,
-  kAds = 450,  // the ad network's timers and reports, after the frame's tweens
+  kAds = 450,  // the ad network's load and show timers, after Update
   kAnimation = 500,
   kCanvases = 600,
   kRenderRegistry = 700,  // particles and trails after LateUpdate

@@ -110,3 +110,53 @@ TEST_F(EventTest, SubscribersWhoseObjectWasDestroyedAreSkipped) {
   EXPECT_THAT(g_calls, ElementsAre("component"));
   EXPECT_EQ(owned, 1);
 }
+
+namespace {
+// Many objects of one type on the same member function, as a raise walks them in runs.
+class Counter : public Component {
+ public:
+  std::string id;
+  Event<int>* event = nullptr;
+  Counter* destroyNext = nullptr;
+  bool subscribeAnother = false;
+  void OnHit(int) {
+    g_calls.push_back(id);
+    if (destroyNext) gameObject().world().DestroyImmediate(&destroyNext->gameObject());
+    if (subscribeAnother) event->Subscribe(this, &Counter::OnHit);
+  }
+  void OnOther(int) { g_calls.push_back(id + ".other"); }
+};
+}  // namespace
+
+TEST_F(EventTest, RunsOfOneMemberFunctionKeepOrderLivenessAndTheSnapshot) {
+  World world;
+  Event<int> hit;
+  std::vector<Counter*> c;
+  for (int i = 0; i < 6; ++i) {
+    c.push_back(world.CreateGameObject("c")->AddComponent<Counter>());
+    c.back()->id = std::to_string(i);
+    c.back()->event = &hit;
+  }
+  // 0 1 2 | 3.other | lambda | 4 5 0: runs broken by another method and by a callable.
+  for (int i : {0, 1, 2})
+    hit.Subscribe(c[i], &Counter::OnHit);
+  hit.Subscribe(c[3], &Counter::OnOther);
+  hit.Subscribe([](int) { g_calls.push_back("fn"); });
+  for (int i : {4, 5, 0})
+    hit.Subscribe(c[i], &Counter::OnHit);
+  // 1 destroys 2 in the middle of the first run; 4 subscribes again during the raise.
+  c[1]->destroyNext = c[2];
+  c[4]->subscribeAnother = true;
+  hit.Raise(1);
+  EXPECT_THAT(g_calls, ElementsAre("0", "1", "3.other", "fn", "4", "5", "0"));
+  g_calls.clear();
+  c[1]->destroyNext = nullptr;
+  c[4]->subscribeAnother = false;
+  hit.Raise(1);
+  EXPECT_THAT(g_calls, ElementsAre("0", "1", "3.other", "fn", "4", "5", "0", "4"));
+  // Unsubscribing one of a run leaves its neighbours.
+  g_calls.clear();
+  hit.Unsubscribe(c[5], &Counter::OnHit);
+  hit.Raise(1);
+  EXPECT_THAT(g_calls, ElementsAre("0", "1", "3.other", "fn", "4", "0", "4"));
+}

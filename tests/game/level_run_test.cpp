@@ -8,7 +8,6 @@
 
 #include <fstream>
 
-#include "content/prefabs/level_interface_prefab.h"
 #include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/wave_controller.h"
@@ -19,6 +18,7 @@
 #include "game/player/nav_mesh_player.h"
 #include "platform/input/scripted_input_driver.h"
 #include "platform/scene/world_hash.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/game/game_run.h"
 
 namespace {
@@ -27,13 +27,11 @@ using platform::Vector2;
 using platform::Vector3;
 namespace math = platform::math;
 
-// Courtyard played to its win by the finger below, seed 7, then two more seconds (the
-// level's interface on screen, the win screen up after 1.5 s).
-constexpr uint64_t kLevelRunHash = 0xdf9a8b1ad50fcd78ull;
+// Courtyard played to its win by the finger below, seed 7, then two more seconds (the win
+// screen up after 1.5 s).
+constexpr uint64_t kLevelRunHash = 0x9d4e255d1b24e506ull;
 
 constexpr float kFrame = 1.0f / 60.0f;
-// The HUD's aim button, where the finger presses to aim.
-const Vector2 kButton(content::kHudAimButtonX, content::kHudAimButtonY);
 
 struct RunResult {
   bool booted = false;
@@ -63,7 +61,7 @@ class Finger {
     const int64_t next = world_.clock().frameCount + 1;
     if (!down_) {
       if (target && camera_.State() == CameraState::ThirdView && camera_.CanControl()) {
-        at_ = kButton;
+        at_ = ButtonCentre();
         driver_.TouchAt(next, 0, at_, platform::TouchPhase::Began);
         down_ = true;
         aimedFrames_ = 0;
@@ -114,7 +112,14 @@ class Finger {
   platform::World& world_;
   CameraSystem& camera_;
   platform::ScriptedInputDriver driver_;
-  Vector2 at_ = kButton;
+  // Where the HUD's aim button is on screen.
+  Vector2 ButtonCentre() const {
+    const platform::GameObject* button = world_.Find("AimButton");
+    const auto* rect = button ? button->GetComponent<platform::RectTransform>() : nullptr;
+    return rect ? rect->screenRect().center() : Vector2(-1.0f);
+  }
+
+  Vector2 at_{-1.0f};
   bool down_ = false;
   int aimedFrames_ = 0;
 };
@@ -133,7 +138,7 @@ const platform::GameObject* Chest(const AggressorWave& wave) {
 RunResult PlayCourtyard() {
   RunResult result;
   game_test::TempDir dir;
-  // A player who has accepted the policies: their pop-up would take the finger's presses.
+  // A player who accepted the policies pop-up on an earlier start.
   std::ofstream(dir.path() / "prefs.json")
       << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
   game_test::GameRun run(dir.path(), 7);

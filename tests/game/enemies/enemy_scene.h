@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/game_physics.h"
 #include "content/ground_body.h"
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
@@ -49,6 +50,7 @@ struct Watch {
 class EnemyScene {
  public:
   explicit EnemyScene(std::vector<Placed> enemies) : placed_(std::move(enemies)) {
+    content::SetUpGamePhysics(world);
     world.RegisterScene("Fight", [this](platform::World& w, platform::Scene&) {
       platform::GameObject* floor = w.CreateGameObject("Floor");
       floor->transform().SetPosition(Vector3(0, -0.5f, 0));

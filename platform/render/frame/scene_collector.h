@@ -6,23 +6,20 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/desktop/render_frame.h"
-#include "platform/desktop/ui_draw_list.h"
+#include "platform/render/frame/render_frame.h"
+#include "platform/render/frame/ui_draw_list.h"
 
 namespace platform {
+
 class World;
 class Graphic;
-}  // namespace platform
-
-namespace platform::desktop {
-
-class SpriteLibrary;
+class SpriteSource;
 
 class SceneCollector {
  public:
   // Sprites are looked up here when given (not owned); otherwise images with a sprite
   // draw as rounded or round quads by the sprite's name.
-  void SetSprites(SpriteLibrary* sprites) { sprites_ = sprites; }
+  void SetSprites(SpriteSource* sprites) { sprites_ = sprites; }
   // `width` x `height` is the size of the image in pixels.
   void Collect(World& world, int width, int height, RenderFrame& frame, UiDrawList& ui);
 
@@ -33,9 +30,9 @@ class SceneCollector {
   void CollectInterface(World& world, int height, UiDrawList& ui);
   void WarnOnce(const std::string& message);
 
-  SpriteLibrary* sprites_ = nullptr;
+  SpriteSource* sprites_ = nullptr;
   std::vector<Graphic*> graphics_;
   std::unordered_set<std::string> warned_;
 };
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/desktop/scene_collector.h"
+#include "platform/render/frame/scene_collector.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
-namespace platform::desktop {
+namespace platform {
 namespace {
 
 // A headless world at the phone reference size; the collector needs no GL.
@@ -195,4 +195,4 @@ TEST_F(SceneCollectorTest, AnEmptyWorldGivesTheDefaultViewAndNothingToDraw) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "platform/math/math.h"
 
-namespace platform::desktop {
+namespace platform {
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane };
 inline constexpr int kMeshShapeCount = 5;
@@ -20,4 +20,4 @@ struct MeshVertex {
 // (all centred on the origin), plane 1 x 1 lying at y = 0 facing up.
 std::vector<MeshVertex> BuildPrimitiveMesh(MeshShape shape);
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,11 +1,11 @@
-#include "platform/desktop/primitive_mesh.h"
-#include "platform/desktop/render_frame.h"
+#include "platform/render/frame/primitive_mesh.h"
+#include "platform/render/frame/render_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace platform::desktop {
+namespace platform {
 namespace {
 
 struct ShapeCase {
@@ -113,4 +113,4 @@ TEST(ViewFrustumTest, CullsOnlyMeshesWhollyOutOfView) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "platform/desktop/primitive_mesh.h"
+#include "platform/render/frame/primitive_mesh.h"
 
 #include <cmath>
 
-namespace platform::desktop {
+namespace platform {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::vector<MeshVertex> BuildPrimitiveMesh(MeshShape shape) {
   return {};
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/desktop/primitive_mesh.h"
 #include "platform/math/math.h"
+#include "platform/render/frame/primitive_mesh.h"
 
-namespace platform::desktop {
+namespace platform {
 
 struct ViewSetup {
   Vector3 position{0.0f, 4.0f, -8.0f};
@@ -113,4 +113,4 @@ struct ViewFrustum {
 // Whether a mesh is certainly out of view (tested by its bounding sphere).
 bool OutsideView(const ViewFrustum& frustum, const MeshDraw& mesh);
 
-}  // namespace platform::desktop
+}  // namespace platform

@@ -1,9 +1,9 @@
-#include "platform/desktop/render_frame.h"
+#include "platform/render/frame/render_frame.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-namespace platform::desktop {
+namespace platform {
 
 namespace {
 
@@ -67,4 +67,4 @@ Matrix4 ProjectionMatrix(const ViewSetup& view, float aspect) {
   return glm::perspective(glm::radians(fov), aspect, nearPlane, farPlane);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

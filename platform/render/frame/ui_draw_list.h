@@ -8,7 +8,7 @@
 
 #include "platform/math/math.h"
 
-namespace platform::desktop {
+namespace platform {
 
 enum class UiFill { Horizontal, Vertical, Radial };
 enum class UiAlign { Start, Center, End };
@@ -79,4 +79,4 @@ inline glm::mat3 TurnAbout(float degrees, Vector2 pivot) {
                    pivot.y - s * pivot.x - c * pivot.y, 1.0f);
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

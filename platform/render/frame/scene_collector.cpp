@@ -1,12 +1,12 @@
-#include "platform/desktop/scene_collector.h"
+#include "platform/render/frame/scene_collector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/debug_log.h"
-#include "platform/desktop/sprite_library.h"
 #include "platform/render/camera.h"
+#include "platform/render/frame/sprite_source.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_registry.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
-namespace platform::desktop {
+namespace platform {
 
 namespace {
 
@@ -243,4 +243,4 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
   }
 }
 
-}  // namespace platform::desktop
+}  // namespace platform

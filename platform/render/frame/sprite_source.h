@@ -1,0 +1,16 @@
+#pragma once
+// Where the scene collector looks sprites up: a front end's loaded textures.
+
+#include <string>
+
+#include "platform/render/frame/sprite_look.h"
+
+namespace platform {
+
+class SpriteSource {
+ public:
+  virtual ~SpriteSource() = default;
+  virtual SpriteLook Find(const std::string& name) = 0;
+};
+
+}  // namespace platform
