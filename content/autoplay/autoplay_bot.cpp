@@ -37,9 +37,19 @@ constexpr int kHeldFrames = 3;
 constexpr float kMaxDragPixels = 6.0f;
 // An aim that has not settled on anything by then is let go.
 constexpr float kLongestAim = 4.0f;
+constexpr int64_t kFirstLookFrames = 30;
+// Leading a moving target: the arrow's speed, and the fastest target worth leading (anything
+// quicker is a body thrown about, not a runner).
+constexpr float kArrowSpeed = 30.0f;
+constexpr float kFastestTarget = 8.0f;
 // Result screens show 1.5 s after the end; the bot waits well beyond that before it goes
 // to the level loader itself, and as long again for a pressed button to take it on.
 constexpr float kScreenPatience = 6.0f;
+// Frames between two looks for the policies pop-up (and for a result screen): often
+// before play, seldom during it.
+constexpr int64_t kPopUpGlance = 10;
+constexpr int64_t kPopUpGlanceInPlay = 60;
+constexpr int64_t kScreenGlance = 6;
 
 Vector2 Centre(const platform::GameObject& go) {
   const auto* rect = go.GetComponent<platform::RectTransform>();
@@ -92,7 +102,9 @@ void AutoplayBot::Step() {
   CountArrow();
   const int64_t next = world_.clock().frameCount + 1;
   if (next <= busyUntil_) return;
-  if (!down_ && TapPoliciesPopUp()) return;
+  // A glance for the policies pop-up now and then is enough: it waits for its tap.
+  const int64_t glance = playing() ? kPopUpGlanceInPlay : kPopUpGlance;
+  if (!down_ && world_.clock().frameCount % glance == 0 && TapPoliciesPopUp()) return;
 
   GameLoop* loop = GameLoop::Instance();
   if (loop && loop != loop_.get() && loop->IsStartedGame() && !world_.loadPending())
@@ -132,6 +144,8 @@ void AutoplayBot::BeginLevel(GameLoop& loop) {
   ended_ = false;
   leaving_ = false;
   startFrame_ = world_.clock().frameCount;
+  camera_ = world_.FindObjectOfType<CameraSystem>();
+  aimButton_ = world_.Find("AimButton");
   down_ = false;
   target_ = {};
   specialArrow_ = false;
@@ -165,7 +179,7 @@ void AutoplayBot::EndLevel(bool won, bool stuck) {
 void AutoplayBot::AfterLevel() {
   if (stuck_) return;
   const float waited = static_cast<float>(FramesSince(endFrame_)) * kFrame;
-  if (!leaving_) {
+  if (!leaving_ && world_.clock().frameCount % kScreenGlance == 0) {
     Orvane::View::Screen* screen = nullptr;
     if (lastWon_)
       screen = world_.FindObjectOfType<Orvane::View::WinScreen>();
@@ -195,7 +209,8 @@ void AutoplayBot::AfterLevel() {
 
 void AutoplayBot::Play() {
   Player* archer = Player::Instance();
-  auto* camera = world_.FindObjectOfType<CameraSystem>();
+  if (!camera_) camera_ = world_.FindObjectOfType<CameraSystem>();
+  CameraSystem* camera = camera_.get();
   AggressorWave* wave = CurrentWave();
   if (!archer || !camera || !camera->Camera()) return;
   const bool ready = wave && !archer->IsMoving() && !archer->IsDead();
@@ -204,6 +219,8 @@ void AutoplayBot::Play() {
 
   if (!down_) {
     if (!ready || camera->State() != CameraState::ThirdView || !camera->CanControl()) return;
+    // A player takes in the scene for a moment before the first aim; the rig settles too.
+    if (FramesSince(startFrame_) < kFirstLookFrames) return;
     target_ = chooser.Choose(*wave, specialArrow_);
     if (!target_.valid()) return;
     at_ = AimButtonCentre();
@@ -231,8 +248,17 @@ void AutoplayBot::Play() {
     Release();
     return;
   }
+  // A running enemy is led by the way it goes while the arrow flies.
+  const Vector3 point = target_.Point();
+  Vector3 velocity(0.0f);
+  if (trackedCollider_ == target_.collider.get()) velocity = (point - lastPoint_) / kFrame;
+  if (glm::length(velocity) > kFastestTarget) velocity = Vector3(0.0f);
+  trackedCollider_ = target_.collider.get();
+  lastPoint_ = point;
+  const float flight =
+      glm::length(point - camera->Camera()->transform().position()) / kArrowSpeed + 2.0f * kFrame;
   float yawError = 0.0f, pitchError = 0.0f;
-  AimErrors(*camera, target_.Point(), yawError, pitchError);
+  AimErrors(*camera, point + velocity * flight, yawError, pitchError);
   if (looking && std::abs(yawError) < kOnTarget && std::abs(pitchError) < kOnTarget) {
     if (++aimedFrames_ >= kHeldFrames) {
       Release();
@@ -292,9 +318,9 @@ void AutoplayBot::Touch(Vector2 at, TouchPhase phase) {
   driver_.TouchAt(world_.clock().frameCount + 1, 0, at, phase);
 }
 
-Vector2 AutoplayBot::AimButtonCentre() const {
-  const platform::GameObject* button = world_.Find("AimButton");
-  return button ? Centre(*button) : Vector2(-1.0f);
+Vector2 AutoplayBot::AimButtonCentre() {
+  if (!aimButton_) aimButton_ = world_.Find("AimButton");
+  return aimButton_ ? Centre(*aimButton_) : Vector2(-1.0f);
 }
 
 std::string AutoplayBot::Describe(const AutoplayLevelResult& r) {

@@ -66,7 +66,7 @@ class AutoplayBot {
   // Lets go of the aim without counting the level's end as part of the play.
   void LiftFinger();
   void CountArrow();
-  platform::Vector2 AimButtonCentre() const;
+  platform::Vector2 AimButtonCentre();
   int64_t FramesSince(int64_t frame) const;
 
   platform::World& world_;
@@ -78,6 +78,9 @@ class AutoplayBot {
 
   // The level being played.
   platform::Ref<GameLoop> loop_;
+  // Found once per level: searching the scene every frame would cost more than the game.
+  platform::Ref<CameraSystem> camera_;
+  platform::Ref<platform::GameObject> aimButton_;
   bool inLevel_ = false;
   bool ended_ = false;
   bool lastWon_ = false;
@@ -95,6 +98,9 @@ class AutoplayBot {
   int64_t downFrame_ = 0;
   int aimedFrames_ = 0;
   TargetChooser::Target target_;
+  // Where the target was last frame, to lead one that moves.
+  const platform::Collider* trackedCollider_ = nullptr;
+  platform::Vector3 lastPoint_{0.0f};
   bool specialArrow_ = false;
   platform::Ref<Arrow> watched_;
   bool watchedCounted_ = false;
