@@ -48,7 +48,7 @@ constexpr float kScreenPatience = 6.0f;
 // Frames between two looks for the policies pop-up (and for a result screen): often
 // before play, seldom during it.
 constexpr int64_t kPopUpGlance = 10;
-constexpr int64_t kPopUpGlanceInPlay = 60;
+constexpr int64_t kPopUpGlanceInPlay = 300;
 constexpr int64_t kScreenGlance = 6;
 
 Vector2 Centre(const platform::GameObject& go) {
