@@ -111,13 +111,13 @@ void AutoplayBot::Step() {
     BeginLevel(*loop);
   if (!inLevel_) return;
   if (!ended_) {
-    GameLoop* playing = loop_.get();
-    if (!playing) {
+    GameLoop* level = loop_.get();
+    if (!level) {
       // The level went away without an end (a restart from the interface).
       EndLevel(false, false);
-    } else if (playing->IsWinGame()) {
+    } else if (level->IsWinGame()) {
       EndLevel(true, false);
-    } else if (!playing->IsActivePlay()) {
+    } else if (!level->IsActivePlay()) {
       EndLevel(false, false);
     } else if (FramesSince(startFrame_) * kFrame > kPatienceSeconds) {
       EndLevel(false, true);
