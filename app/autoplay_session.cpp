@@ -43,12 +43,14 @@ int AutoplaySession::Finish() {
                 "levels, %.1f s simulated in %.2f s of wall time (%.0fx)%s%s",
                 bot_.levelsWon(), levels_, firstAttempt, losses, static_cast<double>(played),
                 simulated, wall, wall > 0.0 ? simulated / wall : 0.0,
-                bot_.stuck() ? "; a level stranded the archer" : "",
+                bot_.noLevelFollowed() ? "; no level followed the last result"
+                : bot_.stuck()         ? "; a level stranded the archer"
+                                       : "",
                 gaveUp_ ? "; gave up on a level" : "");
   out_ << line << std::endl;
   if (bot_.loaderFallbacks() > 0)
     out_ << "autoplay: " << bot_.loaderFallbacks()
-         << " level change(s) went through the level loader: no result screen showed\n";
+         << " level change(s) went through the level loader: a result screen did not take the bot on\n";
   return bot_.levelsWon() >= levels_ ? 0 : 1;
 }
 

@@ -143,6 +143,7 @@ void AutoplayBot::BeginLevel(GameLoop& loop) {
   inLevel_ = true;
   ended_ = false;
   leaving_ = false;
+  fellBack_ = false;
   startFrame_ = world_.clock().frameCount;
   camera_ = world_.FindObjectOfType<CameraSystem>();
   aimButton_ = world_.Find("AimButton");
@@ -177,7 +178,7 @@ void AutoplayBot::EndLevel(bool won, bool stuck) {
 }
 
 void AutoplayBot::AfterLevel() {
-  if (stuck_) return;
+  if (stuck()) return;
   const float waited = static_cast<float>(FramesSince(endFrame_)) * kFrame;
   if (!leaving_ && world_.clock().frameCount % kScreenGlance == 0) {
     Orvane::View::Screen* screen = nullptr;
@@ -193,15 +194,19 @@ void AutoplayBot::AfterLevel() {
     }
   }
   // No screen came up (or its button did not take the level on): go on as the screen
-  // would have.
+  // would have, once; when that brings no level either, the game's flow has stranded us.
   if (waited > kScreenPatience && !world_.loadPending()) {
-    if (LoadSystem* loader = LoadSystem::Instance()) {
-      ++loaderFallbacks_;
-      if (lastWon_)
-        loader->CalculateNextLevel();
-      else
-        loader->ForceReloadScene();
+    LoadSystem* loader = fellBack_ ? nullptr : LoadSystem::Instance();
+    if (!loader) {
+      flowStuck_ = true;
+      return;
     }
+    ++loaderFallbacks_;
+    fellBack_ = true;
+    if (lastWon_)
+      loader->CalculateNextLevel();
+    else
+      loader->ForceReloadScene();
     leaving_ = true;
     endFrame_ = world_.clock().frameCount;
   }

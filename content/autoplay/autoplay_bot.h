@@ -46,8 +46,10 @@ class AutoplayBot {
   // A level is being played (started, not yet over). After a win the bot presses on
   // through the result screen, which also reports the finish, until the next level is up.
   bool playing() const { return inLevel_ && !ended_; }
-  // A level stranded the player: nothing more is played.
-  bool stuck() const { return stuck_; }
+  // A level stranded the player, or no level followed a result (neither the screen's
+  // button nor the level loader brought one): nothing more is played.
+  bool stuck() const { return stuck_ || flowStuck_; }
+  bool noLevelFollowed() const { return flowStuck_; }
   // The result screens did not show; the bot went on through the level loader itself.
   int loaderFallbacks() const { return loaderFallbacks_; }
 
@@ -85,6 +87,8 @@ class AutoplayBot {
   bool ended_ = false;
   bool lastWon_ = false;
   bool leaving_ = false;
+  bool fellBack_ = false;
+  bool flowStuck_ = false;
   int64_t startFrame_ = 0;
   int64_t endFrame_ = 0;
   AutoplayLevelResult current_;
