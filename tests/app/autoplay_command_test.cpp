@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <sstream>
 
 #include "tests/game/game_run.h"
 #include "tests/support/archery_process.h"
@@ -23,13 +24,22 @@ TEST(AutoplayCommand, PlaysTheAskedLevelsAndReportsEachOne) {
   const ArcheryRun r =
       RunArchery("--headless --autoplay --levels 2 --seed 5 --data-dir " + data.string());
   ASSERT_EQ(r.code, 0) << r.output;
-  const std::regex line(
-      R"(level +(\d+) +.+ attempt (\d+) +(won|lost) +[\d.]+ s +shots +(\d+) +hits +(\d+) +health (\d))");
+  // Lines like "level  1  Courtyard  attempt 1  won  17.2 s  shots 5  hits 3  health 4".
+  auto number = [](const std::string& line, const std::string& word) {
+    const size_t at = line.find(word + " ");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + word.size() + 1);
+  };
   int won = 0;
-  for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), line);
-       it != std::sregex_iterator(); ++it) {
-    if ((*it)[3] == "won") ++won;
-    EXPECT_GE(std::stoi((*it)[4]), std::stoi((*it)[5])) << "more hits than shots";
+  std::istringstream out(r.output);
+  for (std::string l; std::getline(out, l);) {
+    if (l.rfind("level ", 0) != 0) continue;
+    // A lost level is tried again under the same number.
+    EXPECT_EQ(number(l, "level"), won + 1) << l;
+    EXPECT_GE(number(l, "shots"), number(l, "hits")) << "more hits than shots: " << l;
+    if (l.find(" won ") != std::string::npos) {
+      EXPECT_GT(number(l, "health"), 0) << l;
+      ++won;
+    }
   }
   EXPECT_EQ(won, 2) << r.output;
   EXPECT_NE(r.output.find("autoplay: 2 of 2 levels won"), std::string::npos) << r.output;
