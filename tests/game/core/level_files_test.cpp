@@ -26,6 +26,8 @@
 #include "platform/navigation/nav_mesh_link.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "tests/game/game_run.h"
 
 using game_test::ContentDir;
@@ -105,6 +107,39 @@ TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
   EXPECT_NEAR(archer->transform().eulerAngles().y, 90.0f, 1e-3f);
 }
 
+TEST(LevelFiles, ALevelsSkyColoursItsCameraAndLightsItsSun) {
+  TempDir content;
+  std::string dusk = kGoodLevel;
+  dusk.replace(
+      dusk.find(R"("archer")"), 0,
+      R"("sky": {"color": [0.7, 0.4, 0.3], "sun": [1, 0.6, 0.3], "ambient": [0.3, 0.25, 0.35]}, )");
+  Write(content.path() / "levels/dusk.json", dusk);
+  Write(content.path() / "levels/day.json", kGoodLevel);
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/dusk.json"));
+  auto* camera = world.FindObjectOfType<platform::Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->backgroundColor.r, 0.7f);
+  EXPECT_FLOAT_EQ(camera->backgroundColor.b, 0.3f);
+  platform::GameObject* sunObject = world.Find("Sun");
+  ASSERT_NE(sunObject, nullptr);
+  auto* sun = sunObject->GetComponent<platform::Light>();
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(sun->type, platform::LightType::Directional);
+  EXPECT_FLOAT_EQ(sun->color.g, 0.6f);
+  EXPECT_FLOAT_EQ(sun->ambient.b, 0.35f);
+  EXPECT_LT(sun->direction().y, -0.5f) << "the sun shines down";
+
+  // Without a sky the level keeps the rig's daylight and adds no light of its own.
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/day.json"));
+  EXPECT_EQ(world.Find("Sun"), nullptr);
+  camera = world.FindObjectOfType<platform::Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->backgroundColor.r, 0.55f);
+}
+
 TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
   struct Case {
     const char* text;
@@ -137,6 +172,12 @@ TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
           "archer": {"position": [0,0,0]}, "wavez": []})",
        "/wavez: expected one of the keys"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "sky": {"sun": [1, 0.5]}, "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
+       "/sky/sun: expected an array of 3 or 4 numbers"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "sky": {"fog": 1}, "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
+       "/sky/fog: expected one of the keys"},
       {R"({"format": 3, "name": "X"})", "/format: expected format 2"},
       {R"({"format": 1, "name": "X", "singletons": ["GameLoop"]})",
        "/format: expected format 2 (a format 1 file has ground only"},
