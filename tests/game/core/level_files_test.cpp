@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <tuple>
 
 #include "content/level_check.h"
 #include "content/level_file.h"
@@ -87,6 +89,97 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
     EXPECT_EQ(path.status(), platform::NavMeshPathStatus::PathComplete) << data.Scene().path();
   }
   EXPECT_GT(bonus, 0);
+}
+
+// What the shipped levels promise a player: a gentle start and a rising fight, every enemy
+// kind in every outfit, every arrow box, the route's jumps, wall runs and patrols, and
+// every enemy in reach of the bow from its wave point.
+TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
+  std::string error;
+  auto container = LevelContainer::Load(ContentDir() / "levels/levels.json",
+                                        "content/levels/levels.json", error);
+  ASSERT_NE(container, nullptr) << error;
+  std::set<std::pair<int, int>> kindsAndOutfits;
+  std::set<int> arrowBoxes;
+  int withPatrols = 0, withJumps = 0, withWallRuns = 0, withDynamiteAndBreakables = 0;
+  size_t previousEnemies = 0;
+  int index = 0;
+  for (const LevelData& data : container->LevelDatas()) {
+    auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
+    ASSERT_TRUE(level.has_value()) << error;
+    const std::string& at = data.Scene().path();
+    EXPECT_GE(level->waves.size(), 2u) << at;
+    EXPECT_LE(level->waves.size(), 4u) << at;
+    size_t enemies = 0, largestWave = 0;
+    bool patrols = false, dynamite = false, breakables = false;
+    for (const content::WaveDef& wave : level->waves) {
+      enemies += wave.enemies.size();
+      largestWave = std::max(largestWave, wave.enemies.size());
+      const platform::Vector3 facing =
+          platform::math::Euler(0.0f, wave.yaw, 0.0f) * platform::math::kForward;
+      for (const content::EnemyDef& enemy : wave.enemies) {
+        kindsAndOutfits.insert(
+            {static_cast<int>(enemy.kind), enemy.outfit == ArmorSetType::MediumArmor
+                                               ? static_cast<int>(ArmorSetType::LightArmor)
+                                               : static_cast<int>(enemy.outfit)});
+        patrols = patrols || enemy.patrol.has_value();
+        // In the first-person view from the wave point (30 degrees either way) and within
+        // the bow's 35 units, where it stands and where it fights.
+        for (const platform::Vector3& p : {enemy.position, enemy.fightPosition}) {
+          const platform::Vector3 to = p - wave.point;
+          const platform::Vector3 flat(to.x, 0.0f, to.z);
+          EXPECT_LE(std::abs(platform::math::SignedAngle(facing, flat, platform::math::kUp)), 30.0f)
+              << at << " " << enemy.pointer;
+          EXPECT_LE(glm::length(to), 35.0f) << at << " " << enemy.pointer;
+        }
+      }
+      for (const content::PropDef& prop : wave.props) {
+        if (prop.kind == content::PropDef::Kind::ArrowBox)
+          arrowBoxes.insert(static_cast<int>(prop.arrow));
+        dynamite = dynamite || prop.kind == content::PropDef::Kind::Dynamite;
+        breakables = breakables || prop.kind == content::PropDef::Kind::Crate ||
+                     prop.kind == content::PropDef::Kind::Barrel;
+      }
+    }
+    if (index == 0) {
+      EXPECT_LE(largestWave, 3u) << "the first level starts gently";
+    }
+    if (index + 1 == static_cast<int>(container->LevelDatas().size())) {
+      EXPECT_GE(largestWave, 5u) << "the last level ends in a crowd";
+    }
+    EXPECT_GE(enemies, previousEnemies) << at << " has fewer enemies than the level before";
+    previousEnemies = enemies;
+    bool jumps = false, wallRuns = false;
+    for (const content::LinkDef& link : level->links) {
+      jumps = jumps || link.area == 2;
+      wallRuns = wallRuns || link.area == 3 || link.area == 4;
+    }
+    withPatrols += patrols ? 1 : 0;
+    withJumps += jumps ? 1 : 0;
+    withWallRuns += wallRuns ? 1 : 0;
+    withDynamiteAndBreakables += dynamite && breakables ? 1 : 0;
+    // A place, not a test floor: scenery beside the route, in colours of its own.
+    std::set<std::tuple<float, float, float>> colours;
+    int decoration = 0;
+    for (const content::GroundPiece& piece : level->ground) {
+      colours.insert({piece.color.r, piece.color.g, piece.color.b});
+      decoration += piece.kind == content::GroundPiece::Kind::Decoration ? 1 : 0;
+    }
+    EXPECT_GE(colours.size(), 6u) << at;
+    EXPECT_GE(decoration, 20) << at;
+    ++index;
+  }
+  for (int kind : {0, 1}) {
+    for (ArmorSetType outfit :
+         {ArmorSetType::WithoutArmor, ArmorSetType::LightArmor, ArmorSetType::HeavyArmor})
+      EXPECT_TRUE(kindsAndOutfits.contains({kind, static_cast<int>(outfit)}))
+          << "enemy kind " << kind << ", outfit " << static_cast<int>(outfit);
+  }
+  EXPECT_EQ(arrowBoxes.size(), 3u) << "fire, freeze and explosive arrow boxes";
+  EXPECT_GE(withPatrols, 3);
+  EXPECT_GE(withJumps, 3);
+  EXPECT_GE(withWallRuns, 3);
+  EXPECT_GE(withDynamiteAndBreakables, 5);
 }
 
 TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
