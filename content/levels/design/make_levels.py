@@ -379,8 +379,12 @@ def forest_theme(grass=(0.38, 0.55, 0.28), leaf=(0.2, 0.42, 0.18), desert=False)
             for k in range(5):
                 L.deco(rnd.uniform(-40, 40), -2, z1 + rnd.uniform(0, 10), rnd.uniform(15, 25), rnd.uniform(4, 8), 10, (0.85, 0.68, 0.45), rot=(0, rnd.uniform(-20, 20), 0))
         else:
-            for k in range(5):
-                L.deco(rnd.uniform(-40, 40), -2, z1 + rnd.uniform(5, 15), rnd.uniform(15, 25), rnd.uniform(10, 18), 10, (0.4, 0.48, 0.55), rot=(0, rnd.uniform(-20, 20), 0))
+            # wooded hills behind the camp, darker toward the front
+            for k in range(7):
+                x = -42 + k * 14 + rnd.uniform(-3, 3)
+                h = rnd.uniform(6, 11)
+                L.deco(x, -2, z1 + 14 + rnd.uniform(0, 6), rnd.uniform(16, 22), h, 12, (0.3, 0.42, 0.3), rot=(0, rnd.uniform(-20, 20), 0))
+                L.deco(x + 4, -2, z1 + 4 + rnd.uniform(0, 4), rnd.uniform(10, 14), h * 0.55, 8, (0.24, 0.38, 0.22), rot=(0, rnd.uniform(-20, 20), 0))
 
     def dress(L, s, rnd):
         for side in (-1, 1):
@@ -463,6 +467,23 @@ def mine_theme():
 def castle_theme():
     t = fort_theme(stone=(0.55, 0.55, 0.6), grass=(0.35, 0.45, 0.3))
     t["pal"]["ground"] = (0.5, 0.5, 0.55)
+    fort_dress = t["dress"]
+
+    def dress(L, s, rnd):
+        # the rampart walk: crenellated parapets on both edges and torches between them
+        fort_dress(L, s, rnd)
+        if s.top < 0.5:
+            return
+        for side in (-1, 1):
+            x = s.x + side * (s.width / 2 - 0.25)
+            L.deco(x, -1.0, (s.z0 + s.z1) / 2, 0.5, s.top + 1.0 + 0.5, s.z1 - s.z0, (0.5, 0.5, 0.56))
+            z = s.z0 + 0.5
+            while z < s.z1:
+                L.deco(x, s.top + 0.5, z, 0.5, 0.6, 0.8, (0.56, 0.56, 0.62))
+                z += 1.6
+        for z in (s.z0 + 4, s.z1 - 4):
+            L.lamp(s.x - s.width / 2 + 0.9, z, base=s.top, light=(1.0, 0.7, 0.3))
+    t["dress"] = dress
     return t
 
 
@@ -741,7 +762,7 @@ def level_15():
 # per level: the enemies' reload time (first wave; 0.1 s less each later wave), hit chance
 # and the misses after which a shot always hits
 TUNE = {2: (2.4, 0.1, 5), 3: (2.5, 0.1, 5), 4: (2.6, 0.1, 6), 5: (2.8, 0.1, 6), 6: (2.8, 0.1, 6),
-        7: (2.9, 0.1, 6), 8: (3.0, 0.09, 6), 9: (3.1, 0.09, 6), 10: (3.1, 0.09, 6), 11: (3.2, 0.08, 7),
+        7: (3.0, 0.1, 6), 8: (3.0, 0.09, 6), 9: (3.1, 0.09, 6), 10: (3.3, 0.09, 6), 11: (3.2, 0.08, 7),
         12: (3.4, 0.08, 7), 13: (3.5, 0.08, 7), 14: (3.7, 0.08, 7), 15: (3.8, 0.08, 7)}
 
 # skies per level where the daylight does not suit the place
