@@ -46,6 +46,7 @@ class Checker {
     CheckLinks();
     CheckRoute();
     CheckEnemies();
+    CheckBosses();
     nav_ = nullptr;
     return problems_;
   }
@@ -123,6 +124,16 @@ class Checker {
                  "patrol point not reachable: " + why);
           from = to;
         }
+      }
+    }
+  }
+
+  // The giant walks on the navigation mesh; the vehicles stand where they are put.
+  void CheckBosses() {
+    for (const WaveDef& wave : level_.waves) {
+      for (const BossDef& boss : wave.bosses) {
+        if (boss.kind == BossDef::Kind::Giant && !OnMesh(boss.position))
+          Fail(boss.pointer + "/position", "off the navigation mesh");
       }
     }
   }

@@ -206,9 +206,57 @@ PropDef ReadProp(const json& value, const std::string& at) {
   return prop;
 }
 
+BossDef ReadBoss(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at,
+                     {"kind", "position", "yaw", "hoverHeight", "destroyHeight", "tuning"});
+  BossDef boss;
+  boss.pointer = at;
+  boss.kind = static_cast<BossDef::Kind>(OneOf(JsonFile::Member(value, at, "kind"),
+                                               JsonFile::Child(at, "kind"),
+                                               {"giant", "car", "helicopter"}));
+  boss.position =
+      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
+  if (value.contains("yaw")) boss.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
+  const bool helicopter = boss.kind == BossDef::Kind::Helicopter;
+  for (const char* key : {"hoverHeight", "destroyHeight"}) {
+    if (value.contains(key) && !helicopter)
+      throw JsonContentError{JsonFile::Child(at, key),
+                             "no \"" + std::string(key) + "\" here (only a helicopter flies)"};
+  }
+  if (value.contains("hoverHeight"))
+    boss.hoverHeight = NumberIn(value["hoverHeight"], JsonFile::Child(at, "hoverHeight"), 2.0f,
+                                50.0f, "a height from 2 to 50");
+  if (value.contains("destroyHeight"))
+    boss.destroyHeight = NumberIn(value["destroyHeight"], JsonFile::Child(at, "destroyHeight"),
+                                  -10.0f, 50.0f, "a height from -10 to 50");
+  // A helicopter that explodes above its hover point would never get to fight.
+  if (helicopter && boss.destroyHeight >= boss.hoverHeight - 1.0f)
+    throw JsonContentError{JsonFile::Child(at, "destroyHeight"),
+                           "a height at least 1 below \"hoverHeight\""};
+  if (value.contains("tuning")) {
+    const std::string tAt = JsonFile::Child(at, "tuning");
+    const json& tuning = JsonFile::Object(value["tuning"], tAt);
+    JsonFile::OnlyKeys(tuning, tAt, {"reloadTime", "hitChance", "maxMissCount"});
+    if (tuning.contains("reloadTime"))
+      boss.reloadTime = NumberIn(tuning["reloadTime"], JsonFile::Child(tAt, "reloadTime"), 0.1f,
+                                 60.0f, "seconds from 0.1 to 60");
+    if (tuning.contains("hitChance"))
+      boss.hitChance = NumberIn(tuning["hitChance"], JsonFile::Child(tAt, "hitChance"), 0.0f, 1.0f,
+                                "a chance from 0 to 1");
+    if (tuning.contains("maxMissCount")) {
+      const std::string mAt = JsonFile::Child(tAt, "maxMissCount");
+      boss.maxMissCount = JsonFile::Int(tuning["maxMissCount"], mAt);
+      if (boss.maxMissCount < 0 || boss.maxMissCount > 1000)
+        throw JsonContentError{mAt, "a count from 0 to 1000"};
+    }
+  }
+  return boss;
+}
+
 WaveDef ReadWave(const json& value, const std::string& at) {
   JsonFile::Object(value, at);
-  JsonFile::OnlyKeys(value, at, {"point", "startAtActivate", "enemies", "props"});
+  JsonFile::OnlyKeys(value, at, {"point", "startAtActivate", "enemies", "props", "bosses"});
   WaveDef wave;
   wave.pointer = at;
   const std::string pointAt = JsonFile::Child(at, "point");
@@ -221,10 +269,20 @@ WaveDef ReadWave(const json& value, const std::string& at) {
   if (value.contains("startAtActivate"))
     wave.startAtActivate =
         JsonFile::Bool(value["startAtActivate"], JsonFile::Child(at, "startAtActivate"));
+  if (value.contains("bosses")) {
+    const std::string bossesAt = JsonFile::Child(at, "bosses");
+    const json& bosses = JsonFile::Array(value["bosses"], bossesAt);
+    for (size_t i = 0; i < bosses.size(); ++i)
+      wave.bosses.push_back(ReadBoss(bosses[i], JsonFile::Child(bossesAt, i)));
+  }
   const std::string enemiesAt = JsonFile::Child(at, "enemies");
-  const json& enemies = JsonFile::Array(JsonFile::Member(value, at, "enemies"), enemiesAt);
+  // A boss wave may leave its enemies out.
+  static const json kNoEnemies = json::array();
+  const json& enemies = wave.bosses.empty() || value.contains("enemies")
+                            ? JsonFile::Array(JsonFile::Member(value, at, "enemies"), enemiesAt)
+                            : kNoEnemies;
   // The last death clears a wave: a wave without enemies would never clear.
-  if (enemies.empty())
+  if (enemies.empty() && wave.bosses.empty())
     throw JsonContentError{enemiesAt,
                            "at least one enemy (a wave clears when its last enemy dies)"};
   for (size_t i = 0; i < enemies.size(); ++i)

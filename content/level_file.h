@@ -21,7 +21,10 @@
 //                            { "position": [4, 0, 14], "stay": 1, "lookAtPlayer": true } ] },
 //                        "tuning": { "reloadTime": 1, "hitChance": 0.1, "maxMissCount": 5,
 //                                    "speed": 3.5 } } ],
-//         "props": [ { "kind": "dynamite", "position": [1, 0, 12], "yaw": 0 } ] }
+//         "props": [ { "kind": "dynamite", "position": [1, 0, 12], "yaw": 0 } ],
+//         "bosses": [ { "kind": "helicopter", "position": [0, 0, 24], "yaw": 180,
+//                       "hoverHeight": 7, "destroyHeight": 1,
+//                       "tuning": { "reloadTime": 3, "hitChance": 0.1, "maxMissCount": 5 } } ] }
 //     ]
 //   }
 //
@@ -34,7 +37,11 @@
 // position defaults to its position; "outfit" is "none" (default), "light", "medium" or
 // "heavy"; "kind" is "gunman" or "archer". Props are "arrowBox" (with "arrow": "fire",
 // "freeze" or "explosive"), "crate", "barrel" and "dynamite"; a prop belongs to its wave:
-// touching it starts that wave's fight.
+// touching it starts that wave's fight. Bosses are "giant", "car" or "helicopter"; they count
+// for the wave's clear like its enemies (a wave may hold bosses and no enemies), but hitting
+// a boss does not start the fight, so a boss wave usually starts at activation. Only the
+// helicopter reads "hoverHeight" (above its position, default 7) and "destroyHeight"
+// (default 1, below the hover height).
 // "sky" (optional, each colour too) gives the sky's colour overhead and the sunlight's and
 // the shade's colours, so a level can be set at dusk or underground.
 // Every level scene holds all the level's managers, so there is no list of them. A file
@@ -127,12 +134,26 @@ struct PropDef {
   std::string pointer;
 };
 
+struct BossDef {
+  enum class Kind { Giant, Car, Helicopter };
+  Kind kind = Kind::Giant;
+  platform::Vector3 position{0.0f};
+  float yaw = 180.0f;
+  float hoverHeight = 7.0f;
+  float destroyHeight = 1.0f;
+  float reloadTime = 3.0f;
+  float hitChance = 0.1f;
+  int maxMissCount = 5;
+  std::string pointer;
+};
+
 struct WaveDef {
   platform::Vector3 point{0.0f};
   float yaw = 0.0f;
   bool startAtActivate = false;
   std::vector<EnemyDef> enemies;
   std::vector<PropDef> props;
+  std::vector<BossDef> bosses;
   std::string pointer;
 };
 

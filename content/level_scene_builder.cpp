@@ -5,6 +5,7 @@
 #include "content/level_props.h"
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/arrow_prefabs.h"
+#include "content/prefabs/boss_prefabs.h"
 #include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_interface_prefab.h"
@@ -88,6 +89,18 @@ EnemySetup SetupOf(const EnemyDef& def) {
   return setup;
 }
 
+BossSetup BossSetupOf(const BossDef& def) {
+  BossSetup setup;
+  static const BossKind kinds[] = {BossKind::Giant, BossKind::Car, BossKind::Helicopter};
+  setup.kind = kinds[static_cast<int>(def.kind)];
+  setup.hoverHeight = def.hoverHeight;
+  setup.destroyHeight = def.destroyHeight;
+  setup.reloadTime = def.reloadTime;
+  setup.hitChance = def.hitChance;
+  setup.maxMissCount = def.maxMissCount;
+  return setup;
+}
+
 PatrolPath* BuildPatrolPath(platform::World& world, GameObject& wave, const PatrolDef& def,
                             const std::string& name) {
   GameObject* pathObject = world.CreateGameObject(name, &wave.transform());
@@ -125,6 +138,10 @@ void BuildWave(platform::World& world, GameObject& controller, const WaveDef& de
   }
   for (const PropDef& prop : def.props)
     PlaceProp(world, *waveObject, prop);
+  // Under the wave, so they count for its clear.
+  for (const BossDef& boss : def.bosses)
+    world.Instantiate(BossPrefab(BossSetupOf(boss)), boss.position,
+                      math::Euler(0.0f, boss.yaw, 0.0f), &waveObject->transform());
 }
 
 // The file's rig placement where it gives one; the rig's own otherwise.

@@ -1,5 +1,6 @@
 #include "content/scene_catalog.h"
 
+#include "content/demo/bosses_scene.h"
 #include "content/demo/effects_scene.h"
 #include "content/demo/enemies_scene.h"
 #include "content/demo/interface_scene.h"
@@ -19,6 +20,7 @@ void RegisterAllScenes(platform::World& world) {
   world.RegisterScene("renderer-stress", BuildRendererStressScene);
   world.RegisterScene("effects", BuildEffectsScene);
   world.RegisterScene("enemies", BuildEnemiesScene);
+  world.RegisterScene("bosses", BuildBossesScene);
   world.RegisterScene("range", BuildRangeScene);
   world.RegisterScene("range-aim", BuildRangeAimScene);
   RegisterInterfaceScenes(world);

@@ -266,10 +266,10 @@ GameObject* MakeGear(World& world, GameObject& parent, const char* name, const V
 }
 
 Armor* MakeArmor(World& world, GameObject& parent, const ArmorSpec& spec,
-                 const MaterialPtr& material, int health) {
+                 const MaterialPtr& material, int health, const EnemyClasses& classes) {
   GameObject* piece =
       MakeGear(world, parent, spec.name, spec.at, spec.size, spec.shape, material, kArmorMass);
-  auto* armor = piece->AddComponent<Armor>();
+  Armor* armor = classes.armor ? classes.armor(*piece) : piece->AddComponent<Armor>();
   armor->SetHealth(health);
   return armor;
 }
@@ -301,23 +301,30 @@ GameObject* MakeFlames(World& world, GameObject& parent) {
   return flames;
 }
 
-GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
-  const Looks& looks = LooksOf(setup.kind);
+}  // namespace
+
+GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClasses& classes) {
+  Looks looks = LooksOf(setup.kind);
+  if (classes.cloth) looks.cloth = classes.cloth;
+  if (classes.metal) looks.metal = classes.metal;
   const bool archer = setup.kind == EnemyKind::Archer;
 
   GameObject* root = world.CreateGameObject(archer ? "EnemyArcher" : "EnemyGunman");
-  auto* enemy = root->AddComponent<Enemy>();
-  auto* body = root->AddComponent<EnemyBody>();
+  Enemy* enemy = classes.enemy ? classes.enemy(*root) : root->AddComponent<Enemy>();
+  EnemyBody* body = classes.body ? classes.body(*root) : root->AddComponent<EnemyBody>();
   auto* shoot = root->AddComponent<EnemyShoot>();
-  auto* agent = root->AddComponent<platform::NavMeshAgent>();
-  agent->SetSpeed(setup.speed);
-  agent->SetAcceleration(kAgent.acceleration);
-  agent->SetAngularSpeed(kAgent.angularSpeed);
-  agent->SetRadius(kAgent.radius);
-  agent->SetHeight(kAgent.height);
-  // The body turns itself toward the run and the archer.
-  agent->SetUpdateRotation(false);
-  agent->SetEnabled(false);
+  platform::NavMeshAgent* agent = nullptr;
+  if (classes.agent) {
+    agent = root->AddComponent<platform::NavMeshAgent>();
+    agent->SetSpeed(setup.speed);
+    agent->SetAcceleration(kAgent.acceleration);
+    agent->SetAngularSpeed(kAgent.angularSpeed);
+    agent->SetRadius(kAgent.radius);
+    agent->SetHeight(kAgent.height);
+    // The body turns itself toward the run and the archer.
+    agent->SetUpdateRotation(false);
+    agent->SetEnabled(false);
+  }
   if (setup.patrol) root->AddComponent<EnemyPatrolBehaviour>();
 
   GameObject* bodyObject = world.CreateGameObject("Body", &root->transform());
@@ -352,8 +359,9 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   if (setup.outfit != ArmorSetType::WithoutArmor) {
     const bool heavy = setup.outfit == ArmorSetType::HeavyArmor;
     MakeArmor(world, *head.object, kHelmet, looks.metal,
-              heavy ? kHeavyHelmetHealth : kLightHelmetHealth);
-    if (heavy) MakeArmor(world, *torso.object, kBreastplate, looks.metal, kHeavyBreastplateHealth);
+              heavy ? kHeavyHelmetHealth : kLightHelmetHealth, classes);
+    if (heavy)
+      MakeArmor(world, *torso.object, kBreastplate, looks.metal, kHeavyBreastplateHealth, classes);
   }
 
   GameObject* flames = MakeFlames(world, *bodyObject);
@@ -407,6 +415,8 @@ GameObject* BuildEnemy(World& world, const EnemySetup& setup) {
   shoot->SetSettings(shots);
   return root;
 }
+
+namespace {
 
 platform::AnimationClip Clip(const char* name, float length, bool loop) {
   platform::AnimationClip clip;
@@ -484,7 +494,7 @@ std::shared_ptr<const platform::AnimatorController> EnemyAnimatorController() {
 
 platform::Prefab EnemyPrefab(const EnemySetup& setup) {
   return platform::Prefab{setup.kind == EnemyKind::Archer ? "EnemyArcher" : "EnemyGunman",
-                          [setup](World& world) { return BuildEnemy(world, setup); }};
+                          [setup](World& world) { return BuildEnemyOf(world, setup, {}); }};
 }
 
 }  // namespace content

@@ -22,7 +22,12 @@
 #include "game/enemies/armor_set_type.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/math/math.h"
+#include "platform/render/material.h"
 #include "platform/scene/prefab.h"
+
+class Armor;
+class Enemy;
+class EnemyBody;
 
 namespace content {
 
@@ -54,6 +59,20 @@ inline constexpr int kHeavyHelmetHealth = 2;
 inline constexpr int kHeavyBreastplateHealth = 3;
 
 platform::Prefab EnemyPrefab(const EnemySetup& setup);
+
+// Other classes on the ordinary enemy's build (the big boss, the helicopter's passengers).
+// Unset makers add the ordinary classes.
+struct EnemyClasses {
+  Enemy* (*enemy)(platform::GameObject& root) = nullptr;
+  EnemyBody* (*body)(platform::GameObject& root) = nullptr;
+  Armor* (*armor)(platform::GameObject& piece) = nullptr;
+  // Without one the enemy fights where it stands.
+  bool agent = true;
+  platform::MaterialPtr cloth;
+  platform::MaterialPtr metal;
+};
+platform::GameObject* BuildEnemyOf(platform::World& world, const EnemySetup& setup,
+                                   const EnemyClasses& classes);
 // "Movement" (0 standing, 1 walking, 2 running, 3 burning run), triggers "Shoot" (its clip
 // calls Shoot at the shot frame), "ShootOther", "Threat" (its clip calls EndReacting at its
 // end) and "Fired".
