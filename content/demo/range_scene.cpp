@@ -9,6 +9,7 @@
 #include "content/prefabs/camera_rig_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_pools_prefab.h"
+#include "content/prefabs/prop_prefabs.h"
 #include "game/camera/camera_system.h"
 #include "game/core/game_loop.h"
 #include "platform/render/light.h"
@@ -213,6 +214,26 @@ void AddEnemies(World& world) {
   }
 }
 
+void AddProps(World& world) {
+  struct Prop {
+    const platform::Prefab* prefab;
+    Vector3 at;
+    float yaw;
+  };
+  const Prop props[] = {
+      {&ArrowBoxPrefab(ArrowType::Fire), {3.0f, 0.0f, 7.0f}, 20.0f},
+      {&ArrowBoxPrefab(ArrowType::Freeze), {1.4f, 0.0f, 12.5f}, -15.0f},
+      {&ArrowBoxPrefab(ArrowType::Explose), {-4.2f, 0.0f, 17.0f}, 35.0f},
+      {&DynamitePrefab(), {1.2f, 0.0f, 21.5f}, 0.0f},
+      {&CratePrefab(), {4.3f, 0.0f, 16.5f}, 12.0f},
+      {&BarrelPrefab(), {-4.6f, 0.0f, 13.0f}, 0.0f},
+      {&CratePrefab(), {8.2f, 0.0f, 26.0f}, -25.0f},
+      {&BarrelPrefab(), {7.4f, 0.0f, 22.6f}, 0.0f},
+  };
+  for (const Prop& p : props)
+    world.Instantiate(*p.prefab, p.at, math::Euler(0.0f, p.yaw, 0.0f));
+}
+
 GameObject* BuildRange(World& world) {
   world.CreateGameObject("GameLoop")->AddComponent<GameLoop>();
   AddScenery(world);
@@ -220,6 +241,7 @@ GameObject* BuildRange(World& world) {
   GameObject* archer = world.Instantiate(ArcherPrefab(), Vector3(0.0f), math::Identity());
   GameObject* rig = AddAiming(world, *archer);
   AddEnemies(world);
+  AddProps(world);
   return rig;
 }
 

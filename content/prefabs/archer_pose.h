@@ -10,8 +10,6 @@
 
 namespace content {
 
-class BowPose;
-
 class ArcherPose : public platform::Component {
  public:
   struct Parts {
@@ -26,7 +24,6 @@ class ArcherPose : public platform::Component {
     platform::Transform* legR = nullptr;
     // Holds the bow; turned so that the bow stands upright, facing the way the body faces.
     platform::Transform* grip = nullptr;
-    BowPose* bow = nullptr;
     // The string's nocking point, which the drawing hand follows.
     platform::Transform* nock = nullptr;
   };

@@ -1,6 +1,7 @@
 #include "content/prefabs/archer_prefab.h"
 
 #include "content/prefabs/archer_pose.h"
+#include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/bow_pose.h"
 #include "game/core/constants.h"
 #include "game/player/agent_link_mover.h"
@@ -169,7 +170,8 @@ GameObject* MakeBow(World& world, GameObject& grip) {
   parts.upperString = limb("UpperString", looks.string);
   parts.lowerString = limb("LowerString", looks.string);
   GameObject* nock = Node(world, *bow, "Nock", Vector3(0.0f, 0.0f, -BowPose::kBraceDepth));
-  Node(world, *nock, "BulletSpawn", Vector3(0.0f, 0.0f, kArrowNockOffset));
+  // The player's arrows have their origin at the tip: the nock end rests on the string.
+  Node(world, *nock, "BulletSpawn", Vector3(0.0f, 0.0f, kArrowLength));
   parts.nock = &nock->transform();
   pose->SetParts(parts);
   pose->Apply(0.0f);
@@ -245,7 +247,6 @@ GameObject* BuildArcher(World& world, const platform::Prefab& arrow) {
   parts.legL = &legL->transform();
   parts.legR = &legR->transform();
   parts.grip = &grip->transform();
-  parts.bow = bow->GetComponent<BowPose>();
   parts.nock = bow->transform().Find("Nock");
   pose->SetParts(parts);
 
@@ -366,7 +367,7 @@ platform::Prefab ArcherPrefab(const platform::Prefab& arrow) {
 }
 
 const platform::Prefab& ArcherPrefab() {
-  static const platform::Prefab prefab = ArcherPrefab(platform::Prefab{});
+  static const platform::Prefab prefab = ArcherPrefab(CommonArrowPrefab());
   return prefab;
 }
 

@@ -25,6 +25,7 @@ namespace content {
 // The archer's walking speed between wave points.
 inline constexpr float kArcherWalkSpeed = 4.0f;
 
+// The archer with the ordinary arrow of arrow_prefabs.h.
 const platform::Prefab& ArcherPrefab();
 // The archer with `arrow` as its ordinary arrow.
 platform::Prefab ArcherPrefab(const platform::Prefab& arrow);
@@ -39,8 +40,5 @@ std::shared_ptr<const platform::AnimatorController> BowAnimatorController();
 // Seconds of the draw and of the bow's pull.
 inline constexpr float kArcherPullClipLength = 0.4f;
 inline constexpr float kBowPullClipLength = 0.45f;
-// Where the nocked arrow's origin sits ahead of the string: the player's arrows have
-// their origin at the tip and a shaft 0.8 long, so the nock rests on the string.
-inline constexpr float kArrowNockOffset = 0.8f;
 
 }  // namespace content

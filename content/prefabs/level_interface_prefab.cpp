@@ -118,8 +118,8 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
 
 // The aim button and its hint; pressing it starts an aim (bound by PlayerUI).
 GameObject* BuildAimButton(platform::World& world, GameObject* hud) {
-  GameObject* button = ui::Element(world, "AimButton", hud, Vector2(0.5f, 0.0f), Vector2(0.5f),
-                                   Vector2(0, 360), Vector2(330, 330));
+  GameObject* button = ui::Element(world, "AimButton", hud, Vector2(0.0f), Vector2(0.5f),
+                                   Vector2(kHudAimButtonX, kHudAimButtonY), Vector2(330, 330));
   ui::AddImage(button, "circle", Color(1.0f, 1.0f, 1.0f, 0.22f), true);
   ui::AddImage(ui::Element(world, "Face", button, Vector2(0.5f), Vector2(0), Vector2(270, 270)),
                "circle", Color(1.0f, 0.55f, 0.16f, 0.92f));

@@ -30,26 +30,9 @@ class Event {
   // Calls obj->fn(args...) on every raise until unsubscribed with the same pair.
   template <class T>
   void Subscribe(T* obj, void (T::*fn)(Args...)) {
-    static_assert(sizeof(fn) <= sizeof(Handler::method), "member pointer too large");
     Handler h;
+    h.method = MethodOf(fn);
     h.object = obj;
-    std::memcpy(h.method, &fn, sizeof(fn));
-    // Walks the run of handlers that call this same member function (typically many
-    // objects of one type), so the member pointer is decoded once per run and each call
-    // is a single indirect call.
-    h.thunk = [](const Handler* first, const Handler* end, Args... args) -> const Handler* {
-      void (T::*m)(Args...);
-      std::memcpy(&m, first->method, sizeof(m));
-      // Kept in locals: the calls could, as far as the compiler knows, change the list.
-      const auto thunk = first->thunk;
-      const MethodKey key = first->Key();
-      const Handler* at = first;
-      do {
-        if (!at->life || at->life->target) (static_cast<T*>(at->object)->*m)(args...);
-        ++at;
-      } while (at != end && at->thunk == thunk && at->Key() == key);
-      return at;
-    };
     if constexpr (std::is_base_of_v<Object, T>) {
       h.life = static_cast<const Object*>(obj)->life();
       h.life->Retain();
@@ -61,9 +44,10 @@ class Event {
   template <class T>
   void Unsubscribe(T* obj, void (T::*fn)(Args...)) {
     if (!list_) return;
+    const Method* method = MethodOf(fn);
     for (size_t i = list_->size(); i-- > 0;) {
       const Handler& h = (*list_)[i];
-      if (h.token == 0 && h.object == obj && std::memcmp(h.method, &fn, sizeof(fn)) == 0) {
+      if (h.method == method && h.object == obj) {
         auto& list = Mutable();
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
@@ -74,13 +58,8 @@ class Event {
   // Subscribes any callable; keep the token to unsubscribe.
   EventToken Subscribe(std::function<void(Args...)> fn) {
     Handler h;
-    h.token = ++lastToken_;
-    h.object = new Callable{std::move(fn), 1};
-    h.thunk = [](const Handler* self, const Handler*, Args... args) -> const Handler* {
-      if (!self->life || self->life->target)
-        static_cast<const Callable*>(self->object)->function(args...);
-      return self + 1;
-    };
+    h.method = &kCallable;
+    h.object = new Callable{std::move(fn), ++lastToken_, 1};
     Mutable().push_back(std::move(h));
     return lastToken_;
   }
@@ -99,7 +78,8 @@ class Event {
   void Unsubscribe(EventToken token) {
     if (!list_ || token == 0) return;
     for (size_t i = 0; i < list_->size(); ++i) {
-      if ((*list_)[i].token == token) {
+      const Handler& h = (*list_)[i];
+      if (h.method == &kCallable && static_cast<const Callable*>(h.object)->token == token) {
         auto& list = Mutable();
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
@@ -113,10 +93,10 @@ class Event {
     const std::shared_ptr<List> snapshot = list_;
     const Handler* h = snapshot->data();
     const Handler* const end = h + snapshot->size();
-    // Each thunk calls its handler, or a run of handlers alike, skipping destroyed
-    // subscribers, and says where to go on.
+    // Each call takes a run of handlers on the same member function (or one callable),
+    // skips destroyed subscribers, and says where to go on.
     while (h != end)
-      h = h->thunk(h, end, args...);
+      h = h->method->call(h, end, args...);
   }
   void operator()(Args... args) const { Raise(args...); }
 
@@ -128,43 +108,75 @@ class Event {
   }
 
  private:
-  // The member pointer's bytes, compared as two words.
-  struct MethodKey {
-    uintptr_t a, b;
-    friend bool operator==(const MethodKey&, const MethodKey&) = default;
-  };
-  static_assert(sizeof(MethodKey) == 2 * sizeof(void*));
+  struct Handler;
+  using Call = const Handler* (*)(const Handler* first, const Handler* end, Args... args);
 
-  // A subscribed callable, shared by the copies of its handler in list snapshots.
+  // One member function of one class (or "a callable"): how to call a run of handlers on
+  // it. Handlers point at a shared record, so a handler is three words and a run is a
+  // pointer comparison.
+  struct Method {
+    Call call;
+    alignas(void*) unsigned char bytes[2 * sizeof(void*)];
+  };
+
+  // The record of a member function, made on its first subscription and kept for the
+  // program's life (there are as many as there are distinct handlers in the code).
+  template <class T>
+  static const Method* MethodOf(void (T::*fn)(Args...)) {
+    static_assert(sizeof(fn) <= sizeof(Method::bytes), "member pointer too large");
+    // Never destroyed: an event torn down during static destruction still finds it.
+    static auto& known = *new std::vector<std::unique_ptr<Method>>();
+    for (const auto& m : known) {
+      if (std::memcmp(m->bytes, &fn, sizeof(fn)) == 0) return m.get();
+    }
+    auto m = std::make_unique<Method>();
+    std::memcpy(m->bytes, &fn, sizeof(fn));
+    m->call = [](const Handler* first, const Handler* end, Args... args) -> const Handler* {
+      void (T::*fn2)(Args...);
+      std::memcpy(&fn2, first->method->bytes, sizeof(fn2));
+      // Kept in a local: the calls could, as far as the compiler knows, change the list.
+      const Method* const method = first->method;
+      const Handler* at = first;
+      do {
+        if (!at->life || at->life->target) (static_cast<T*>(at->object)->*fn2)(args...);
+        ++at;
+      } while (at != end && at->method == method);
+      return at;
+    };
+    known.push_back(std::move(m));
+    return known.back().get();
+  }
+
+  // A subscribed callable with its token, shared by the copies of its handler in list
+  // snapshots.
   struct Callable {
     std::function<void(Args...)> function;
+    EventToken token;
     uint32_t refs;
   };
+  static const Handler* CallCallable(const Handler* self, const Handler*, Args... args) {
+    if (!self->life || self->life->target)
+      static_cast<const Callable*>(self->object)->function(args...);
+    return self + 1;
+  }
+  static constexpr Method kCallable{&CallCallable, {}};
 
-  // Kept small (six words) so that a raise walks few cache lines: a callable lives in its
-  // own box, and `token` (non-zero only for callables) tells the two kinds apart.
   struct Handler {
     Handler() = default;
-    Handler(const Handler& o) : thunk(o.thunk), object(o.object), life(o.life), token(o.token) {
-      std::memcpy(method, o.method, sizeof(method));
+    Handler(const Handler& o) : method(o.method), object(o.object), life(o.life) {
       if (life) life->Retain();
-      if (token) ++static_cast<Callable*>(object)->refs;
+      if (method == &kCallable) ++static_cast<Callable*>(object)->refs;
     }
     Handler(Handler&& o) noexcept
-        : thunk(o.thunk),
+        : method(std::exchange(o.method, nullptr)),
           object(std::exchange(o.object, nullptr)),
-          life(std::exchange(o.life, nullptr)),
-          token(std::exchange(o.token, 0)) {
-      std::memcpy(method, o.method, sizeof(method));
-    }
+          life(std::exchange(o.life, nullptr)) {}
     Handler& operator=(Handler&& o) noexcept {
       if (this != &o) {
         Drop();
-        thunk = o.thunk;
+        method = std::exchange(o.method, nullptr);
         object = std::exchange(o.object, nullptr);
-        std::memcpy(method, o.method, sizeof(method));
         life = std::exchange(o.life, nullptr);
-        token = std::exchange(o.token, 0);
       }
       return *this;
     }
@@ -174,26 +186,18 @@ class Event {
     }
     ~Handler() { Drop(); }
 
-    MethodKey Key() const {
-      MethodKey k;
-      std::memcpy(&k, method, sizeof(k));
-      return k;
-    }
-
     void Drop() {
       if (life) std::exchange(life, nullptr)->Release();
-      if (token) {
+      if (method == &kCallable) {
         auto* callable = static_cast<Callable*>(object);
         if (--callable->refs == 0) delete callable;
-        token = 0;
       }
+      method = nullptr;
     }
 
-    const Handler* (*thunk)(const Handler*, const Handler*, Args...) = nullptr;
-    void* object = nullptr;
-    alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
+    const Method* method = nullptr;
+    void* object = nullptr;  // the subscriber, or its Callable
     LifeBlock* life = nullptr;
-    EventToken token = 0;
   };
   using List = std::vector<Handler>;
 

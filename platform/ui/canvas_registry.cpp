@@ -28,7 +28,9 @@ void CanvasRegistry::SortedRootCanvases(std::vector<Canvas*>& out) const {
     }
     out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // Registration indices are unique, so this order is total and a plain sort keeps it
+  // stable without the temporary buffer a stable sort takes (this runs every frame).
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->registrationIndex() < b->registrationIndex();
   });

@@ -170,7 +170,7 @@ RunResult PlayCourtyard() {
   result.health = archer->Health();
   world.RunFrames(120, kFrame);
   result.hash = platform::HashWorldState(world);
-  run.Finish();
+  // The finger lets go of the world before the run ends it.
   return result;
 }
 

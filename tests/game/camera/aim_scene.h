@@ -1,8 +1,9 @@
 #pragma once
 // A small headless level for the aiming tests: a game loop, the archer from its template
 // with the camera rig and the aim button, a wall 20 units ahead for the aim ray to meet,
-// and a scripted finger. The arrow template is a stand-in that stays where the bow puts
-// it (kinematic), so the bow's own sequence can be read without a flight in the way.
+// and a scripted finger. The arrow template is a stand-in without a collider: it flies for
+// its whole life (1.3 s) and meets nothing, so the bow's own sequence can be read with
+// the flight's end at a known time.
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,8 @@ inline GameObject* BuildStandInArrow(platform::World& world) {
   GameObject* root = world.CreateGameObject("StandInArrow");
   root->AddComponent<Arrow>();
   auto* rb = root->AddComponent<platform::RigidBody>();
-  rb->SetMass(0.1f);
+  rb->SetMass(1.0f);
   rb->SetUseGravity(false);
-  rb->SetKinematic(true);
-  root->AddComponent<platform::BoxCollider>()->SetSize(Vector3(0.03f, 0.03f, 0.8f));
   return root;
 }
 

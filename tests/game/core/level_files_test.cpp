@@ -10,6 +10,7 @@
 #include "content/level_check.h"
 #include "content/level_file.h"
 #include "content/level_info.h"
+#include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/extensions.h"
 #include "game/core/level_container.h"
@@ -271,7 +272,8 @@ TEST(LevelFiles, AWholeLevelIsBuiltAsItsFileDescribesIt) {
                {"kind": "decoration", "position": [-6, 0.5, 3], "size": [1, 1, 1],
                 "color": [0.2, 0.3, 0.4]}],
     "links": [{"from": [0, 0, 2], "to": [0, 0, 6], "area": 3, "bidirectional": true}],
-    "archer": {"position": [0, 0, 0], "jumpHeight": 3.5},
+    "archer": {"position": [0, 0, 0], "jumpHeight": 3.5,
+               "camera": {"holder": [0, 1.5, 0.1], "thirdView": [0.5, 0.7, -3]}},
     "waves": [
       {"point": {"position": [0, 0, 0], "yaw": 0}, "startAtActivate": true,
        "enemies": [{"kind": "archer", "outfit": "heavy", "position": [2, 0, 12], "yaw": 180,
@@ -302,6 +304,17 @@ TEST(LevelFiles, AWholeLevelIsBuiltAsItsFileDescribesIt) {
   EXPECT_EQ(links[0]->area(), 3);
   EXPECT_TRUE(links[0]->bidirectional());
   EXPECT_FLOAT_EQ(world.FindObjectOfType<AgentLinkMover>()->JumpHeight(), 3.5f);
+  // The camera rig where the file puts it, the camera starting at the third-person place.
+  auto* rig = world.FindObjectOfType<CameraSystem>();
+  ASSERT_NE(rig, nullptr);
+  EXPECT_LT(platform::math::Distance(rig->Holder()->transform().localPosition(), {0, 1.5f, 0.1f}),
+            1e-4f);
+  EXPECT_LT(
+      platform::math::Distance(rig->ThirdView()->transform().localPosition(), {0.5f, 0.7f, -3}),
+      1e-4f);
+  EXPECT_LT(platform::math::Distance(rig->Camera()->transform().position(),
+                                     rig->ThirdView()->transform().position()),
+            1e-3f);
 
   WaveController* controller = WaveController::Instance();
   ASSERT_EQ(controller->Waves().size(), 2u);

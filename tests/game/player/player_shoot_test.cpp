@@ -10,6 +10,7 @@
 #include "game/player/bow_animation_callback.h"
 #include "game/player/player_animation_callback.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/services/haptics.h"
 #include "tests/game/camera/aim_scene.h"
 
@@ -349,3 +350,49 @@ INSTANTIATE_TEST_SUITE_P(Rays, AimRayTest,
                          [](const testing::TestParamInfo<RayCase>& p) {
                            return std::string(p.param.name);
                          });
+
+namespace {
+
+// Where a point lands on the lens: x, y in 0..1 across the view, z its distance ahead.
+Vector3 OnLens(const AimScene& scene, const Vector3& point) {
+  auto* lens = scene.camera->Camera()->GetComponentInChildren<platform::Camera>();
+  return lens->WorldToViewportPoint(point);
+}
+
+bool InView(const Vector3& v, float nearPlane) {
+  return v.z > nearPlane && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f;
+}
+
+}  // namespace
+
+// What the player sees: the archer from behind in the third-person view, and in the
+// first-person view the drawn bow with its arrow in front of the camera, pointing ahead.
+TEST_F(BowScene, TheFirstPersonViewShowsTheDrawnBowAndItsArrow) {
+  auto* lens = camera->Camera()->GetComponentInChildren<platform::Camera>();
+  ASSERT_NE(lens, nullptr);
+  platform::Transform* head = player->transform().Find("HeadMesh");
+  platform::Transform* grip = player->transform().Find("Grip");
+  ASSERT_TRUE(head && grip);
+  EXPECT_TRUE(InView(OnLens(*this, head->position()), lens->nearClipPlane))
+      << "the archer stands in the third-person view";
+
+  Press();
+  Run(1);
+  ASSERT_TRUE(RunUntil(CameraState::FirstView, 30));
+  RunSeconds(1.0f);
+  const Vector3 bow = OnLens(*this, grip->position());
+  EXPECT_TRUE(InView(bow, lens->nearClipPlane)) << bow.x << " " << bow.y << " " << bow.z;
+  EXPECT_LT(bow.x, 0.5f) << "the bow hand is left of the middle";
+  // The arrow's tip sits just ahead of the bow, in view, and the shaft points ahead.
+  const Arrow* nocked = shoot->FiredArrow();
+  ASSERT_NE(nocked, nullptr);
+  EXPECT_TRUE(InView(OnLens(*this, nocked->transform().position()), lens->nearClipPlane));
+  EXPECT_GT(glm::dot(nocked->transform().forward(), camera->Camera()->transform().forward()),
+            0.98f);
+  EXPECT_GT(glm::dot(nocked->transform().position() - grip->position(),
+                     camera->Camera()->transform().forward()),
+            0.0f)
+      << "the tip is past the bow";
+  // The head does not get in the way: the camera is inside it, where nothing is drawn.
+  EXPECT_LT(glm::distance(head->position(), camera->Camera()->transform().position()), 0.14f);
+}

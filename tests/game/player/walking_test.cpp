@@ -197,3 +197,23 @@ TEST(Walking, AFatalHitJustBeforeTheWalkKeepsTheArcherAtItsPoint) {
   EXPECT_LT(FlatDistance(scene.archerPosition(), Vector3(0.0f)), 1e-3f);
   EXPECT_EQ(scene.wave(1)->State(), WaveState::NotStarted);
 }
+
+TEST(Walking, RooftopsSendsTheArcherAlongItsWallToTheSecondWave) {
+  LevelScene scene(game_test::ReadFile(game_test::ContentDir() / "levels/level_02.json"));
+  ASSERT_TRUE(scene.loaded);
+  ASSERT_EQ(scene.controller->Waves().size(), 2u);
+  auto* mover = scene.archer->GetComponent<AgentLinkMover>();
+  int crossings = 0;
+  float highest = -1e9f;
+  mover->OnStartJump.Subscribe([&] { ++crossings; });
+  scene.Run(0.1f);
+  scene.KillWave(0);
+  const bool arrived = scene.RunUntil(30.0f, [&] {
+    if (mover->IsJumpedOrWall()) highest = std::max(highest, scene.archerPosition().y);
+    return scene.wave(1)->State() == WaveState::Current && !scene.archer->IsMoving();
+  });
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(crossings, 1) << "one run along the wall";
+  EXPECT_GT(highest, 0.3f) << "off the ground on the wall";
+  EXPECT_LT(FlatDistance(scene.archerPosition(), Vector3(0, 0, 38)), 0.3f);
+}
