@@ -191,3 +191,23 @@ TEST_F(HelicopterFixture, ThreeCountedHitsThenItFallsAndExplodesAtTheSetHeight) 
   EXPECT_FLOAT_EQ(blasts[0]->transform().position().y, kDestroy) << "at the set height";
   EXPECT_EQ(range->wave->GetAgressorsCount(), 0) << "the wave clears with its boss";
 }
+
+TEST_F(HelicopterFixture, APassengerDyingDuringTheClimbTurnsItAtOnceAndTheOtherStillFights) {
+  range->wave->AgressorsToFight();
+  range->Run(0.5f);
+  ASSERT_FALSE(Arrived());
+  const Vector3 heading = body().forward();
+  Enemy* left = heli->LeftPassanger();
+  static_cast<EnemyPart*>(left->GetComponent<EnemyBody>()->Body().Colliders.front().get())
+      ->GetDamage(1, false);
+  ASSERT_TRUE(left->IsDead());
+  range->Run(0.3f);
+  EXPECT_FALSE(Arrived());
+  EXPECT_GT(math::Angle(body().forward(), heading), 5.0f) << "it turns while it climbs";
+  // On arrival the right side goes over, so the right passenger can be reached and fights.
+  ASSERT_TRUE(range->RunUntil(10.0f, [&] { return Fighting(heli->RightPassanger()); }));
+  EXPECT_TRUE(Facing(heli->LeftPosition()));
+  Kill(heli->RightPassanger());
+  ASSERT_TRUE(range->RunUntil(4.0f, [&] { return heli->CanGetDamage(); }));
+  EXPECT_TRUE(heli->Gun()->ShootStarted());
+}
