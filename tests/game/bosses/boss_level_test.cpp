@@ -10,6 +10,9 @@
 #include "game/bosses/boss_car.h"
 #include "game/bosses/boss_helicopter.h"
 #include "game/bosses/boss_shoot.h"
+#include "game/bosses/driver_part.h"
+#include "game/bosses/helicopter.h"
+#include "game/enemies/enemy_shoot.h"
 #include "tests/game/level_scene.h"
 
 using testing::HasSubstr;
@@ -106,4 +109,47 @@ TEST(BossLevels, TheBuiltBossFightsWhenItsWaveComesAndItsDeathClearsTheWave) {
   }
   EXPECT_TRUE(car->IsDead());
   EXPECT_EQ(bossWave->GetAgressorsCount(), 0);
+}
+
+// Each boss level played through with hits where an arrow would land: the warm-up wave,
+// then the boss (and the helicopter's passengers, each once it fights), then the win.
+TEST(BossLevels, EveryBossLevelIsWonByBeatingItsBoss) {
+  for (const char* name :
+       {"level_boss_giant.json", "level_boss_car.json", "level_boss_helicopter.json"}) {
+    SCOPED_TRACE(name);
+    level_test::LevelScene scene(ShippedLevel(name));
+    ASSERT_TRUE(scene.loaded);
+    scene.Run(0.2f);
+    scene.KillWave(0);
+    AggressorWave* bossWave = scene.wave(1);
+    ASSERT_TRUE(scene.RunUntil(15.0f, [&] { return bossWave->FightStarted(); }));
+    Aggressor* boss = bossWave->Agresses()[0].get();
+    if (auto* heli = dynamic_cast<BossHelicopter*>(boss)) {
+      for (Enemy* passenger : {heli->LeftPassanger(), heli->RightPassanger()}) {
+        auto* shoot = passenger->GetComponent<EnemyShoot>();
+        ASSERT_TRUE(scene.RunUntil(15.0f, [&] { return shoot->ShootStarted(); }));
+        level_test::LevelScene::Kill(*passenger);
+      }
+      ASSERT_TRUE(scene.RunUntil(6.0f, [&] { return heli->CanGetDamage(); }));
+      for (int i = 0; i < 3; ++i) {
+        heli->Body()->GetComponentInChildren<Helicopter>()->GetDamage(1, true);
+        scene.Run(0.6f);
+      }
+    } else if (auto* car = dynamic_cast<BossCar*>(boss)) {
+      for (int i = 0; i < 3; ++i) {
+        static_cast<DriverPart*>(car->Driver()->Head().Colliders.front().get())->GetDamage(1, true);
+        scene.Run(0.6f);
+      }
+    } else {
+      auto* giant = dynamic_cast<Enemy*>(boss);
+      ASSERT_NE(giant, nullptr);
+      for (int i = 0; i < 3; ++i) {
+        level_test::LevelScene::Kill(*giant);
+        scene.Run(0.6f);
+      }
+    }
+    ASSERT_TRUE(scene.RunUntil(10.0f, [&] { return scene.loop->IsWinGame(); }))
+        << "the level is won when its boss is down";
+    EXPECT_TRUE(boss->IsDead());
+  }
 }
