@@ -199,7 +199,9 @@ TEST(Walking, AFatalHitJustBeforeTheWalkKeepsTheArcherAtItsPoint) {
 }
 
 TEST(Walking, RooftopsSendsTheArcherAlongItsWallToTheSecondWave) {
-  LevelScene scene(game_test::ReadFile(game_test::ContentDir() / "levels/level_02.json"));
+  // A small rooftop level kept with the test, so redesigning the shipped levels leaves it be.
+  LevelScene scene(game_test::ReadFile(std::filesystem::path(ARCHERY_SOURCE_DIR) /
+                                       "tests/game/player/levels/rooftops.json"));
   ASSERT_TRUE(scene.loaded);
   ASSERT_EQ(scene.controller->Waves().size(), 2u);
   auto* mover = scene.archer->GetComponent<AgentLinkMover>();
