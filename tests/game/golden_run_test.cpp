@@ -19,7 +19,7 @@ namespace {
 // the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
 // aim button; its props standing; the level's interface and the policies pop-up of a first
 // start on screen).
-constexpr uint64_t kGoldenLevelHash = 0x8eddd8c0d9b39614ull;
+constexpr uint64_t kGoldenLevelHash = 0x7d902e0584efdf38ull;
 // The fight below, seed 1.
 constexpr uint64_t kGoldenFightHash = 0xc951afd91321e4e6ull;
 
