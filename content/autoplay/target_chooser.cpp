@@ -26,8 +26,9 @@ namespace math = platform::math;
 // The pivot turns at most 30 degrees each way; a little is kept back so that the last
 // fraction of a degree of aim is never lost against the stop.
 constexpr float kTurnLimit = 28.5f;
-// A special arrow pays when this many enemies are still up.
+// A special arrow pays when this many enemies stand within its burst of one another.
 constexpr int kEnemiesForASpecialArrow = 3;
+constexpr float kBurstReach = 2.5f;
 // Dynamite is worth an arrow when its blast takes this many enemies.
 constexpr int kEnemiesForDynamite = 2;
 
@@ -151,8 +152,17 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
   }
   if (best.valid()) return best;
 
-  // An arrow box while there are enough enemies left for its arrow to pay.
-  if (!specialArrow && static_cast<int>(threats.size()) >= kEnemiesForASpecialArrow) {
+  // An arrow box when its arrow's burst would take several enemies standing close
+  // together; otherwise an ordinary arrow into the nearest threat is worth more.
+  int cluster = 0;
+  for (const Enemy* a : threats) {
+    int near = 0;
+    for (const Enemy* b : threats)
+      if (math::Distance(a->transform().position(), b->transform().position()) <= kBurstReach)
+        ++near;
+    cluster = std::max(cluster, near);
+  }
+  if (!specialArrow && cluster >= kEnemiesForASpecialArrow) {
     for (ArrowBox* box : world_.FindObjectsOfType<ArrowBox>()) {
       Collider* c = ColliderOf(*box);
       if (reachable(c)) return {c, Kind::ArrowBox};

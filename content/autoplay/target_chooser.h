@@ -1,8 +1,9 @@
 #pragma once
 // How the autoplay bot picks what to shoot, as a good player would: dynamite when its blast
-// takes several enemies, an arrow box when a special arrow pays, otherwise the enemy
-// nearest to shooting the archer, at its body when the aim line reaches it, at its head
-// when the body is covered, at a leg as a last resort. Every choice is a ray test along the
+// takes several enemies, an arrow box when a special arrow pays (several enemies close
+// enough together for its burst), otherwise the enemy nearest to shooting the archer, at
+// its body when the aim line reaches it, at its head when the body is covered, at a leg as
+// a last resort. Every choice is a ray test along the
 // aim from the camera's first-person place.
 
 #include <vector>

@@ -1,7 +1,7 @@
 // What the autoplay bot shoots at, in small yards: the body of an enemy in the open, the
-// head of one whose body a wall covers, dynamite among several enemies, an arrow box while
-// enough enemies are left for its arrow to pay. Each choice is the ray test a player's eye
-// makes along the aim.
+// head of one whose body a wall covers, dynamite among several enemies, an arrow box when
+// its arrow's burst would take several enemies standing together. Each choice is the ray
+// test a player's eye makes along the aim.
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,16 @@ struct Case {
 TEST(AutoplayChoice, ThePlayersChoiceOfTarget) {
   const std::string dynamite = R"({"kind": "dynamite", "position": [0.5, 0, 14]})";
   const std::string box = R"({"kind": "arrowBox", "arrow": "fire", "position": [-4, 0, 8]})";
-  const std::string three = Cat({Gunman(-2, 15), ", ", Gunman(2, 15), ", ", Gunman(6, 18)});
+  const std::string three = Cat({Gunman(-1, 15), ", ", Gunman(0.5f, 15), ", ", Gunman(2, 15)});
+  const std::string spread = Cat({Gunman(-4, 15), ", ", Gunman(1, 15), ", ", Gunman(6, 18)});
   const Case cases[] = {
       {"an enemy in the open: the body", Gunman(0, 12), "", "", false, Kind::Body},
       {"the body behind a wall: the head", Gunman(0, 12), "", Wall(11, 1.45f), false, Kind::Head},
       {"two enemies by dynamite: the dynamite", Cat({Gunman(-0.5, 14), ", ", Gunman(1.5, 14)}),
        dynamite, "", false, Kind::Dynamite},
       {"one enemy by dynamite: the enemy", Gunman(0.5, 15), dynamite, "", false, Kind::Body},
-      {"three enemies and a box: the box", three, box, "", false, Kind::ArrowBox},
+      {"three enemies close together and a box: the box", three, box, "", false, Kind::ArrowBox},
+      {"three enemies spread out and a box: an enemy", spread, box, "", false, Kind::Body},
       {"a special arrow on the bow: an enemy", three, box, "", true, Kind::Body},
       {"wholly behind a wall: wait on the body", Gunman(0, 12), "", Wall(11, 3.0f), false,
        Kind::Body, false},
