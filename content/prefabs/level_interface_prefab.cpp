@@ -1,6 +1,7 @@
 #include "content/prefabs/level_interface_prefab.h"
 
 #include "content/prefabs/result_screen_prefabs.h"
+#include "content/prefabs/tutorial_prefab.h"
 #include "content/prefabs/ui_kit.h"
 #include "game/ui/aiming_button_animation.h"
 #include "game/ui/level_label.h"
@@ -165,6 +166,8 @@ GameObject* BuildLevelInterface(platform::World& world) {
   GameObject* presenter = world.CreateGameObject("ScreenPresenter", &root->transform());
   presenter->AddComponent<ScreenPresenter>()->Configure(
       {WinScreenPrefab(), LoseScreenPrefab(), {hud}});
+
+  AddTutorialOverlay(world, root, hud);
 
   // Last among the interface's children, so its plate covers the rest.
   GameObject* fader = ui::Stretched(world, "ScreenFader", root);
