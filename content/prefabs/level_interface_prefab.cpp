@@ -1,5 +1,6 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
 #include "content/prefabs/tutorial_prefab.h"
 #include "content/prefabs/ui_kit.h"
@@ -147,6 +148,7 @@ GameObject* BuildLevelInterface(platform::World& world) {
   GameObject* root = ui::Canvas(world, "LevelInterface", 0);
   GameObject* hud = ui::Stretched(world, "HUD", root);
   BuildLevelLabel(world, hud);
+  AddMoneyCounter(world, hud, Vector2(40, -190));
   BuildProgressZones(world, hud);
   const Corner corner = BuildSettingsCorner(world, hud);
   GameObject* aimMark =
