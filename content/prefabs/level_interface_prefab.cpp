@@ -1,5 +1,6 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/dev_panel_prefabs.h"
 #include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
 #include "content/prefabs/tutorial_prefab.h"
@@ -170,6 +171,7 @@ GameObject* BuildLevelInterface(platform::World& world) {
       {WinScreenPrefab(), LoseScreenPrefab(), {hud}});
 
   AddTutorialOverlay(world, root, hud);
+  AddDeveloperAids(world, root, hud, /*enable=*/false);
 
   // Last among the interface's children, so its plate covers the rest.
   GameObject* fader = ui::Stretched(world, "ScreenFader", root);
