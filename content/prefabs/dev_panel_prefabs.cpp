@@ -81,13 +81,16 @@ void AddDeveloperAids(platform::World& world, GameObject* root, GameObject* hud,
   auto* sceneUi = root->AddComponent<SceneUI>();
   sceneUi->SetExtraObjects({hud});
 
-  GameObject* counter = ui::Element(world, "FpsCounter", root, Vector2(0.5f, 1.0f),
-                                    Vector2(0, -150), Vector2(220, 70));
-  GameObject* display = ui::Stretched(world, "Display", counter);
-  ui::AddImage(display, "pill", palette::kPanel);
-  platform::Text* text =
-      ui::AddText(ui::Stretched(world, "Text", display), "-- FPS", 38.0f, palette::kGreen);
-  counter->AddComponent<FpsCounter>()->SetParts(display, text);
+  // The frame-rate counter belongs to the developer's tools: not there in ordinary play.
+  if (enable || DevPanelButton::EnabledForEveryLevel()) {
+    GameObject* counter = ui::Element(world, "FpsCounter", root, Vector2(0.5f, 1.0f),
+                                      Vector2(0, -150), Vector2(220, 70));
+    GameObject* display = ui::Stretched(world, "Display", counter);
+    ui::AddImage(display, "pill", palette::kPanel);
+    platform::Text* text =
+        ui::AddText(ui::Stretched(world, "Text", display), "-- FPS", 38.0f, palette::kGreen);
+    counter->AddComponent<FpsCounter>()->SetParts(display, text);
+  }
 
   GameObject* button = ui::Element(world, kDevPanelButtonName, root, Vector2(0.0f, 0.0f),
                                    Vector2(30, 30), Vector2(150, 110));
