@@ -7,13 +7,20 @@
 #include <nlohmann/json.hpp>
 
 #include "content/prefabs/dev_panel_prefabs.h"
+#include "content/prefabs/sample_level_prefab.h"
+#include "game/core/game_loop.h"
 #include "game/core/level_container.h"
 #include "game/devtools/dev_panel_button.h"
 #include "game/devtools/fps_counter.h"
 #include "game/devtools/fps_counter_dev_option.h"
 #include "game/devtools/hide_all_ui_button.h"
+#include "game/devtools/level.h"
 #include "game/devtools/level_drop_down_list.h"
+#include "platform/input/scripted_input_driver.h"
+#include "platform/physics/physics_pointer_raycaster.h"
+#include "platform/render/camera.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/event_system.h"
 #include "tests/game/ui/ui_run.h"
 
 using platform::Vector2;
@@ -160,6 +167,63 @@ TEST_F(DevPanelRun, HideAllHidesTheInterfaceUntilATapInTheTopRightCorner) {
   ui->Frames(2);
   EXPECT_TRUE(hud.activeSelf());
   EXPECT_FALSE(Window().IsShown()) << "the panel stays closed after the corner tap";
+}
+
+}  // namespace
+
+namespace {
+
+// The sample level in front of a camera; taps reach its blocks through a real ray cast.
+struct SampleLevelScene : testing::Test {
+  platform::World world;
+  platform::ScriptedInputDriver input;
+  Level* level = nullptr;
+  int loaded = 0, completed = 0, lost = 0;
+
+  SampleLevelScene() {
+    world.SetInputDriver(&input);
+    world.GetSystem<platform::EventSystem>();
+    world.GetSystem<platform::PhysicsPointerRaycaster>();
+    platform::GameObject* cam = world.CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<platform::Camera>();
+    world.CreateGameObject("GameLoop")->AddComponent<GameLoop>();
+    platform::GameObject* root = world.Instantiate(
+        content::SampleLevelPrefab(), platform::Vector3(0, 0, 6), platform::math::Identity());
+    level = root->GetComponent<Level>();
+    level->OnLevelLoaded.Subscribe([this] { ++loaded; });
+    level->OnLevelCompleted.Subscribe([this] { ++completed; });
+    level->OnLevelLosing.Subscribe([this] { ++lost; });
+    world.RunFrames(1);
+  }
+  // Screen pixels of a world point.
+  Vector2 ScreenOf(const char* name) {
+    const platform::Vector3 p = world.Find(name)->transform().position();
+    return platform::Camera::main()->WorldToScreenPoint(p);
+  }
+  void Tap(Vector2 at) {
+    input.Tap(world.clock().frameCount + 1, at, 1);
+    world.RunFrames(3);
+  }
+};
+
+TEST_F(SampleLevelScene, APressOnTheLoseBlockLosesOnceAndTheWinBlockThenDoesNothing) {
+  EXPECT_EQ(loaded, 1) << "raised on its first frame";
+  ASSERT_TRUE(level->Progress().has_value());
+  EXPECT_FLOAT_EQ(level->Progress()->_maxValue, 100.0f);
+  Tap(ScreenOf("LoseSample"));
+  EXPECT_EQ(lost, 1);
+  Tap(ScreenOf("WinSample"));
+  Tap(ScreenOf("LoseSample"));
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(lost, 1) << "both blocks let go after the first press";
+}
+
+TEST_F(SampleLevelScene, APressOnTheWinBlockOrTheEndOfPlayCompletes) {
+  Tap(ScreenOf("WinSample"));
+  EXPECT_EQ(completed, 1);
+  world.FindObjectOfType<GameLoop>()->EndGame();
+  EXPECT_EQ(completed, 2) << "the end of play reports a completion too";
 }
 
 }  // namespace
