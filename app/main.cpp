@@ -9,6 +9,7 @@
 #include "app/stop_signals.h"
 #include "content/content_directory.h"
 #include "content/level_check.h"
+#include "game/devtools/dev_panel_button.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192))
       ->capture_default_str();
+  bool dev = false;
+  cli.add_flag("--dev", dev, "Switch the developer panel on in every level");
   cli.add_flag("--overlay", options.overlay,
                "Show the developer overlay from the start (F1 toggles it)");
   cli.add_option("--ads", options.ads,
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
+  DevPanelButton::SetEnabledForEveryLevel(dev);
   if (checkLevels->parsed()) return CheckLevels();
   app::StopSignals::Install();
 

@@ -10,8 +10,10 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_interface_prefab.h"
 #include "content/prefabs/level_pools_prefab.h"
+#include "content/prefabs/tutorial_aim_prefab.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
+#include "game/core/load_system.h"
 #include "game/core/wave_controller.h"
 #include "game/core/wave_point.h"
 #include "game/enemies/enemy_patrol_behaviour.h"
@@ -29,6 +31,8 @@ namespace {
 
 namespace math = platform::math;
 using platform::GameObject;
+// Over an enemy's chest, where an arrow would strike it.
+const platform::Vector3 kMarkLift(0.0f, 1.3f, 0.0f);
 using platform::Vector3;
 
 const char* GroundName(GroundPiece::Kind kind) {
@@ -175,6 +179,15 @@ void PlaceSky(platform::World& world, GameObject* rig, const SkyDef& sky) {
   if (sky.ambient) sun->ambient = *sky.ambient;
 }
 
+// In the player's first level, a mark over the first wave's first enemy shows what to shoot.
+void MarkFirstTarget(platform::World& world, GameObject& controller, const LevelFile& level) {
+  const LoadSystem* load = world.FindObjectOfType<LoadSystem>();
+  if (!load || load->Level() != 1 || level.waves.empty() || level.waves[0].enemies.empty()) return;
+  platform::Transform* waveObject = controller.transform().Find("Wave 0");
+  Wave* wave = waveObject ? waveObject->gameObject().GetComponent<Wave>() : nullptr;
+  if (wave) PlaceTutorialAim(world, *wave, level.waves[0].enemies[0].position + kMarkLift);
+}
+
 }  // namespace
 
 void BuildLevelGeometry(platform::World& world, const LevelFile& level) {
@@ -193,6 +206,7 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   controller->AddComponent<WaveController>();
   for (size_t i = 0; i < level.waves.size(); ++i)
     BuildWave(world, *controller, level.waves[i], i);
+  MarkFirstTarget(world, *controller, level);
 
   // The level's archer shoots the ordinary arrow until an arrow box hands it another.
   static const platform::Prefab levelArcher = ArcherPrefab(CommonArrowPrefab());

@@ -4,6 +4,7 @@
 #include "content/demo/effects_scene.h"
 #include "content/demo/enemies_scene.h"
 #include "content/demo/interface_scene.h"
+#include "content/demo/money_scene.h"
 #include "content/demo/range_scene.h"
 #include "content/demo/renderer_scene.h"
 #include "content/game_scenes.h"
@@ -24,6 +25,7 @@ void RegisterAllScenes(platform::World& world) {
   world.RegisterScene("range", BuildRangeScene);
   world.RegisterScene("range-aim", BuildRangeAimScene);
   RegisterInterfaceScenes(world);
+  world.RegisterScene("money", BuildMoneyScene);
   // Presses that miss the interface reach scene colliders.
   world.GetSystem<platform::PhysicsPointerRaycaster>();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/level_info.h"
+#include "content/prefabs/tutorial_prefab.h"
 #include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
@@ -104,7 +105,9 @@ void AutoplayBot::Step() {
   if (next <= busyUntil_) return;
   // A glance for the policies pop-up now and then is enough: it waits for its tap.
   const int64_t glance = playing() ? kPopUpGlanceInPlay : kPopUpGlance;
-  if (!down_ && world_.clock().frameCount % glance == 0 && TapPoliciesPopUp()) return;
+  if (!down_ && world_.clock().frameCount % glance == 0 &&
+      (TapPoliciesPopUp() || TapTutorialButton()))
+    return;
 
   GameLoop* loop = GameLoop::Instance();
   if (loop && loop != loop_.get() && loop->IsStartedGame() && !world_.loadPending())
@@ -135,6 +138,15 @@ bool AutoplayBot::TapPoliciesPopUp() {
   MyButton* accept = popUp ? popUp->AcceptButton() : nullptr;
   if (!accept || !accept->gameObject().activeInHierarchy()) return false;
   Tap(Centre(accept->gameObject()));
+  return true;
+}
+
+// The first-play overlay holds the aim back until its button is pressed, as a new player
+// does.
+bool AutoplayBot::TapTutorialButton() {
+  const platform::GameObject* button = world_.Find(content::kTutorialButtonName);
+  if (!button || !button->activeInHierarchy()) return false;
+  Tap(Centre(*button));
   return true;
 }
 

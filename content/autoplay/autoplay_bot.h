@@ -62,6 +62,7 @@ class AutoplayBot {
   void AfterLevel();
   void Play();
   bool TapPoliciesPopUp();
+  bool TapTutorialButton();
   void Tap(platform::Vector2 at);
   void Touch(platform::Vector2 at, platform::TouchPhase phase);
   void Release();

@@ -1,6 +1,9 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/dev_panel_prefabs.h"
+#include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
+#include "content/prefabs/tutorial_prefab.h"
 #include "content/prefabs/ui_kit.h"
 #include "game/ui/aiming_button_animation.h"
 #include "game/ui/level_label.h"
@@ -146,6 +149,7 @@ GameObject* BuildLevelInterface(platform::World& world) {
   GameObject* root = ui::Canvas(world, "LevelInterface", 0);
   GameObject* hud = ui::Stretched(world, "HUD", root);
   BuildLevelLabel(world, hud);
+  AddMoneyCounter(world, hud, Vector2(40, -190));
   BuildProgressZones(world, hud);
   const Corner corner = BuildSettingsCorner(world, hud);
   GameObject* aimMark =
@@ -165,6 +169,9 @@ GameObject* BuildLevelInterface(platform::World& world) {
   GameObject* presenter = world.CreateGameObject("ScreenPresenter", &root->transform());
   presenter->AddComponent<ScreenPresenter>()->Configure(
       {WinScreenPrefab(), LoseScreenPrefab(), {hud}});
+
+  AddTutorialOverlay(world, root, hud);
+  AddDeveloperAids(world, root, hud, /*enable=*/false);
 
   // Last among the interface's children, so its plate covers the rest.
   GameObject* fader = ui::Stretched(world, "ScreenFader", root);

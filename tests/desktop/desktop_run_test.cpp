@@ -178,9 +178,10 @@ TEST_F(DesktopRunTest, AWindowedRunEndsCleanlyAndSavesThePreferences) {
 
 TEST_F(DesktopRunTest, SizeOptionsAndTheBootSequenceWork) {
   const fs::path out = dir_ / "boot.png";
-  // A player who has accepted the policies, so their pop-up does not cover the level.
+  // A player who has accepted the policies and played before, so neither the policies
+  // pop-up nor the first-play overlay covers the level.
   std::ofstream(dir_ / "prefs.json")
-      << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
+      << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1, "TutorialComplete": 1})";
   ASSERT_EQ(Run("--screenshot \"" + out.string() + "\" --frames 30 --width 360 --height 640"), 0)
       << Log();
   const Image image = Load(out);

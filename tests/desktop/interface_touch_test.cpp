@@ -28,7 +28,7 @@ class InterfaceTouchTest : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     std::ofstream(dir_.path() / "prefs.json")
-        << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
+        << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1, "TutorialComplete": 1})";
     WorldOptions options;
     options.dataDir = dir_.path();
     options.screenWidth = 540;

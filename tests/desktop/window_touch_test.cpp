@@ -15,7 +15,7 @@ namespace {
 TEST(WindowTouchTest, SettingsVibrationAndContinuePressedInTheWindow) {
   game_test::TempDir dir;
   std::ofstream(dir.path() / "prefs.json")
-      << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
+      << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1, "TutorialComplete": 1})";
   // Window pixels of the 540 x 960 window (the 1080 x 1920 layout at half size).
   std::ofstream(dir.path() / "touches.txt") << "25 down 485 60\n"  // settings button
                                                "27 up 485 60\n"

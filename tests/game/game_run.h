@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "content/game_scenes.h"
 #include "game/core/game_loop.h"
 #include "game/core/load_system.h"
@@ -63,7 +64,11 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 // One run of the game (one process, as far as the game can tell).
 class GameRun {
  public:
-  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1) {
+  // Unless `firstPlay`, the player has finished the first-play tutorial long ago (a
+  // stored "TutorialComplete" of the folder is kept as it is).
+  explicit GameRun(const std::filesystem::path& dataDir, uint64_t seed = 1,
+                   bool firstPlay = false) {
+    if (!firstPlay) MarkTutorialDone(dataDir);
     platform::WorldOptions options;
     options.dataDir = dataDir;
     options.seed = seed;
@@ -105,6 +110,18 @@ class GameRun {
   }
 
  private:
+  static void MarkTutorialDone(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / "prefs.json";
+    nlohmann::json prefs = nlohmann::json::object();
+    if (std::filesystem::exists(file)) {
+      prefs = nlohmann::json::parse(ReadFile(file), nullptr, false);
+      if (!prefs.is_object()) return;  // a damaged store is some test's subject
+    }
+    if (prefs.contains("TutorialComplete")) return;
+    prefs["TutorialComplete"] = 1;
+    std::ofstream(file) << prefs.dump(2);
+  }
+
   std::unique_ptr<platform::World> world_;
 };
 

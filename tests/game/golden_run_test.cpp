@@ -16,10 +16,10 @@
 namespace {
 
 // Boot → start-up → level_01, 300 frames, seed 1 (the first of its two waves activated where
-// the archer stands; its enemies waiting; the archer with its posed figure, camera rig and
-// aim button; its props standing; the level's interface and the policies pop-up of a first
-// start on screen).
-constexpr uint64_t kGoldenLevelHash = 0x7d902e0584efdf38ull;
+// the archer stands; its enemies waiting, the first marked by the first-play aim mark; the
+// archer with its posed figure, camera rig and aim button; its props standing; the level's
+// interface and the policies pop-up of a first start on screen).
+constexpr uint64_t kGoldenLevelHash = 0x666275629a8f27c6ull;
 // The fight below, seed 1.
 constexpr uint64_t kGoldenFightHash = 0xc951afd91321e4e6ull;
 

@@ -14,6 +14,7 @@
 #include "game/ui/aiming_button_animation.h"
 #include "game/ui/player_ui.h"
 #include "platform/scene/world.h"
+#include "platform/storage/preference_store.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -25,6 +26,8 @@ struct HudFixture : testing::Test {
   Player* player =
       world.Instantiate(content::ArcherPrefab(), platform::Vector3(0.0f), platform::Quaternion())
           ->GetComponent<Player>();
+  // A player past the first-play tutorial, whose overlay would hide the HUD.
+  bool tutorialDone = (platform::PreferenceStore::Shared().SetInt("TutorialComplete", 1), true);
   platform::GameObject* interface = world.Instantiate(content::LevelInterfacePrefab());
   PlayerUI* hud = interface->GetComponent<PlayerUI>();
   platform::GameObject* aimButton = world.Find("AimButton");

@@ -39,11 +39,13 @@ struct ResultScreensTest : testing::Test {
   // Runs until the level loader has loaded another scene (at most `seconds`).
   bool UntilLevelStarts(float seconds) {
     const int frames = static_cast<int>(seconds * 60.0f);
+    // By id: the new level's loop may take the old one's freed memory.
     GameLoop* before = ui.world().FindObjectOfType<GameLoop>();
+    const uint64_t beforeId = before ? before->instanceId() : 0;
     for (int i = 0; i < frames; ++i) {
       ui.Frames(1);
       GameLoop* now = ui.world().FindObjectOfType<GameLoop>();
-      if (now && now != before && now->IsStartedGame()) return true;
+      if (now && now->instanceId() != beforeId && now->IsStartedGame()) return true;
     }
     return false;
   }

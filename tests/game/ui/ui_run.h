@@ -16,14 +16,15 @@ namespace game_test {
 class UiRun {
  public:
   // `acceptedPolicies`: a player who has already accepted the policies pop-up.
+  // `firstPlay`: one who has not finished the first-play tutorial either.
   explicit UiRun(const std::filesystem::path& dataDir, bool acceptedPolicies = true,
-                 uint64_t seed = 1)
+                 uint64_t seed = 1, bool firstPlay = false)
       : dir_(dataDir) {
     if (acceptedPolicies && !std::filesystem::exists(dataDir / "prefs.json")) {
       std::ofstream(dataDir / "prefs.json")
           << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
     }
-    run_ = std::make_unique<GameRun>(dataDir, seed);
+    run_ = std::make_unique<GameRun>(dataDir, seed, firstPlay);
     world().SetInputDriver(&input_);
     world().GetSystem<platform::EventSystem>();
   }
