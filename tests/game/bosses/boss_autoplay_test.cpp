@@ -28,18 +28,21 @@ content::AutoplayLevelResult FirstAttempt(int index, uint64_t seed) {
   game_test::GameRun run(dir.path(), seed);
   platform::World& world = run.world();
   world.GetSystem<platform::EventSystem>();
-  content::AutoplayBot bot(world);
-  bool ended = false;
-  bot.onLevelEnd = [&](const content::AutoplayLevelResult& r) {
-    if (ended) return;
-    ended = true;
-    result = r;
-  };
-  world.LoadSceneImmediate(0);
-  const int64_t cap = 60 * static_cast<int64_t>(content::AutoplayBot::kPatienceSeconds) * 2;
-  while (!ended && !bot.stuck() && world.clock().frameCount < cap) {
-    bot.Step();
-    world.Frame(1.0f / 60.0f);
+  {
+    // Gone before the run finishes, as it unsubscribes from the world.
+    content::AutoplayBot bot(world);
+    bool ended = false;
+    bot.onLevelEnd = [&](const content::AutoplayLevelResult& r) {
+      if (ended) return;
+      ended = true;
+      result = r;
+    };
+    world.LoadSceneImmediate(0);
+    const int64_t cap = 60 * static_cast<int64_t>(content::AutoplayBot::kPatienceSeconds) * 2;
+    while (!ended && !bot.stuck() && world.clock().frameCount < cap) {
+      bot.Step();
+      world.Frame(1.0f / 60.0f);
+    }
   }
   run.Finish();
   return result;
