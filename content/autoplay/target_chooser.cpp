@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+#include "game/bosses/boss.h"
+#include "game/bosses/boss_big_enemy.h"
+#include "game/bosses/boss_body.h"
+#include "game/bosses/boss_car.h"
+#include "game/bosses/boss_helicopter.h"
+#include "game/bosses/driver_part.h"
+#include "game/bosses/vehicle.h"
 #include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
+#include "game/enemies/armor.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_body.h"
 #include "game/enemies/enemy_part.h"
@@ -41,6 +49,34 @@ std::vector<Collider*> CollidersOf(const BodyPart& part) {
       out.push_back(c);
   }
   return out;
+}
+
+// Whether a hit on `boss` now would count (a standing boss outside its half-second window).
+bool Hittable(const Aggressor& boss) {
+  if (boss.IsDead()) return false;
+  if (const auto* car = dynamic_cast<const BossCar*>(&boss)) return !car->Invulnerable();
+  if (const auto* heli = dynamic_cast<const BossHelicopter*>(&boss))
+    return heli->CanGetDamage() && !heli->Invulnerable() && !heli->Falling();
+  if (const auto* body = boss.GetComponent<BossBody>()) return !body->Invulnerable();
+  return true;
+}
+
+// The boss a collider belongs to: the car or the helicopter over a Vehicle or DriverPart,
+// the giant over its plate.
+const Aggressor* BossOf(const Collider& c) {
+  if (const auto* v = c.GetComponent<Vehicle>()) return v->GetBoss();
+  if (const auto* d = c.GetComponent<DriverPart>()) return d->Car();
+  if (const auto* car = c.GetComponent<BossCar>()) return car;
+  if (c.GetComponent<Armor>()) return c.GetComponentInParent<BossBigEnemy>();
+  return nullptr;
+}
+
+// A helicopter's passenger waits its turn, hidden on the far side or not yet fighting.
+bool WaitsItsTurn(const Enemy& enemy) {
+  const platform::Transform* parent = enemy.transform().parent();
+  if (!parent || !parent->gameObject().GetComponentInParent<BossHelicopter>()) return false;
+  const auto* shoot = enemy.GetComponent<EnemyShoot>();
+  return !shoot || !shoot->ShootStarted();
 }
 
 Collider* ColliderOf(const platform::Component& prop) {
@@ -89,6 +125,10 @@ bool TargetChooser::StillWorth(const Target& target) {
     }
     case Kind::ArrowBox:
       return c->GetComponentInParent<ArrowBox>() != nullptr;
+    case Kind::Boss: {
+      const Aggressor* boss = BossOf(*c);
+      return boss && Hittable(*boss);
+    }
     default: {
       const auto* part = c->GetComponent<EnemyPart>();
       const EnemyBody* body = part ? part->EnemyBody() : nullptr;
@@ -109,6 +149,8 @@ std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
     if (!enemy || enemy->IsDead()) continue;
     auto* body = enemy->GetComponent<EnemyBody>();
     if (!body || body->Dying()) continue;
+    // A boss inside its window and a passenger before its turn are not worth an arrow.
+    if (!Hittable(*enemy) || WaitsItsTurn(*enemy)) continue;
     enemies.push_back(enemy);
   }
   // An enemy already shooting is nearer to hurting the archer than one still running to
@@ -125,9 +167,40 @@ std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
   return enemies;
 }
 
+TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const {
+  for (const auto& a : wave.Agresses()) {
+    const Aggressor* boss = a.get();
+    if (!boss || !Hittable(*boss)) continue;
+    std::vector<Collider*> colliders;
+    if (const auto* car = dynamic_cast<const BossCar*>(boss)) {
+      // The driver first, then anywhere on the car.
+      if (const Driver* driver = car->Driver()) {
+        for (const BodyPart* part : {&driver->Body(), &driver->Head()})
+          for (Collider* c : CollidersOf(*part))
+            colliders.push_back(c);
+      }
+      for (Collider* c : car->GetComponentsInChildren<Collider>())
+        if (BossOf(*c) == car) colliders.push_back(c);
+    } else if (const auto* heli = dynamic_cast<const BossHelicopter*>(boss)) {
+      if (const platform::GameObject* body = heli->Body())
+        for (Collider* c : body->GetComponentsInChildren<Collider>())
+          if (c->GetComponent<Vehicle>()) colliders.push_back(c);
+    } else if (const auto* giant = dynamic_cast<const BossBigEnemy*>(boss)) {
+      // Its plate counts like its body.
+      for (Collider* c : giant->GetComponentsInChildren<Collider>())
+        if (BossOf(*c) == giant) colliders.push_back(c);
+    }
+    for (Collider* c : colliders)
+      if (c->enabled() && WithinTurn(c->bounds().center) && RayReaches(*c)) return {c, Kind::Boss};
+  }
+  return {};
+}
+
 TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool specialArrow) const {
   const std::vector<Enemy*> threats = Threats(wave);
-  if (threats.empty()) return {};
+  // With no ordinary enemy in reach a boss is the target; inside its window there is none
+  // and the bot waits.
+  if (threats.empty()) return BossTarget(wave);
   auto reachable = [&](Collider* c) {
     return c && WithinTurn(c->bounds().center) && RayReaches(*c);
   };
@@ -185,6 +258,7 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
       }
     }
   }
+  if (Target boss = BossTarget(wave); boss.valid()) return boss;
   // Nothing is in the open: aim at the first threat's body and wait for it to step out.
   return fallback;
 }

@@ -3,8 +3,11 @@
 // takes several enemies, an arrow box when a special arrow pays (several enemies close
 // enough together for its burst), otherwise the enemy nearest to shooting the archer, at
 // its body when the aim line reaches it, at its head when the body is covered, at a leg as
-// a last resort. Every choice is a ray test along the
-// aim from the camera's first-person place.
+// a last resort. Every choice is a ray test along the aim from the camera's first-person
+// place. Bosses are shot only when a hit would count: never inside the half second after a
+// counted hit, the helicopter's passengers only once each fights, the helicopter itself
+// once it has turned back to the archer; the car at its driver or anywhere on its body, the
+// giant anywhere on its plate or body.
 
 #include <vector>
 
@@ -24,7 +27,7 @@ namespace content {
 
 class TargetChooser {
  public:
-  enum class Kind { Body, Head, Limb, Dynamite, ArrowBox };
+  enum class Kind { Body, Head, Limb, Dynamite, ArrowBox, Boss };
   struct Target {
     platform::Ref<platform::Collider> collider;
     Kind kind = Kind::Body;
@@ -51,6 +54,8 @@ class TargetChooser {
   // The aim line can be turned onto `point` within the pivot's limits.
   bool WithinTurn(const platform::Vector3& point) const;
   bool RayReaches(const platform::Collider& collider) const;
+  // The first collider of a standing, hittable boss of the wave that the aim line reaches.
+  Target BossTarget(const AggressorWave& wave) const;
 
   platform::World& world_;
   CameraSystem& camera_;

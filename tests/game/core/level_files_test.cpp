@@ -105,10 +105,18 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   int withPatrols = 0, withJumps = 0, withWallRuns = 0, withDynamiteAndBreakables = 0;
   size_t previousEnemies = 0;
   int index = 0;
+  // The boss levels close the list; the campaign before them is what rises to its crowd.
+  int lastCampaignLevel = -1;
+  for (const LevelData& data : container->LevelDatas()) {
+    auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
+    ASSERT_TRUE(level.has_value()) << error;
+    if (level->waves.empty() || level->waves.back().bosses.empty()) ++lastCampaignLevel;
+  }
   for (const LevelData& data : container->LevelDatas()) {
     auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
     ASSERT_TRUE(level.has_value()) << error;
     const std::string& at = data.Scene().path();
+    const bool bossLevel = !level->waves.empty() && !level->waves.back().bosses.empty();
     EXPECT_GE(level->waves.size(), 2u) << at;
     EXPECT_LE(level->waves.size(), 4u) << at;
     size_t enemies = 0, largestWave = 0;
@@ -145,11 +153,13 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
     if (index == 0) {
       EXPECT_LE(largestWave, 3u) << "the first level starts gently";
     }
-    if (index + 1 == static_cast<int>(container->LevelDatas().size())) {
-      EXPECT_GE(largestWave, 5u) << "the last level ends in a crowd";
+    if (index == lastCampaignLevel) {
+      EXPECT_GE(largestWave, 5u) << "the last level before the bosses ends in a crowd";
     }
-    EXPECT_GE(enemies, previousEnemies) << at << " has fewer enemies than the level before";
-    previousEnemies = enemies;
+    if (!bossLevel) {
+      EXPECT_GE(enemies, previousEnemies) << at << " has fewer enemies than the level before";
+      previousEnemies = enemies;
+    }
     bool jumps = false, wallRuns = false;
     for (const content::LinkDef& link : level->links) {
       jumps = jumps || link.area == 2;

@@ -19,8 +19,8 @@ using game_test::TempDir;
 
 namespace {
 
-// Entries of the shipped level list (the boss levels, once listed, close it).
-constexpr int kShippedLevels = 15;
+// Entries of the shipped level list (the boss levels close it).
+constexpr int kShippedLevels = 18;
 
 std::string LevelPath(int index) {
   static const char* const kBossLevels[] = {"levels/level_boss_giant.json",
@@ -162,7 +162,7 @@ TEST(LevelProgression, DamagedProgressStartsFromTheFirstEntryAndSaysSo) {
     const char* logged;
   };
   const Case cases[] = {
-      {4, kShippedLevels, 4, 0, "level index 15 is outside the level list of 15"},
+      {4, kShippedLevels, 4, 0, "level index 18 is outside the level list of 18"},
       {4, -2, 4, 0, "level index -2 is outside"},
       {-3, 5, 1, 0, "saved level number -3 is not valid"},
       {0, 5, 1, 0, "saved level number 0 is not valid"},
