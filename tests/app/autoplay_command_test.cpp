@@ -59,3 +59,29 @@ TEST(AutoplayCommand, ALevelCountBelowOneIsRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the local test network the interstitial offered after a win past the first pause
+// shows, closes itself, and the bot goes on to the next level as a player would.
+TEST(AutoplayCommand, PassesTheTestNetworksInterstitials) {
+  game_test::TempDir dir;
+  const ArcheryRun r =
+      RunArchery("--headless --autoplay --levels 4 --seed 3 --ads test --data-dir " +
+                 (dir.path() / "data").string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("[MyAds] InterstitialClosed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("autoplay: 4 of 4 levels won"), std::string::npos) << r.output;
+}
+
+// Past the end of the list the level order deals from the first twelve.
+TEST(AutoplayCommand, PlaysOnIntoTheDealtLevelsAfterTheLastOne) {
+  game_test::TempDir dir;
+  const ArcheryRun r = RunArchery("--headless --autoplay --levels 20 --seed 3 --data-dir " +
+                                  (dir.path() / "data").string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("autoplay: 20 of 20 levels won"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("level 19  "), std::string::npos) << r.output;
+}
+
+}  // namespace
