@@ -1,10 +1,14 @@
 #include "content/level_check.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "content/game_scenes.h"
 #include "content/level_scene_builder.h"
 #include "content/level_source.h"
+#include "content/prefabs/camera_rig_prefab.h"
+#include "game/camera/camera_system.h"
+#include "game/player/player_shoot.h"
 #include "game/core/level_container.h"
 #include "game/player/agent_link_mover.h"
 #include "platform/navigation/nav_mesh_path.h"
@@ -21,6 +25,9 @@ using platform::Vector3;
 // How far from the mesh a placed point may lie: the mesh floats up to a cell above the
 // ground, and points may be authored on the ground's surface.
 constexpr float kOnMeshTolerance = 0.6f;
+// Where an enemy is aimed at, above its feet, and how far the aim ray reaches.
+constexpr float kEnemyChestHeight = 1.15f;
+constexpr float kAimReach = PlayerShoot::kAimDistance;
 
 std::string Units(float v) {
   char text[32];
@@ -114,6 +121,9 @@ class Checker {
         if (!OnMesh(enemy.position)) Fail(enemy.pointer + "/position", "off the navigation mesh");
         if (!OnMesh(enemy.fightPosition))
           Fail(enemy.pointer + "/fightPosition", "off the navigation mesh");
+        CheckInAim(wave, enemy.position, enemy.pointer + "/position");
+        if (enemy.fightPosition != enemy.position)
+          CheckInAim(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
         if (!enemy.patrol) continue;
         Vector3 from = enemy.position;
         for (size_t p = 0; p < enemy.patrol->points.size(); ++p) {
@@ -136,6 +146,28 @@ class Checker {
           Fail(boss.pointer + "/position", "off the navigation mesh");
       }
     }
+  }
+
+  // An enemy the aim cannot reach from its wave's point could never be shot, and its wave
+  // never cleared: the aim turns a limited way from the point's facing and reaches so far.
+  void CheckInAim(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
+    const CameraSystem::Settings aim;
+    const platform::Quaternion facing = platform::math::Euler(0.0f, wave.yaw, 0.0f);
+    const Vector3 eye = wave.point + facing * kEyeOffset;
+    const Vector3 chest = at + Vector3(0.0f, kEnemyChestHeight, 0.0f);
+    const Vector3 local = platform::math::Inverse(facing) * (chest - eye);
+    const float flat = std::sqrt(local.x * local.x + local.z * local.z);
+    const float yaw = glm::degrees(std::atan2(local.x, local.z));
+    const float pitch = glm::degrees(std::atan2(-local.y, flat));
+    if (yaw < aim.leftY || yaw > aim.rightY)
+      Fail(pointer, "out of the aim from wave point: " + Units(std::abs(yaw)) +
+                        " degrees to the side (the aim turns " + Units(aim.rightY) + ")");
+    else if (pitch < -aim.upX || pitch > -aim.downX)
+      Fail(pointer, "out of the aim from wave point: " + Units(std::abs(pitch)) + " degrees " +
+                        (pitch > 0.0f ? "down" : "up") + " (the aim tilts " + Units(aim.upX) + ")");
+    else if (platform::math::Magnitude(local) > kAimReach)
+      Fail(pointer, "out of the aim from wave point: " + Units(platform::math::Magnitude(local)) +
+                        " units away (the aim reaches " + Units(kAimReach) + ")");
   }
 
   const LevelFile& level_;

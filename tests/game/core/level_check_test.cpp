@@ -19,7 +19,7 @@ namespace {
 // start, the second on B. `enemy` is the second wave's enemy.
 std::string TwoIslands(
     const std::string& links, const std::string& secondPoint = "[0, 0, 20]",
-    const std::string& enemy = R"({"kind": "gunman", "position": [2, 0, 22], "yaw": 180})") {
+    const std::string& enemy = R"({"kind": "gunman", "position": [1, 0, 24], "yaw": 180})") {
   return Cat({R"({"format": 2, "name": "Check", "ground": [
       {"kind": "box", "position": [0, -0.5, 4], "size": [20, 1, 12]},
       {"kind": "box", "position": [0, -0.5, 20], "size": [20, 1, 10]},
@@ -53,7 +53,7 @@ TEST(LevelCheck, UnplayableLevelsAreRefusedWithThePointerAndTheReason) {
     std::string level;
     std::vector<std::string> problems;
   };
-  const std::string patroller = R"({"kind": "gunman", "position": [2, 0, 22], "yaw": 180,
+  const std::string patroller = R"({"kind": "gunman", "position": [1, 0, 24], "yaw": 180,
       "patrol": {"loop": true, "points": [{"position": [3, 0, 22]}, {"position": [3, 0, 5]}]}})";
   const Case cases[] = {
       {"no link across the gap",
@@ -67,15 +67,28 @@ TEST(LevelCheck, UnplayableLevelsAreRefusedWithThePointerAndTheReason) {
       {"a wave point off the mesh",
        TwoIslands(kJump, "[0, 0, 40]"),
        {"content/levels/x.json: /waves/1/point/position: wave point not reachable from wave 0's "
-        "point: off the navigation mesh"}},
+        "point: off the navigation mesh",
+        // Its enemy is now behind the point.
+        "content/levels/x.json: /waves/1/enemies/0/position: out of the aim from wave point: "
+        "176.4 degrees to the side"}},
       {"an enemy off the mesh",
-       TwoIslands(kJump, "[0, 0, 20]", R"({"kind": "gunman", "position": [2, 0, 12.5]})"),
+       TwoIslands(kJump, "[0, 0, 20]", R"({"kind": "gunman", "position": [1, 0, 27]})"),
        {"content/levels/x.json: /waves/1/enemies/0/position: off the navigation mesh",
         "content/levels/x.json: /waves/1/enemies/0/fightPosition: off the navigation mesh"}},
       {"a fight position on top of a wall",
        TwoIslands(kJump, "[0, 0, 20]",
-                  R"({"kind": "gunman", "position": [2, 0, 22], "fightPosition": [2, 2, 30]})"),
+                  R"({"kind": "gunman", "position": [1, 0, 24], "fightPosition": [2, 2, 30]})"),
        {"content/levels/x.json: /waves/1/enemies/0/fightPosition: off the navigation mesh"}},
+      {"an enemy the aim cannot turn to",
+       TwoIslands(kJump, "[0, 0, 20]", R"({"kind": "gunman", "position": [9, 0, 23]})"),
+       {"content/levels/x.json: /waves/1/enemies/0/position: out of the aim from wave point: 71.8 "
+        "degrees to the side (the aim turns 30.0)"}},
+      {"an enemy that runs out of the aim's reach",
+       level_test::FlatYard(Cat({"[", level_test::WaveAt(0, R"({"kind": "gunman",
+           "position": [0, 0, 20], "fightPosition": [0, 0, 40]})"),
+                                 "]"})),
+       {"content/levels/x.json: /waves/0/enemies/0/fightPosition: out of the aim from wave point: "
+        "40.0 units away (the aim reaches 35.0)"}},
       {"a patrol point across the gap (enemies cross no one-way jump back)",
        TwoIslands(kJump, "[0, 0, 20]", patroller),
        {"content/levels/x.json: /waves/1/enemies/0/patrol/points/1/position: patrol point not "

@@ -49,7 +49,7 @@ const char* kGoodLevel = R"({
   "ground": [{"kind": "box", "position": [0, -0.5, 0], "size": [10, 1, 10]}],
   "archer": {"position": [1, 0, 2], "yaw": 90},
   "waves": [{"point": {"position": [1, 0, 2]},
-             "enemies": [{"kind": "gunman", "position": [0, 0, -3]}]}]
+             "enemies": [{"kind": "gunman", "position": [1, 0, 4]}]}]
 })";
 
 }  // namespace
