@@ -27,6 +27,9 @@ struct AppOptions {
   float adsFillRate = 1.0f;
   // Window runs: finger events played from this script (see touch_script.h).
   std::filesystem::path touches;
+  // The bot plays (through the same touches a player gives) until this many levels are won.
+  bool autoplay = false;
+  int autoplayLevels = 15;
 };
 
 }  // namespace app

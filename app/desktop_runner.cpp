@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/app_options.h"
+#include "app/autoplay_session.h"
 #include "app/save_session.h"
 #include "app/stop_signals.h"
 #include "app/touch_script.h"
@@ -124,10 +126,19 @@ class DesktopSession {
       std::cerr << "archery: the scene '" << (options_.scene.empty() ? "boot" : options_.scene)
                 << "' could not be loaded\n";
       code = 1;
-    } else if (screenshot) {
-      code = RunScreenshot(world, renderer);
     } else {
-      RunInteractive(world, renderer);
+      // The bot's touches take the place of the window's own while it plays.
+      if (options_.autoplay)
+        autoplay_ = std::make_unique<AutoplaySession>(world, options_.autoplayLevels, std::cout);
+      if (screenshot)
+        code = RunScreenshot(world, renderer);
+      else
+        RunInteractive(world, renderer);
+      if (autoplay_) {
+        const int played = autoplay_->Finish();
+        if (code == 0) code = played;
+        autoplay_.reset();
+      }
     }
     if (const int signal = StopSignals::Received()) {
       SaveSession::SaveAfterSignal(world, signal);
@@ -182,6 +193,7 @@ class DesktopSession {
       while (SDL_PollEvent(&e)) {
       }
       PlayTouches(i + 1);
+      if (autoplay_ && !autoplay_->Step()) break;
       const Uint64 start = SDL_GetPerformanceCounter();
       world.Frame(1.0f / 60.0f);
       glFinish();  // software GL draws lazily; count the frame's real cost
@@ -248,7 +260,14 @@ class DesktopSession {
       overlay_.AddFrameTime(dt);
       drawing_ = !events.minimized();  // nothing is seen while minimised
       PlayTouches(++frameNumber);
-      world.Frame(dt);
+      if (autoplay_) {
+        // The bot plays at the game's fixed step, so a watched run is the one it would
+        // play headless.
+        if (!autoplay_->Step()) break;
+        world.Frame(1.0f / 60.0f);
+      } else {
+        world.Frame(dt);
+      }
       if (options_.frames > 0 && ++frames >= options_.frames) break;
       if (!drawing_) {
         SDL_Delay(30);  // nothing to show; keep the game ticking gently
@@ -281,6 +300,7 @@ class DesktopSession {
   int drawableWidth_ = 1, drawableHeight_ = 1;
   bool drawing_ = true;
   std::vector<TouchStep> touches_;
+  std::unique_ptr<AutoplaySession> autoplay_;
 };
 
 }  // namespace

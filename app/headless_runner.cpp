@@ -1,6 +1,9 @@
 #include <iostream>
+#include <limits>
+#include <memory>
 
 #include "app/app_options.h"
+#include "app/autoplay_session.h"
 #include "app/save_session.h"
 #include "app/stop_signals.h"
 #include "content/scene_catalog.h"
@@ -30,13 +33,28 @@ int RunHeadless(const AppOptions& options) {
               << "' could not be loaded\n";
     return 1;
   }
-  const int frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
-  for (int i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i)
+  std::unique_ptr<AutoplaySession> autoplay;
+  if (options.autoplay)
+    autoplay = std::make_unique<AutoplaySession>(world, options.autoplayLevels, std::cout);
+  // The bot plays until it is done (or for --frames when given).
+  const int frames = options.frames > 0 ? options.frames
+                     : autoplay         ? std::numeric_limits<int>::max()
+                                        : kDefaultHeadlessFrames;
+  for (int i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i) {
+    if (autoplay && !autoplay->Step()) break;
     world.RunFrames(1);
+  }
   if (const int signal = StopSignals::Received()) {
     SaveSession::SaveAfterSignal(world, signal);
     world.Shutdown();
     return 128 + signal;
+  }
+  if (autoplay) {
+    const int code = autoplay->Finish();
+    autoplay.reset();
+    world.prefs().Save();
+    world.Shutdown();
+    return code;
   }
   world.Shutdown();
   std::cout << "archery: ran " << world.clock().frameCount << " frames headless in scene '"

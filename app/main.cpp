@@ -79,6 +79,11 @@ int main(int argc, char** argv) {
   cli.add_option("--touches", touches,
                  "Window runs: play finger events from this script (lines 'FRAME down|move|up X "
                  "Y' in window pixels)");
+  cli.add_flag("--autoplay", options.autoplay,
+               "A bot plays the levels through the touch input, one line per level");
+  cli.add_option("--levels", options.autoplayLevels, "With --autoplay: levels to win, then exit")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);

@@ -309,7 +309,7 @@ LevelFile Read(const json& root) {
     if (format != LevelFile::kFormat)
       throw JsonContentError{"/format", "format " + std::to_string(LevelFile::kFormat)};
   }
-  JsonFile::OnlyKeys(root, "", {"format", "name", "ground", "links", "archer", "waves"});
+  JsonFile::OnlyKeys(root, "", {"format", "name", "ground", "links", "sky", "archer", "waves"});
   LevelFile level;
   level.name = JsonFile::String(JsonFile::Member(root, "", "name"), "/name");
 
@@ -332,6 +332,14 @@ LevelFile Read(const json& root) {
     const json& links = JsonFile::Array(root["links"], "/links");
     for (size_t i = 0; i < links.size(); ++i)
       level.links.push_back(ReadLink(links[i], JsonFile::Child("/links", i)));
+  }
+
+  if (root.contains("sky")) {
+    const json& sky = JsonFile::Object(root["sky"], "/sky");
+    JsonFile::OnlyKeys(sky, "/sky", {"color", "sun", "ambient"});
+    Optional(sky, "/sky", "color", level.sky.color, ReadColor);
+    Optional(sky, "/sky", "sun", level.sky.sun, ReadColor);
+    Optional(sky, "/sky", "ambient", level.sky.ambient, ReadColor);
   }
 
   const json& archer = JsonFile::Object(JsonFile::Member(root, "", "archer"), "/archer");

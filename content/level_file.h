@@ -10,6 +10,7 @@
 //       { "kind": "platform" | "ramp" | "wall" | "decoration", ... }
 //     ],
 //     "links": [ { "from": [0, 0, 4], "to": [0, 0, 9], "area": 2, "bidirectional": false } ],
+//     "sky": { "color": [0.55, 0.74, 0.92], "sun": [1, 0.96, 0.88], "ambient": [0.35, 0.35, 0.4] },
 //     "archer": { "position": [0, 0, 0], "yaw": 0, "jumpHeight": 2,
 //                 "camera": { "holder": [0, 1.6, 0.04], "thirdView": [0.6, 0.5, -3.7] } },
 //     "waves": [
@@ -41,6 +42,8 @@
 // a boss does not start the fight, so a boss wave usually starts at activation. Only the
 // helicopter reads "hoverHeight" (above its position, default 7) and "destroyHeight"
 // (default 1, below the hover height).
+// "sky" (optional, each colour too) gives the sky's colour overhead and the sunlight's and
+// the shade's colours, so a level can be set at dusk or underground.
 // Every level scene holds all the level's managers, so there is no list of them. A file
 // without "format" is read as the current format; format 1 files (ground only, no waves)
 // are refused with a message saying what to add. Unknown keys are errors, so a misspelt
@@ -85,6 +88,13 @@ struct LinkDef {
 struct CameraRigDef {
   std::optional<platform::Vector3> holder;
   std::optional<platform::Vector3> thirdView;
+};
+
+// A level's light: unset values keep the renderer's daylight.
+struct SkyDef {
+  std::optional<platform::Color> color;
+  std::optional<platform::Color> sun;
+  std::optional<platform::Color> ambient;
 };
 
 struct PatrolPointDef {
@@ -158,6 +168,7 @@ struct LevelFile {
   // Height of the archer's jumps over gaps (links of area 2).
   float jumpHeight = 2.0f;
   CameraRigDef camera;
+  SkyDef sky;
   std::vector<WaveDef> waves;
 
   // Reads and checks a whole file. On any problem returns nothing, with `error` naming

@@ -22,6 +22,8 @@
 #include "game/player/agent_link_mover.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_link.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace content {
@@ -167,6 +169,25 @@ void MarkFirstTarget(platform::World& world, GameObject& controller, const Level
   if (wave) PlaceTutorialAim(world, *wave, level.waves[0].enemies[0].position + kMarkLift);
 }
 
+// The file's sky colour on the rig's camera and its sun as the scene's one sunlight; a
+// level without them keeps the daylight.
+void PlaceSky(platform::World& world, GameObject* rig, const SkyDef& sky) {
+  if (sky.color && rig) {
+    if (auto* camera = rig->GetComponentInChildren<platform::Camera>())
+      camera->backgroundColor = *sky.color;
+  }
+  if (!sky.sun && !sky.ambient) return;
+  GameObject* sunObject = world.CreateGameObject("Sun");
+  // Slanting from behind the archer's left shoulder, as the daylight does.
+  sunObject->transform().SetRotation(
+      math::LookRotation(math::SafeNormalize(Vector3(-0.4f, -1.0f, 0.55f)), math::kUp));
+  auto* sun = sunObject->AddComponent<platform::Light>();
+  // The renderer takes a sun at about two thirds of its intensity: this matches the daylight.
+  sun->intensity = 1.25f;
+  if (sky.sun) sun->color = *sky.sun;
+  if (sky.ambient) sun->ambient = *sky.ambient;
+}
+
 }  // namespace
 
 void BuildLevelGeometry(platform::World& world, const LevelFile& level) {
@@ -195,8 +216,9 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
     if (auto* mover = archer->GetComponent<AgentLinkMover>())
       mover->SetJumpHeight(level.jumpHeight);
     // The HUD's aim button stands in for the rig's minimal one.
-    if (GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false))
-      PlaceCameraRig(*rig, level.camera);
+    GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false);
+    if (rig) PlaceCameraRig(*rig, level.camera);
+    PlaceSky(world, rig, level.sky);
   }
 
   // The level's interface: HUD, result screens and the fader.

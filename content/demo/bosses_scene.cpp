@@ -1,11 +1,14 @@
 #include "content/demo/bosses_scene.h"
 
+#include "content/demo/boss_demo_hits.h"
 #include "content/demo/demo_kit.h"
 #include "content/ground_body.h"
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/boss_prefabs.h"
 #include "content/prefabs/level_pools_prefab.h"
 #include "game/bosses/boss.h"
+#include "game/bosses/boss_body.h"
+#include "game/bosses/boss_car.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -27,8 +30,8 @@ void BuildBossesScene(platform::World& world, platform::Scene& /*scene*/) {
   const platform::Quaternion facing = platform::math::Euler(0.0f, 200.0f, 0.0f);
   BossSetup giant;
   giant.kind = BossKind::Giant;
-  world.Instantiate(BossPrefab(giant), Vector3(-3.2f, 0.0f, 9.0f),
-                    platform::math::Euler(0.0f, 160.0f, 0.0f));
+  platform::GameObject* giantObject = world.Instantiate(
+      BossPrefab(giant), Vector3(-3.2f, 0.0f, 9.0f), platform::math::Euler(0.0f, 160.0f, 0.0f));
   BossSetup car;
   car.kind = BossKind::Car;
   platform::GameObject* carObject =
@@ -42,6 +45,10 @@ void BuildBossesScene(platform::World& world, platform::Scene& /*scene*/) {
   for (platform::GameObject* go : {carObject, heliObject}) {
     if (Boss* boss = go ? go->GetComponent<Boss>() : nullptr) boss->StartAggro();
   }
+  // One counted hit each once they have woken, so the fight is under way.
+  world.CreateGameObject("DemoHits")
+      ->AddComponent<BossDemoHits>(giantObject ? giantObject->GetComponent<BossBody>() : nullptr,
+                                   carObject ? carObject->GetComponent<BossCar>() : nullptr);
 }
 
 }  // namespace content

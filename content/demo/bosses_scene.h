@@ -1,7 +1,7 @@
 #pragma once
 // Demo scene `bosses`: the archer facing the three bosses (the armoured giant, the car and
-// the helicopter), with the car and the helicopter already fighting, so their look can be
-// judged.
+// the helicopter) in mid-fight: the giant has lost its shield, the car is wrecked and
+// turning its cannon, the helicopter is climbing with its rotors turning.
 
 namespace platform {
 class World;

@@ -16,7 +16,10 @@ constexpr float kTwoPi = 6.28318530718f;
 const Vector3 kDown(0.0f, -1.0f, 0.0f);
 
 // Where the bow hand holds the bow while aiming, in the model's frame.
-const Vector3 kAimGrip(-0.06f, 1.42f, 0.6f);
+const Vector3 kAimGrip(-0.12f, 1.40f, 0.6f);
+
+// Drawn, the bow leans its top toward the bow arm, out of the middle of the view.
+const Quaternion kAimCant = math::Euler(0.0f, 0.0f, 16.0f);
 
 float Approach(float value, float target, float dt, float seconds) {
   return math::MoveTowards(value, target, dt / seconds);
@@ -51,7 +54,9 @@ void ArcherPose::LateUpdate() {
   const platform::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo();
   const bool pulling = info.IsName("Pull");
   const bool aiming = pulling || info.IsName("Hold") || info.IsName("Shot");
-  const bool walking = info.IsName("Walk") || info.IsName("Land");
+  const bool wallLeft = info.IsName("WallRunLeft");
+  const bool wallRight = info.IsName("WallRunRight");
+  const bool walking = info.IsName("Walk") || info.IsName("Land") || wallLeft || wallRight;
   // The raise follows the draw clip: the bow comes up over its first half.
   const float aimTarget = aiming ? 1.0f : 0.0f;
   aim_ = Approach(aim_, aimTarget, dt, pulling ? 0.2f : 0.25f);
@@ -59,7 +64,8 @@ void ArcherPose::LateUpdate() {
   win_ = Approach(win_, info.IsName("Win") ? 1.0f : 0.0f, dt, 0.3f);
   lose_ = Approach(lose_, info.IsName("Lose") ? 1.0f : 0.0f, dt, 0.6f);
   jump_ = Approach(jump_, info.IsName("Jump") ? 1.0f : 0.0f, dt, 0.12f);
-  if (info.IsName("Walk")) phase_ = info.normalizedTime * kTwoPi;
+  wall_ = Approach(wall_, wallLeft ? -1.0f : wallRight ? 1.0f : 0.0f, dt, 0.15f);
+  if (info.IsName("Walk") || wallLeft || wallRight) phase_ = info.normalizedTime * kTwoPi;
 
   const platform::Transform& model = transform();
   const float swing = std::sin(phase_) * walk_;
@@ -67,7 +73,10 @@ void ArcherPose::LateUpdate() {
 
   // Torso and head: a slight lean into the walk, a slump on losing, a lift on winning.
   const float torsoPitch = 6.0f * walk_ + 38.0f * lose_ - 6.0f * win_ + 10.0f * jump_;
-  if (parts_.torso) parts_.torso->SetLocalRotation(math::Euler(torsoPitch, 0.0f, 0.0f));
+  // Along a wall the whole body leans toward it (a wall on the left rolls it left).
+  if (parts_.torso)
+    parts_.torso->SetLocalRotation(
+        math::Euler(torsoPitch + 8.0f * std::abs(wall_), 0.0f, 24.0f * -wall_));
   if (parts_.head)
     parts_.head->SetLocalRotation(math::Euler(22.0f * lose_ - 10.0f * win_, 0.0f, 0.0f));
 
@@ -99,7 +108,7 @@ void ArcherPose::LateUpdate() {
   // The bow stands upright toward the aim once raised; hanging, it tips forward a little.
   if (parts_.grip) {
     const Quaternion hanging = math::Euler(-12.0f, 0.0f, 0.0f);
-    parts_.grip->SetRotation(model.rotation() * math::Slerp(hanging, math::Identity(), aim_));
+    parts_.grip->SetRotation(model.rotation() * math::Slerp(hanging, kAimCant, aim_));
   }
 
   Vector3 rightTarget = model.TransformPoint(restR);

@@ -48,6 +48,8 @@ class ArcherPose : public platform::Component {
   float win_ = 0.0f;
   float lose_ = 0.0f;
   float jump_ = 0.0f;
+  // -1 running along a wall on the left, 1 on the right.
+  float wall_ = 0.0f;
   float phase_ = 0.0f;
   float time_ = 0.0f;
 };

@@ -302,6 +302,9 @@ std::shared_ptr<const AnimatorController> ArcherAnimatorController() {
         .Trigger("Lose")
         .Trigger("Jump")
         .Trigger("EndFall")
+        .Trigger("WallRunLeft")
+        .Trigger("WallRunRight")
+        .Trigger("EndWallRun")
         .Trigger("Shoot")
         .Trigger("ShootPrepare")
         .Bool("Walk")
@@ -313,6 +316,9 @@ std::shared_ptr<const AnimatorController> ArcherAnimatorController() {
         .State("Shot", shot)
         .State("Jump", Clip("Jump", 0.6f, true))
         .State("Land", Clip("Land", 0.3f, false))
+        // Quicker strides than the walk, the body leaning into the wall.
+        .State("WallRunLeft", Clip("WallRunLeft", 0.5f, true))
+        .State("WallRunRight", Clip("WallRunRight", 0.5f, true))
         .State("Win", Clip("Win", 2.0f, true))
         .State("Lose", Clip("Lose", 2.0f, false));
     c->Transition(Go("Idle", "Walk", {{"Walk", AnimatorConditionMode::If}}))
@@ -332,6 +338,12 @@ std::shared_ptr<const AnimatorController> ArcherAnimatorController() {
             Go(AnimatorController::kAnyState, "Jump", {{"Jump", AnimatorConditionMode::If}}))
         .Transition(Go("Jump", "Land", {{"EndFall", AnimatorConditionMode::If}}))
         .Transition(After("Land", "Walk"))
+        .Transition(Go(AnimatorController::kAnyState, "WallRunLeft",
+                       {{"WallRunLeft", AnimatorConditionMode::If}}, 0.1f))
+        .Transition(Go(AnimatorController::kAnyState, "WallRunRight",
+                       {{"WallRunRight", AnimatorConditionMode::If}}, 0.1f))
+        .Transition(Go("WallRunLeft", "Walk", {{"EndWallRun", AnimatorConditionMode::If}}, 0.1f))
+        .Transition(Go("WallRunRight", "Walk", {{"EndWallRun", AnimatorConditionMode::If}}, 0.1f))
         .Transition(
             Go(AnimatorController::kAnyState, "Win", {{"Win", AnimatorConditionMode::If}}, 0.2f))
         .Transition(

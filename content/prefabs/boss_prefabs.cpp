@@ -88,8 +88,8 @@ platform::ParticleSystem* AddSmoke(World& world, GameObject& parent, const Vecto
 // --- the giant ---------------------------------------------------------------------------
 
 constexpr float kGiantScale = 1.8f;
-const Vector3 kShieldAt(-0.16f, -0.05f, 0.18f);
-const Vector3 kShieldSize(0.08f, 1.0f, 0.62f);
+const Vector3 kShieldAt(-0.1f, -0.05f, 0.2f);
+const Vector3 kShieldSize(0.56f, 1.0f, 0.08f);
 constexpr float kShieldMass = 6.0f;
 
 GameObject* BuildGiant(World& world, const BossSetup& setup) {
@@ -127,9 +127,8 @@ GameObject* BuildGiant(World& world, const BossSetup& setup) {
   shieldBody->SetUseGravity(false);
   shield->AddComponent<platform::MeshRenderer>(kBox, kShieldSize, plate);
   shield->AddComponent<BossArmor>();
-  Mesh(world, *shield, "Boss", kSphere, Vector3(-0.05f, 0.05f, 0), Vector3(0.06f, 0.2f, 0.2f),
-       trim);
-  Mesh(world, *shield, "Rim", kBox, Vector3(-0.045f, 0.47f, 0), Vector3(0.02f, 0.06f, 0.64f), trim);
+  Mesh(world, *shield, "Boss", kSphere, Vector3(0, 0.05f, 0.05f), Vector3(0.2f, 0.2f, 0.06f), trim);
+  Mesh(world, *shield, "Rim", kBox, Vector3(0, 0.47f, 0.045f), Vector3(0.58f, 0.06f, 0.02f), trim);
 
   // Plate over the shoulders and shins (looks only).
   for (platform::Transform* arm : {armL, armR})

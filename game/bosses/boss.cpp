@@ -27,6 +27,8 @@ void Boss::ShowMaterial(const platform::MaterialPtr& material) {
 }
 
 void Boss::ShowHit() {
+  // Before its creation step the boss has no looks to swap.
+  if (!hitMat || !normalMat) return;
   ShowMaterial(hitMat);
   StartRoutine(ShowHitContinue());
 }

@@ -67,7 +67,14 @@ platform::Routine BossHelicopter::FlyUp() {
     t.SetPosition(math::MoveTowards(t.position(), to, _flySpeed * platform::Time::deltaTime()));
     co_await platform::NextFrame();
   }
-  TurnTo(1.0f);
+  // Its left side goes over first. A left passenger already dead would leave the right one
+  // hidden on the far side and never fighting, and the helicopter never vulnerable, so the
+  // turn goes on to whoever is still alive.
+  const Enemy* left = _leftPassanger.get();
+  const Enemy* right = _rightPassanger.get();
+  const bool leftAlive = left && !left->IsDead();
+  const bool rightAlive = right && !right->IsDead();
+  TurnTo(leftAlive ? 1.0f : rightAlive ? -1.0f : 0.0f);
   StartRoutine(Wiggle());
 }
 

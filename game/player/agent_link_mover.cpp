@@ -75,8 +75,13 @@ platform::Routine AgentLinkMover::ParabolaJump(platform::Ref<platform::NavMeshAg
 }
 
 platform::Routine AgentLinkMover::WallRunning(platform::Ref<platform::NavMeshAgent> agent,
-                                              float duration, float /*side*/) {
+                                              float duration, float side) {
+  platform::Animator* animator = nullptr;
+  if (const Player* player = GetComponent<Player>()) animator = player->Animator();
+  // The run's own clip: the archer leans into the wall on its side.
+  if (animator) animator->SetTrigger(side < 0.0f ? "WallRunLeft" : "WallRunRight");
   co_await Cross(std::move(agent), 0.0f, duration, false);
+  if (animator) animator->SetTrigger("EndWallRun");
 }
 
 platform::Routine AgentLinkMover::Cross(platform::Ref<platform::NavMeshAgent> agentRef,

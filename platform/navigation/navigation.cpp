@@ -7,6 +7,7 @@
 
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_cache.h"
 #include "platform/navigation/nav_mesh_link.h"
 #include "platform/navigation/nav_mesh_source.h"
 #include "platform/scene/world.h"
@@ -121,7 +122,13 @@ bool Navigation::Build() {
     }
     return false;
   }
-  NavBuildResult result = NavMeshBuilder::Build(geometry_, inputs, settings_);
+  // A level loaded again (or checked before) finds its mesh already baked.
+  const std::string key = NavMeshCache::Key(geometry_, inputs, settings_);
+  NavBuildResult result;
+  if (!NavMeshCache::Shared().Find(key, result)) {
+    result = NavMeshBuilder::Build(geometry_, inputs, settings_);
+    NavMeshCache::Shared().Store(key, result);
+  }
   if (!result.mesh) {
     lastError_ = result.error;
     builtLinks_.clear();

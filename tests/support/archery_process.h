@@ -45,7 +45,7 @@ inline std::string ShellQuoted(const std::string& text) {
   return out;
 }
 
-inline ArcheryRun RunArchery(const ArcheryLaunch& launch) {
+inline ArcheryRun RunArcheryOnce(const ArcheryLaunch& launch) {
   // Built by appending only (GCC 12 misreads chains of string + in some of these).
   std::string cmd;
   if (!launch.workingDir.empty()) {
@@ -69,6 +69,20 @@ inline ArcheryRun RunArchery(const ArcheryLaunch& launch) {
     r.output.append(buf.data(), n);
   const int status = ::pclose(pipe);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline ArcheryRun RunArchery(const ArcheryLaunch& launch) {
+  ArcheryRun r = RunArcheryOnce(launch);
+  // Under heavy parallel load xvfb-run now and then fails to remove its own temporary
+  // folder after the program ended and answers 5 in place of the program's exit code; that
+  // says nothing about the program, so such a run is made again.
+  for (int retry = 0;
+       retry < 2 && launch.underXvfb && r.code == 5 &&
+       r.output.find("problem while cleaning up temporary directory") != std::string::npos;
+       ++retry) {
+    r = RunArcheryOnce(launch);
+  }
   return r;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <tuple>
 
 #include "content/level_check.h"
 #include "content/level_file.h"
@@ -27,6 +29,8 @@
 #include "platform/navigation/nav_mesh_link.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "tests/game/game_run.h"
 
 using game_test::ContentDir;
@@ -88,6 +92,97 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
   EXPECT_GT(bonus, 0);
 }
 
+// What the shipped levels promise a player: a gentle start and a rising fight, every enemy
+// kind in every outfit, every arrow box, the route's jumps, wall runs and patrols, and
+// every enemy in reach of the bow from its wave point.
+TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
+  std::string error;
+  auto container = LevelContainer::Load(ContentDir() / "levels/levels.json",
+                                        "content/levels/levels.json", error);
+  ASSERT_NE(container, nullptr) << error;
+  std::set<std::pair<int, int>> kindsAndOutfits;
+  std::set<int> arrowBoxes;
+  int withPatrols = 0, withJumps = 0, withWallRuns = 0, withDynamiteAndBreakables = 0;
+  size_t previousEnemies = 0;
+  int index = 0;
+  for (const LevelData& data : container->LevelDatas()) {
+    auto level = content::LevelFile::Load(ContentDir() / data.Scene().path(), data.Scene(), error);
+    ASSERT_TRUE(level.has_value()) << error;
+    const std::string& at = data.Scene().path();
+    EXPECT_GE(level->waves.size(), 2u) << at;
+    EXPECT_LE(level->waves.size(), 4u) << at;
+    size_t enemies = 0, largestWave = 0;
+    bool patrols = false, dynamite = false, breakables = false;
+    for (const content::WaveDef& wave : level->waves) {
+      enemies += wave.enemies.size();
+      largestWave = std::max(largestWave, wave.enemies.size());
+      const platform::Vector3 facing =
+          platform::math::Euler(0.0f, wave.yaw, 0.0f) * platform::math::kForward;
+      for (const content::EnemyDef& enemy : wave.enemies) {
+        kindsAndOutfits.insert(
+            {static_cast<int>(enemy.kind), enemy.outfit == ArmorSetType::MediumArmor
+                                               ? static_cast<int>(ArmorSetType::LightArmor)
+                                               : static_cast<int>(enemy.outfit)});
+        patrols = patrols || enemy.patrol.has_value();
+        // In the first-person view from the wave point (30 degrees either way) and within
+        // the bow's 35 units, where it stands and where it fights.
+        for (const platform::Vector3& p : {enemy.position, enemy.fightPosition}) {
+          const platform::Vector3 to = p - wave.point;
+          const platform::Vector3 flat(to.x, 0.0f, to.z);
+          EXPECT_LE(std::abs(platform::math::SignedAngle(facing, flat, platform::math::kUp)), 30.0f)
+              << at << " " << enemy.pointer;
+          EXPECT_LE(glm::length(to), 35.0f) << at << " " << enemy.pointer;
+        }
+      }
+      for (const content::PropDef& prop : wave.props) {
+        if (prop.kind == content::PropDef::Kind::ArrowBox)
+          arrowBoxes.insert(static_cast<int>(prop.arrow));
+        dynamite = dynamite || prop.kind == content::PropDef::Kind::Dynamite;
+        breakables = breakables || prop.kind == content::PropDef::Kind::Crate ||
+                     prop.kind == content::PropDef::Kind::Barrel;
+      }
+    }
+    if (index == 0) {
+      EXPECT_LE(largestWave, 3u) << "the first level starts gently";
+    }
+    if (index + 1 == static_cast<int>(container->LevelDatas().size())) {
+      EXPECT_GE(largestWave, 5u) << "the last level ends in a crowd";
+    }
+    EXPECT_GE(enemies, previousEnemies) << at << " has fewer enemies than the level before";
+    previousEnemies = enemies;
+    bool jumps = false, wallRuns = false;
+    for (const content::LinkDef& link : level->links) {
+      jumps = jumps || link.area == 2;
+      wallRuns = wallRuns || link.area == 3 || link.area == 4;
+    }
+    withPatrols += patrols ? 1 : 0;
+    withJumps += jumps ? 1 : 0;
+    withWallRuns += wallRuns ? 1 : 0;
+    withDynamiteAndBreakables += dynamite && breakables ? 1 : 0;
+    // A place, not a test floor: scenery beside the route, in colours of its own.
+    std::set<std::tuple<float, float, float>> colours;
+    int decoration = 0;
+    for (const content::GroundPiece& piece : level->ground) {
+      colours.insert({piece.color.r, piece.color.g, piece.color.b});
+      decoration += piece.kind == content::GroundPiece::Kind::Decoration ? 1 : 0;
+    }
+    EXPECT_GE(colours.size(), 6u) << at;
+    EXPECT_GE(decoration, 20) << at;
+    ++index;
+  }
+  for (int kind : {0, 1}) {
+    for (ArmorSetType outfit :
+         {ArmorSetType::WithoutArmor, ArmorSetType::LightArmor, ArmorSetType::HeavyArmor})
+      EXPECT_TRUE(kindsAndOutfits.contains({kind, static_cast<int>(outfit)}))
+          << "enemy kind " << kind << ", outfit " << static_cast<int>(outfit);
+  }
+  EXPECT_EQ(arrowBoxes.size(), 3u) << "fire, freeze and explosive arrow boxes";
+  EXPECT_GE(withPatrols, 3);
+  EXPECT_GE(withJumps, 3);
+  EXPECT_GE(withWallRuns, 3);
+  EXPECT_GE(withDynamiteAndBreakables, 5);
+}
+
 TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
   TempDir content;
   Write(content.path() / "levels/yard.json", kGoodLevel);
@@ -104,6 +199,39 @@ TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
   EXPECT_FLOAT_EQ(archer->transform().position().x, 1.0f);
   EXPECT_FLOAT_EQ(archer->transform().position().z, 2.0f);
   EXPECT_NEAR(archer->transform().eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(LevelFiles, ALevelsSkyColoursItsCameraAndLightsItsSun) {
+  TempDir content;
+  std::string dusk = kGoodLevel;
+  dusk.replace(
+      dusk.find(R"("archer")"), 0,
+      R"("sky": {"color": [0.7, 0.4, 0.3], "sun": [1, 0.6, 0.3], "ambient": [0.3, 0.25, 0.35]}, )");
+  Write(content.path() / "levels/dusk.json", dusk);
+  Write(content.path() / "levels/day.json", kGoodLevel);
+  platform::World world;
+  content::RegisterGameScenes(world, content.path());
+
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/dusk.json"));
+  auto* camera = world.FindObjectOfType<platform::Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->backgroundColor.r, 0.7f);
+  EXPECT_FLOAT_EQ(camera->backgroundColor.b, 0.3f);
+  platform::GameObject* sunObject = world.Find("Sun");
+  ASSERT_NE(sunObject, nullptr);
+  auto* sun = sunObject->GetComponent<platform::Light>();
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ(sun->type, platform::LightType::Directional);
+  EXPECT_FLOAT_EQ(sun->color.g, 0.6f);
+  EXPECT_FLOAT_EQ(sun->ambient.b, 0.35f);
+  EXPECT_LT(sun->direction().y, -0.5f) << "the sun shines down";
+
+  // Without a sky the level keeps the rig's daylight and adds no light of its own.
+  ASSERT_TRUE(world.LoadSceneImmediate("levels/day.json"));
+  EXPECT_EQ(world.Find("Sun"), nullptr);
+  camera = world.FindObjectOfType<platform::Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->backgroundColor.r, 0.55f);
 }
 
 TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
@@ -138,6 +266,12 @@ TEST(LevelFiles, DamagedLevelFilesNameTheFileThePointerAndWhatWasExpected) {
       {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
           "archer": {"position": [0,0,0]}, "wavez": []})",
        "/wavez: expected one of the keys"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "sky": {"sun": [1, 0.5]}, "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
+       "/sky/sun: expected an array of 3 or 4 numbers"},
+      {R"({"name": "X", "ground": [{"kind": "box", "position": [0,0,0], "size": [1,1,1]}],
+          "sky": {"fog": 1}, "archer": {"position": [0,0,0]}, "waves": [{"point": {"position": [0,0,0]}, "enemies": [{"kind": "gunman", "position": [0,0,3]}]}]})",
+       "/sky/fog: expected one of the keys"},
       {R"({"format": 3, "name": "X"})", "/format: expected format 2"},
       {R"({"format": 1, "name": "X", "singletons": ["GameLoop"]})",
        "/format: expected format 2 (a format 1 file has ground only"},

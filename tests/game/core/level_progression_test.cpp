@@ -19,7 +19,14 @@ using game_test::TempDir;
 
 namespace {
 
+// Entries of the shipped level list (the boss levels, once listed, close it).
+constexpr int kShippedLevels = 15;
+
 std::string LevelPath(int index) {
+  static const char* const kBossLevels[] = {"levels/level_boss_giant.json",
+                                            "levels/level_boss_car.json",
+                                            "levels/level_boss_helicopter.json"};
+  if (index >= 15 && index < kShippedLevels) return kBossLevels[index - 15];
   char name[64];
   std::snprintf(name, sizeof(name), "levels/level_%02d.json", index + 1);
   return name;
@@ -34,7 +41,7 @@ TEST(LevelProgression, AFreshDevicePlaysTheFirstEntryAsLevelOneAndSavesNothing) 
   LoadSystem& ls = run.loadSystem();
   EXPECT_EQ(ls.Level(), 1);
   EXPECT_EQ(ls.LevelId(), 0);
-  EXPECT_EQ(ls.LevelCount(), 15);
+  EXPECT_EQ(ls.LevelCount(), kShippedLevels);
   EXPECT_EQ(run.scenePath(), LevelPath(0));
   ASSERT_NE(ls.CurrentLevelData(), nullptr);
   EXPECT_EQ(ls.CurrentLevelData()->Scene().path(), LevelPath(0));
@@ -55,8 +62,8 @@ TEST(LevelProgression, WinsWalkTheListInOrderThenDealTheFirstTwelveWithoutRepeat
   ls.OnSceneStartLoad.Subscribe([&] { ++startLoads; });
   ls.OnSceneLoaded.Subscribe([&] { ++loadedScenes; });
 
-  std::vector<int> dealt;  // index played as level 16, 17, ...
-  for (int call = 1; call <= 15 + 11 + 36; ++call) {
+  std::vector<int> dealt;  // index played after the ordered phase
+  for (int call = 1; call <= kShippedLevels + 11 + 36; ++call) {
     GameLoop::Instance()->WinGame();
     ls.CalculateNextLevel();
     ASSERT_TRUE(run.Advance()) << "call " << call;
@@ -65,7 +72,7 @@ TEST(LevelProgression, WinsWalkTheListInOrderThenDealTheFirstTwelveWithoutRepeat
     ASSERT_EQ(run.world().prefs().GetInt("levelKey", -1), level);
     ASSERT_EQ(run.world().prefs().GetInt("levelIdKey", -1), ls.LevelId());
     ASSERT_EQ(run.scenePath(), LevelPath(ls.LevelId()));
-    if (level <= 15) {
+    if (level <= kShippedLevels) {
       ASSERT_EQ(ls.LevelId(), level - 1) << "the ordered phase plays the list in order";
     } else {
       ASSERT_GE(ls.LevelId(), 0);
@@ -73,18 +80,20 @@ TEST(LevelProgression, WinsWalkTheListInOrderThenDealTheFirstTwelveWithoutRepeat
       dealt.push_back(ls.LevelId());
     }
   }
-  EXPECT_EQ(startLoads, 62);
-  EXPECT_EQ(loadedScenes, 62);
+  EXPECT_EQ(startLoads, kShippedLevels + 47);
+  EXPECT_EQ(loadedScenes, kShippedLevels + 47);
 
-  // Levels 16-27 are one cycle: all twelve once. So are 28-39, 40-51 and so on.
+  // The first twelve levels after the ordered phase are one cycle: all twelve once. So are
+  // the next twelve, and so on.
   for (size_t cycle = 0; cycle + 12 <= dealt.size(); cycle += 12) {
     std::set<int> seen(dealt.begin() + static_cast<long>(cycle),
                        dealt.begin() + static_cast<long>(cycle + 12));
-    EXPECT_EQ(seen.size(), 12u) << "cycle starting at level " << 16 + cycle;
+    EXPECT_EQ(seen.size(), 12u) << "cycle starting at level " << kShippedLevels + 1 + cycle;
   }
   for (size_t i = 1; i < dealt.size(); ++i)
-    EXPECT_NE(dealt[i], dealt[i - 1]) << "level " << 16 + i << " repeats the level before";
-  // Level 15 played index 14, which the pool never deals, so the boundary is safe too.
+    EXPECT_NE(dealt[i], dealt[i - 1])
+        << "level " << kShippedLevels + 1 + i << " repeats the level before";
+  // The last ordered level played an index the pool never deals, so the boundary is safe too.
 }
 
 TEST(LevelProgression, ARetryKeepsLevelAndIndexAndWritesNothing) {
@@ -127,7 +136,7 @@ TEST(LevelProgression, LoadByIndexKeepsTheLevelNumberAndTheNextWinContinuesFromT
 
   // A bad index is refused and changes nothing.
   platform::LogCapture log;
-  ls.LoadByIndex(15);
+  ls.LoadByIndex(kShippedLevels);
   ls.LoadByIndex(-1);
   EXPECT_FALSE(run.world().loadPending());
   EXPECT_EQ(ls.LevelId(), 4);
@@ -153,7 +162,7 @@ TEST(LevelProgression, DamagedProgressStartsFromTheFirstEntryAndSaysSo) {
     const char* logged;
   };
   const Case cases[] = {
-      {4, 15, 4, 0, "level index 15 is outside the level list of 15"},
+      {4, kShippedLevels, 4, 0, "level index 15 is outside the level list of 15"},
       {4, -2, 4, 0, "level index -2 is outside"},
       {-3, 5, 1, 0, "saved level number -3 is not valid"},
       {0, 5, 1, 0, "saved level number 0 is not valid"},

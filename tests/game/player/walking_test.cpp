@@ -207,15 +207,24 @@ TEST(Walking, RooftopsSendsTheArcherAlongItsWallToTheSecondWave) {
   auto* mover = scene.archer->GetComponent<AgentLinkMover>();
   int crossings = 0;
   float highest = -1e9f;
+  bool wallClip = false;
   mover->OnStartJump.Subscribe([&] { ++crossings; });
   scene.Run(0.1f);
   scene.KillWave(0);
   const bool arrived = scene.RunUntil(30.0f, [&] {
-    if (mover->IsJumpedOrWall()) highest = std::max(highest, scene.archerPosition().y);
+    if (mover->IsJumpedOrWall()) {
+      highest = std::max(highest, scene.archerPosition().y);
+      const auto state = scene.archer->Animator()->GetCurrentAnimatorStateInfo();
+      wallClip = wallClip || state.IsName("WallRunLeft") || state.IsName("WallRunRight");
+    }
     return scene.wave(1)->State() == WaveState::Current && !scene.archer->IsMoving();
   });
   ASSERT_TRUE(arrived);
   EXPECT_EQ(crossings, 1) << "one run along the wall";
   EXPECT_GT(highest, 0.3f) << "off the ground on the wall";
+  EXPECT_TRUE(wallClip) << "the archer plays its wall-run clip along the wall";
+  EXPECT_FALSE(scene.archer->Animator()->GetCurrentAnimatorStateInfo().IsName("WallRunLeft") ||
+               scene.archer->Animator()->GetCurrentAnimatorStateInfo().IsName("WallRunRight"))
+      << "and leaves it once off the wall";
   EXPECT_LT(FlatDistance(scene.archerPosition(), Vector3(0, 0, 38)), 0.3f);
 }

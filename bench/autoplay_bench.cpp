@@ -1,0 +1,162 @@
+// Costs of whole levels as the autoplay bot plays them headless (simulated seconds per
+// wall second, the slowest frame), and of loading a level: the file, the scene and its
+// navigation mesh, for every shipped level and for a generated 100 x 100 level with 50
+// obstacles, with the mesh baked once (as the level check or a first load leaves it) and
+// built from nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/autoplay/autoplay_bot.h"
+#include "content/content_directory.h"
+#include "content/game_scenes.h"
+#include "content/level_source.h"
+#include "platform/core/debug_log.h"
+#include "platform/navigation/nav_mesh_cache.h"
+#include "platform/navigation/navigation.h"
+#include "platform/scene/world.h"
+#include "platform/ui/event_system.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> ShippedLevels() {
+  std::string error;
+  auto list = content::LevelSource(content::ContentDirectory()).LoadList(error);
+  std::vector<std::string> scenes;
+  if (list)
+    for (const LevelData& level : list->LevelDatas())
+      scenes.push_back(level.Scene().path());
+  return scenes;
+}
+
+fs::path BenchFolder() {
+  const fs::path dir = fs::temp_directory_path() / ("archery-bench-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// One level from its start to its win or loss, played by the bot.
+void BM_AutoplayWholeLevel(benchmark::State& state) {
+  const std::vector<std::string> levels = ShippedLevels();
+  const size_t index = static_cast<size_t>(state.range(0));
+  if (index >= levels.size()) {
+    state.SkipWithError("no such level");
+    return;
+  }
+  platform::LogCapture quiet;
+  const fs::path data = BenchFolder() / "autoplay";
+  double simulated = 0.0, wall = 0.0, slowest = 0.0;
+  int won = 0, played = 0;
+  for (auto _ : state) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json")
+        << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
+    platform::WorldOptions options;
+    options.dataDir = data;
+    options.seed = static_cast<uint64_t>(played + 1);
+    platform::World world(options);
+    content::RegisterGameScenes(world);
+    world.GetSystem<platform::EventSystem>();
+    content::AutoplayBot bot(world);
+    world.LoadSceneImmediate(levels[index]);
+    const auto start = Clock::now();
+    int64_t frames = 0;
+    while (bot.results().empty() && frames < 60 * 300) {
+      const auto before = Clock::now();
+      bot.Step();
+      world.Frame(1.0f / 60.0f);
+      slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - before).count());
+      ++frames;
+    }
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    simulated += static_cast<double>(frames) / 60.0;
+    won += !bot.results().empty() && bot.results().front().won;
+    ++played;
+    quiet.Clear();
+  }
+  state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+  state.counters["slowest_frame_ms"] = slowest * 1000.0;
+  state.counters["level_s"] = simulated / std::max(played, 1);
+  state.counters["won"] = static_cast<double>(won) / std::max(played, 1);
+}
+BENCHMARK(BM_AutoplayWholeLevel)
+    ->DenseRange(0, 14, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A loaded level: its file read, its scene built, its navigation mesh in place.
+void LoadLevels(benchmark::State& state, const std::vector<std::string>& paths, bool cold) {
+  platform::LogCapture quiet;
+  platform::World world;
+  content::RegisterGameScenes(world);
+  // Baked once, as the level check or the first load leaves it.
+  for (const std::string& p : paths)
+    world.LoadSceneImmediate(p);
+  double slowest = 0.0;
+  size_t next = 0;
+  int polygons = 0;
+  for (auto _ : state) {
+    if (cold) platform::NavMeshCache::Shared().Clear();
+    const auto start = Clock::now();
+    const bool loaded = world.LoadSceneImmediate(paths[next]);
+    auto& nav = world.GetSystem<platform::Navigation>();
+    nav.EnsureBuilt();
+    slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+    if (!loaded || !nav.hasNavMesh()) {
+      state.SkipWithError("the level did not load with a navigation mesh");
+      return;
+    }
+    polygons = nav.polygonCount();
+    next = (next + 1) % paths.size();
+    quiet.Clear();
+  }
+  state.counters["slowest_ms"] = slowest * 1000.0;
+  state.counters["polygons"] = polygons;
+}
+
+void BM_LoadShippedLevels(benchmark::State& state) {
+  LoadLevels(state, ShippedLevels(), state.range(0) != 0);
+}
+BENCHMARK(BM_LoadShippedLevels)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 100 x 100 of ground with 50 walls across it, one wave of two enemies at the far end.
+fs::path GeneratedLevel() {
+  nlohmann::json level = nlohmann::json::parse(
+      std::ifstream(content::ContentDirectory() / "levels/level_01.json"), nullptr, false);
+  nlohmann::json out;
+  out["format"] = level.value("format", 2);
+  out["name"] = "Generated field";
+  out["ground"] = nlohmann::json::array();
+  out["ground"].push_back({{"kind", "box"}, {"position", {0, -0.5, 45}}, {"size", {100, 1, 100}}});
+  for (int i = 0; i < 50; ++i) {
+    const float x = -45.0f + static_cast<float>((i * 37) % 90);
+    const float z = 8.0f + static_cast<float>((i * 53) % 85);
+    out["ground"].push_back(
+        {{"kind", "wall"}, {"position", {x, 0.75, z}}, {"size", {2.0, 1.5, 0.8}}});
+  }
+  out["links"] = nlohmann::json::array();
+  out["archer"] = level["archer"];
+  nlohmann::json wave = level["waves"][0];
+  wave["props"] = nlohmann::json::array();
+  out["waves"] = nlohmann::json::array({wave});
+  const fs::path file = BenchFolder() / "generated_100x100.json";
+  std::ofstream(file) << out.dump(2);
+  return file;
+}
+
+void BM_LoadGeneratedLevel(benchmark::State& state) {
+  LoadLevels(state, {GeneratedLevel().string()}, state.range(0) != 0);
+}
+BENCHMARK(BM_LoadGeneratedLevel)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// How the autoplay bot picks what to shoot, as a good player would: dynamite when its blast
+// takes several enemies, an arrow box when a special arrow pays (several enemies close
+// enough together for its burst), otherwise the enemy nearest to shooting the archer, at
+// its body when the aim line reaches it, at its head when the body is covered, at a leg as
+// a last resort. Every choice is a ray test along the
+// aim from the camera's first-person place.
+
+#include <vector>
+
+#include "platform/core/ref.h"
+#include "platform/math/math.h"
+#include "platform/physics/collider.h"
+
+class AggressorWave;
+class CameraSystem;
+class Enemy;
+
+namespace platform {
+class World;
+}
+
+namespace content {
+
+class TargetChooser {
+ public:
+  enum class Kind { Body, Head, Limb, Dynamite, ArrowBox };
+  struct Target {
+    platform::Ref<platform::Collider> collider;
+    Kind kind = Kind::Body;
+    bool valid() const { return collider.get() != nullptr; }
+    // Where the aim goes: the middle of the collider's bounds.
+    platform::Vector3 Point() const;
+  };
+
+  TargetChooser(platform::World& world, CameraSystem& camera) : world_(world), camera_(camera) {}
+
+  // The best target of `wave` seen from the camera's aiming place; `specialArrow` says the
+  // bow already holds an arrow from a box. Invalid when nothing of the wave is alive.
+  Target Choose(const AggressorWave& wave, bool specialArrow) const;
+  // Whether the aim line from the camera's aiming place still reaches `target` first.
+  bool Reaches(const Target& target) const;
+  // Whether shooting `target` still does any good: its enemy stands, its dynamite has not
+  // gone off, its box is still there.
+  static bool StillWorth(const Target& target);
+
+ private:
+  // The enemies of the wave still standing, the most threatening first.
+  std::vector<Enemy*> Threats(const AggressorWave& wave) const;
+  platform::Vector3 AimOrigin() const;
+  // The aim line can be turned onto `point` within the pivot's limits.
+  bool WithinTurn(const platform::Vector3& point) const;
+  bool RayReaches(const platform::Collider& collider) const;
+
+  platform::World& world_;
+  CameraSystem& camera_;
+};
+
+}  // namespace content

@@ -1,0 +1,130 @@
+#include "platform/navigation/nav_mesh_cache.h"
+
+#include <DetourAlloc.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+template <class T>
+void Put(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+void PutAll(std::string& key, const std::vector<T>& values) {
+  Put(key, values.size());
+  if (!values.empty())
+    key.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+}
+
+}  // namespace
+
+NavMeshCache& NavMeshCache::Shared() {
+  static NavMeshCache cache;
+  return cache;
+}
+
+std::string NavMeshCache::Key(const NavGeometry& geometry, const std::vector<NavLinkInput>& links,
+                              const NavMeshBuildSettings& s) {
+  std::string key;
+  key.reserve(geometry.vertices.size() * 4 + geometry.indices.size() * 8 + 256);
+  PutAll(key, geometry.vertices);
+  PutAll(key, geometry.indices);
+  PutAll(key, geometry.triangleAreas);
+  Put(key, geometry.solids.size());
+  for (const NavGeometry::Solid& solid : geometry.solids) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r)
+        Put(key, solid.worldToLocal[c][r]);
+    for (const Vector3* v :
+         {&solid.halfExtents, &solid.axisScale, &solid.boundsMin, &solid.boundsMax}) {
+      Put(key, v->x);
+      Put(key, v->y);
+      Put(key, v->z);
+    }
+  }
+  Put(key, links.size());
+  for (const NavLinkInput& l : links) {
+    for (const Vector3* v : {&l.start, &l.end}) {
+      Put(key, v->x);
+      Put(key, v->y);
+      Put(key, v->z);
+    }
+    Put(key, l.radius);
+    Put(key, l.area);
+    Put(key, static_cast<char>(l.bidirectional));
+    Put(key, l.userId);
+  }
+  for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize,
+                  s.cellHeight, s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength, s.maxEdgeError,
+                  s.detailSampleDistance, s.detailSampleMaxError})
+    Put(key, f);
+  Put(key, s.maxGridCells);
+  return key;
+}
+
+bool NavMeshCache::Find(const std::string& key, NavBuildResult& out) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    ++misses_;
+    return false;
+  }
+  Entry& entry = it->second;
+  auto* data =
+      static_cast<unsigned char*>(dtAlloc(static_cast<int>(entry.data.size()), DT_ALLOC_PERM));
+  if (!data) return false;
+  std::memcpy(data, entry.data.data(), entry.data.size());
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh ||
+      dtStatusFailed(mesh->init(data, static_cast<int>(entry.data.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return false;
+  }
+  entry.lastUse = ++clock_;
+  ++hits_;
+  out = NavBuildResult();
+  out.mesh = std::move(mesh);
+  out.polygonCount = entry.polygonCount;
+  out.gridWidth = entry.gridWidth;
+  out.gridHeight = entry.gridHeight;
+  return true;
+}
+
+void NavMeshCache::Store(const std::string& key, const NavBuildResult& built) {
+  if (!built.mesh) return;
+  const dtNavMesh& mesh = *built.mesh;
+  // The game's meshes are single tiles; anything else is simply not kept.
+  if (mesh.getMaxTiles() < 1) return;
+  const dtMeshTile* tile = mesh.getTile(0);
+  if (!tile || !tile->header || !tile->data || tile->dataSize <= 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (entries_.size() >= kCapacity && !entries_.count(key)) {
+    auto oldest = std::min_element(
+        entries_.begin(), entries_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    entries_.erase(oldest);
+  }
+  Entry& entry = entries_[key];
+  entry.data.assign(tile->data, tile->data + tile->dataSize);
+  entry.polygonCount = built.polygonCount;
+  entry.gridWidth = built.gridWidth;
+  entry.gridHeight = built.gridHeight;
+  entry.lastUse = ++clock_;
+}
+
+void NavMeshCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_.clear();
+}
+
+size_t NavMeshCache::size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return entries_.size();
+}
+
+}  // namespace platform

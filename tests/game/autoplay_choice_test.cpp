@@ -1,0 +1,85 @@
+// What the autoplay bot shoots at, in small yards: the body of an enemy in the open, the
+// head of one whose body a wall covers, dynamite among several enemies, an arrow box when
+// its arrow's burst would take several enemies standing together. Each choice is the ray
+// test a player's eye makes along the aim.
+
+#include <gtest/gtest.h>
+
+#include "content/autoplay/target_chooser.h"
+#include "game/camera/camera_system.h"
+#include "tests/game/level_scene.h"
+
+namespace {
+
+using content::TargetChooser;
+using level_test::Cat;
+using level_test::Gunman;
+using level_test::Num;
+using Kind = TargetChooser::Kind;
+
+std::string Wall(float z, float height) {
+  return Cat({R"(, {"kind": "wall", "position": [0, )", Num(height * 0.5f), ", ", Num(z),
+              R"(], "size": [4, )", Num(height), R"(, 0.4]})"});
+}
+
+std::string WaveWith(const std::string& enemies, const std::string& props) {
+  return Cat({R"([{"point": {"position": [0, 0, 0], "yaw": 0}, "enemies": [)", enemies,
+              R"(], "props": [)", props, "]}]"});
+}
+
+struct Case {
+  const char* what;
+  std::string enemies;
+  std::string props;
+  std::string ground;
+  bool specialArrow;
+  Kind expected;
+  // False: nothing is in the open, the aim waits on the body for the enemy to step out.
+  bool inTheOpen = true;
+};
+
+TEST(AutoplayChoice, ThePlayersChoiceOfTarget) {
+  const std::string dynamite = R"({"kind": "dynamite", "position": [0.5, 0, 14]})";
+  const std::string box = R"({"kind": "arrowBox", "arrow": "fire", "position": [-4, 0, 8]})";
+  const std::string three = Cat({Gunman(-1, 15), ", ", Gunman(0.5f, 15), ", ", Gunman(2, 15)});
+  const std::string spread = Cat({Gunman(-4, 15), ", ", Gunman(1, 15), ", ", Gunman(6, 18)});
+  const Case cases[] = {
+      {"an enemy in the open: the body", Gunman(0, 12), "", "", false, Kind::Body},
+      {"the body behind a wall: the head", Gunman(0, 12), "", Wall(11, 1.45f), false, Kind::Head},
+      {"two enemies by dynamite: the dynamite", Cat({Gunman(-0.5, 14), ", ", Gunman(1.5, 14)}),
+       dynamite, "", false, Kind::Dynamite},
+      {"one enemy by dynamite: the enemy", Gunman(0.5, 15), dynamite, "", false, Kind::Body},
+      {"three enemies close together and a box: the box", three, box, "", false, Kind::ArrowBox},
+      {"three enemies spread out and a box: an enemy", spread, box, "", false, Kind::Body},
+      {"a special arrow on the bow: an enemy", three, box, "", true, Kind::Body},
+      {"wholly behind a wall: wait on the body", Gunman(0, 12), "", Wall(11, 3.0f), false,
+       Kind::Body, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    level_test::LevelScene scene(
+        level_test::FlatYard(WaveWith(c.enemies, c.props), "[]", c.ground));
+    ASSERT_TRUE(scene.loaded);
+    scene.Run(0.5f);
+    auto* camera = scene.world.FindObjectOfType<CameraSystem>();
+    ASSERT_NE(camera, nullptr);
+    const TargetChooser chooser(scene.world, *camera);
+    const TargetChooser::Target target = chooser.Choose(*scene.wave(0), c.specialArrow);
+    ASSERT_TRUE(target.valid());
+    EXPECT_EQ(static_cast<int>(target.kind), static_cast<int>(c.expected))
+        << "aimed at " << target.collider->gameObject().name() << " at y " << target.Point().y;
+    EXPECT_EQ(chooser.Reaches(target), c.inTheOpen);
+  }
+}
+
+TEST(AutoplayChoice, NothingLeftStandingIsNoTarget) {
+  level_test::LevelScene scene(level_test::FlatYard(WaveWith(Gunman(0, 12), "")));
+  ASSERT_TRUE(scene.loaded);
+  scene.Run(0.5f);
+  scene.KillWave(0);
+  auto* camera = scene.world.FindObjectOfType<CameraSystem>();
+  const TargetChooser chooser(scene.world, *camera);
+  EXPECT_FALSE(chooser.Choose(*scene.wave(0), false).valid());
+}
+
+}  // namespace
