@@ -160,15 +160,6 @@ void PlaceCameraRig(GameObject& rig, const CameraRigDef& def) {
   }
 }
 
-// In the player's first level, a mark over the first wave's first enemy shows what to shoot.
-void MarkFirstTarget(platform::World& world, GameObject& controller, const LevelFile& level) {
-  const LoadSystem* load = world.FindObjectOfType<LoadSystem>();
-  if (!load || load->Level() != 1 || level.waves.empty() || level.waves[0].enemies.empty()) return;
-  platform::Transform* waveObject = controller.transform().Find("Wave 0");
-  Wave* wave = waveObject ? waveObject->gameObject().GetComponent<Wave>() : nullptr;
-  if (wave) PlaceTutorialAim(world, *wave, level.waves[0].enemies[0].position + kMarkLift);
-}
-
 // The file's sky colour on the rig's camera and its sun as the scene's one sunlight; a
 // level without them keeps the daylight.
 void PlaceSky(platform::World& world, GameObject* rig, const SkyDef& sky) {
@@ -186,6 +177,15 @@ void PlaceSky(platform::World& world, GameObject* rig, const SkyDef& sky) {
   sun->intensity = 1.25f;
   if (sky.sun) sun->color = *sky.sun;
   if (sky.ambient) sun->ambient = *sky.ambient;
+}
+
+// In the player's first level, a mark over the first wave's first enemy shows what to shoot.
+void MarkFirstTarget(platform::World& world, GameObject& controller, const LevelFile& level) {
+  const LoadSystem* load = world.FindObjectOfType<LoadSystem>();
+  if (!load || load->Level() != 1 || level.waves.empty() || level.waves[0].enemies.empty()) return;
+  platform::Transform* waveObject = controller.transform().Find("Wave 0");
+  Wave* wave = waveObject ? waveObject->gameObject().GetComponent<Wave>() : nullptr;
+  if (wave) PlaceTutorialAim(world, *wave, level.waves[0].enemies[0].position + kMarkLift);
 }
 
 }  // namespace

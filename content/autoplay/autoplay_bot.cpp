@@ -141,9 +141,10 @@ bool AutoplayBot::TapPoliciesPopUp() {
   return true;
 }
 
-// The first-play overlay of a fresh device: its button lets play begin.
+// The first-play overlay holds the aim back until its button is pressed, as a new player
+// does.
 bool AutoplayBot::TapTutorialButton() {
-  platform::GameObject* button = world_.Find(kTutorialButtonName);
+  const platform::GameObject* button = world_.Find(content::kTutorialButtonName);
   if (!button || !button->activeInHierarchy()) return false;
   Tap(Centre(*button));
   return true;

@@ -29,7 +29,7 @@ class AutoplayBot {
   // Simulated seconds a level may last before the bot calls it stranded.
   static constexpr float kPatienceSeconds = 240.0f;
 
-  // Takes over the world's input until destroyed.
+  // Takes over the world's input until destroyed; destroy it before the world.
   explicit AutoplayBot(platform::World& world);
   ~AutoplayBot();
   AutoplayBot(const AutoplayBot&) = delete;

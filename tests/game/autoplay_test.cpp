@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "content/autoplay/autoplay_bot.h"
@@ -46,23 +47,25 @@ Played Play(uint64_t seed, int levels) {
     game_test::GameRun run(dir.path(), seed);
     platform::World& world = run.world();
     world.GetSystem<platform::EventSystem>();
-    AutoplayBot bot(world);
+    auto bot = std::make_unique<AutoplayBot>(world);
     bool gaveUp = false;
-    bot.onLevelEnd = [&](const AutoplayLevelResult& r) {
+    bot->onLevelEnd = [&](const AutoplayLevelResult& r) {
       if (!r.won && r.attempt >= kMostAttempts) gaveUp = true;
     };
     world.LoadSceneImmediate(0);
     const int64_t cap = static_cast<int64_t>(levels) * kMostAttempts * 60 *
                         static_cast<int64_t>(AutoplayBot::kPatienceSeconds);
-    while (!(bot.levelsWon() >= levels && bot.playing()) && !bot.stuck() && !gaveUp &&
+    while (!(bot->levelsWon() >= levels && bot->playing()) && !bot->stuck() && !gaveUp &&
            world.clock().frameCount < cap) {
-      bot.Step();
+      bot->Step();
       world.Frame(1.0f / 60.0f);
     }
-    played.results = bot.results();
-    played.wins = bot.levelsWon();
-    played.stuck = bot.stuck();
-    played.fallbacks = bot.loaderFallbacks();
+    played.results = bot->results();
+    played.wins = bot->levelsWon();
+    played.stuck = bot->stuck();
+    played.fallbacks = bot->loaderFallbacks();
+    // The bot hands the input back before the world goes.
+    bot.reset();
     world.prefs().Save();
     run.Finish();
   }
