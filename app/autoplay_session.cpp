@@ -50,7 +50,8 @@ int AutoplaySession::Finish() {
   out_ << line << std::endl;
   if (bot_.loaderFallbacks() > 0)
     out_ << "autoplay: " << bot_.loaderFallbacks()
-         << " level change(s) went through the level loader: a result screen did not take the bot on\n";
+         << " level change(s) went through the level loader: a result screen did not take the bot "
+            "on\n";
   return bot_.levelsWon() >= levels_ ? 0 : 1;
 }
 

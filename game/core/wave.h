@@ -5,9 +5,9 @@
 
 #include "game/core/wave_point.h"
 #include "game/core/wave_state.h"
+#include "platform/core/ref.h"
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
-#include "platform/core/ref.h"
 
 class Wave : public platform::Component {
  public:

@@ -3,9 +3,9 @@
 // events the waves and shooters listen to, and the life cycle subclasses fill in.
 
 #include "game/core/wave.h"
+#include "platform/core/ref.h"
 #include "platform/events/event.h"
 #include "platform/scene/component.h"
-#include "platform/core/ref.h"
 
 class Aggressor : public platform::Component {
  public:

@@ -5,9 +5,9 @@
 
 #include "game/enemies/patrol_path.h"
 #include "platform/animation/animator.h"
+#include "platform/core/ref.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/component.h"
-#include "platform/core/ref.h"
 
 class EnemyPatrolBehaviour : public platform::Component, public platform::IAnimatorMoveHandler {
  public:

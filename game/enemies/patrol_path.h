@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/enemies/point.h"
-#include "platform/scene/component.h"
 #include "platform/core/ref.h"
+#include "platform/scene/component.h"
 
 class PatrolPath : public platform::Component {
  public:

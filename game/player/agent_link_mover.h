@@ -4,10 +4,10 @@
 // where it will face at the wave point it walks to; then hands it back to the agent.
 
 #include "platform/animation/animation_curve.h"
+#include "platform/core/ref.h"
 #include "platform/events/event.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/scene/component.h"
-#include "platform/core/ref.h"
 
 class AgentLinkMover : public platform::Component {
  public:

@@ -7,9 +7,9 @@
 #include "game/core/wave.h"
 #include "game/player/agent_link_mover.h"
 #include "game/player/player.h"
+#include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_agent.h"
-#include "platform/core/ref.h"
 
 class NavMeshPlayer : public Player {
  public:

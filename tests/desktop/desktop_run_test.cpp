@@ -245,7 +245,10 @@ TEST_F(DesktopRunTest, SigtermEndsAWindowedRunAndSavesTheStore) {
       "xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
       " timeout --preserve-status -s TERM 4 \"" + std::string(ARCHERY_BINARY) + "\" --data-dir \"" +
       dir_.string() + "\" --scene renderer > log.txt 2>&1";
-  const int status = std::system(command.c_str());
+  // xvfb-run answers 5 when only its own cleanup failed (seen under heavy load): run again.
+  int status = std::system(command.c_str());
+  for (int retry = 0; retry < 2 && WIFEXITED(status) && WEXITSTATUS(status) == 5; ++retry)
+    status = std::system(command.c_str());
   {
     std::ifstream in(dir_ / "log.txt");
     std::ostringstream text;
