@@ -217,7 +217,7 @@ Driver* BuildDriver(World& world, GameObject& car, BossCar* boss, const CarLooks
   auto* driver = root->AddComponent<Driver>();
   auto* animator = root->AddComponent<platform::Animator>(EnemyAnimatorController());
   driver->SetAnimator(animator);
-  struct Spec {
+  struct Layout {
     const char* name;
     EnemyPartType type;
     Vector3 at;
@@ -226,7 +226,7 @@ Driver* BuildDriver(World& world, GameObject& car, BossCar* boss, const CarLooks
     bool skin;
     PrimitiveShape shape;
   };
-  const Spec specs[] = {
+  const Layout layouts[] = {
       {"Torso", EnemyPartType::Body, Vector3(0, 0.42f, -0.05f), Vector3(0.42f, 0.66f, 0.24f),
        math::Identity(), false, kBox},
       {"Head", EnemyPartType::Head, Vector3(0, 0.92f, 0), Vector3(0.28f), math::Identity(), true,
@@ -244,7 +244,7 @@ Driver* BuildDriver(World& world, GameObject& car, BossCar* boss, const CarLooks
   BodyPart* slots[] = {&refs.body,      &refs.head,    &refs.leftHand,
                        &refs.rightHand, &refs.leftLeg, &refs.rightLeg};
   for (int i = 0; i < 6; ++i) {
-    const Spec& s = specs[i];
+    const Layout& s = layouts[i];
     GameObject* bone = world.CreateGameObject(s.name, &root->transform());
     bone->transform().SetLocalPosition(s.at);
     bone->transform().SetLocalRotation(s.rotation);

@@ -76,7 +76,7 @@ const AgentTuning kAgent{
     .speed = 3.5f, .acceleration = 12.0f, .angularSpeed = 360.0f, .radius = 0.4f, .height = 1.9f};
 
 // One ragdoll bone: where it sits in the model, what it is hit as and how it looks.
-struct BoneSpec {
+struct BoneLayout {
   const char* name;
   Vector3 at;
   EnemyPartType part;
@@ -85,96 +85,96 @@ struct BoneSpec {
   Vector3 size;
   bool skin;  // skin coloured (otherwise clothed)
 };
-const BoneSpec kTorso{.name = "Torso",
-                      .at = Vector3(0, 1.15f, 0),
-                      .part = EnemyPartType::Body,
-                      .mass = 14.0f,
-                      .shape = PrimitiveShape::Box,
-                      .size = Vector3(0.42f, 0.7f, 0.24f),
-                      .skin = false};
-const BoneSpec kHead{.name = "Head",
-                     .at = Vector3(0, 1.66f, 0),
-                     .part = EnemyPartType::Head,
-                     .mass = 4.0f,
-                     .shape = PrimitiveShape::Sphere,
-                     .size = Vector3(0.28f),
-                     .skin = true};
-const BoneSpec kArmL{.name = "ArmL",
-                     .at = Vector3(-0.3f, 1.12f, 0),
-                     .part = EnemyPartType::LeftHand,
-                     .mass = 3.0f,
-                     .shape = PrimitiveShape::Capsule,
-                     .size = Vector3(0.14f, 0.7f, 0.14f),
-                     .skin = false};
-const BoneSpec kArmR{.name = "ArmR",
-                     .at = Vector3(0.3f, 1.12f, 0),
-                     .part = EnemyPartType::RightHand,
-                     .mass = 3.0f,
-                     .shape = PrimitiveShape::Capsule,
-                     .size = Vector3(0.14f, 0.7f, 0.14f),
-                     .skin = false};
-const BoneSpec kLegL{.name = "LegL",
-                     .at = Vector3(-0.11f, 0.42f, 0),
-                     .part = EnemyPartType::LeftLeg,
-                     .mass = 7.0f,
-                     .shape = PrimitiveShape::Capsule,
-                     .size = Vector3(0.18f, 0.84f, 0.18f),
-                     .skin = false};
-const BoneSpec kLegR{.name = "LegR",
-                     .at = Vector3(0.11f, 0.42f, 0),
-                     .part = EnemyPartType::RightLeg,
-                     .mass = 7.0f,
-                     .shape = PrimitiveShape::Capsule,
-                     .size = Vector3(0.18f, 0.84f, 0.18f),
-                     .skin = false};
+const BoneLayout kTorso{.name = "Torso",
+                        .at = Vector3(0, 1.15f, 0),
+                        .part = EnemyPartType::Body,
+                        .mass = 14.0f,
+                        .shape = PrimitiveShape::Box,
+                        .size = Vector3(0.42f, 0.7f, 0.24f),
+                        .skin = false};
+const BoneLayout kHead{.name = "Head",
+                       .at = Vector3(0, 1.66f, 0),
+                       .part = EnemyPartType::Head,
+                       .mass = 4.0f,
+                       .shape = PrimitiveShape::Sphere,
+                       .size = Vector3(0.28f),
+                       .skin = true};
+const BoneLayout kArmL{.name = "ArmL",
+                       .at = Vector3(-0.3f, 1.12f, 0),
+                       .part = EnemyPartType::LeftHand,
+                       .mass = 3.0f,
+                       .shape = PrimitiveShape::Capsule,
+                       .size = Vector3(0.14f, 0.7f, 0.14f),
+                       .skin = false};
+const BoneLayout kArmR{.name = "ArmR",
+                       .at = Vector3(0.3f, 1.12f, 0),
+                       .part = EnemyPartType::RightHand,
+                       .mass = 3.0f,
+                       .shape = PrimitiveShape::Capsule,
+                       .size = Vector3(0.14f, 0.7f, 0.14f),
+                       .skin = false};
+const BoneLayout kLegL{.name = "LegL",
+                       .at = Vector3(-0.11f, 0.42f, 0),
+                       .part = EnemyPartType::LeftLeg,
+                       .mass = 7.0f,
+                       .shape = PrimitiveShape::Capsule,
+                       .size = Vector3(0.18f, 0.84f, 0.18f),
+                       .skin = false};
+const BoneLayout kLegR{.name = "LegR",
+                       .at = Vector3(0.11f, 0.42f, 0),
+                       .part = EnemyPartType::RightLeg,
+                       .mass = 7.0f,
+                       .shape = PrimitiveShape::Capsule,
+                       .size = Vector3(0.18f, 0.84f, 0.18f),
+                       .skin = false};
 // Every bone's body.
 constexpr float kBoneAngularDrag = 0.5f;
 constexpr float kBoneDrag = 0.1f;
 
 // A bone's joint to the torso: the anchor in the bone's space and its limits in degrees.
-struct JointSpec {
+struct JointLayout {
   Vector3 anchor;
   float swing;
   float twist;
 };
-const JointSpec kNeck{.anchor = Vector3(0, -0.14f, 0), .swing = 40.0f, .twist = 30.0f};
-const JointSpec kShoulder{.anchor = Vector3(0, 0.3f, 0), .swing = 80.0f, .twist = 40.0f};
-const JointSpec kHip{.anchor = Vector3(0, 0.38f, 0), .swing = 50.0f, .twist = 20.0f};
+const JointLayout kNeck{.anchor = Vector3(0, -0.14f, 0), .swing = 40.0f, .twist = 30.0f};
+const JointLayout kShoulder{.anchor = Vector3(0, 0.3f, 0), .swing = 80.0f, .twist = 40.0f};
+const JointLayout kHip{.anchor = Vector3(0, 0.38f, 0), .swing = 50.0f, .twist = 20.0f};
 
 // The weapon under the right hand, held forward, and its muzzle.
-struct WeaponSpec {
+struct WeaponLayout {
   const char* name;
   Vector3 at;
   Vector3 size;
   float mass;
   float muzzleForward;
 };
-const WeaponSpec kBow{.name = "Bow",
-                      .at = Vector3(0.02f, -0.3f, 0.14f),
-                      .size = Vector3(0.04f, 0.9f, 0.06f),
-                      .mass = 0.8f,
-                      .muzzleForward = 0.1f};
-const WeaponSpec kGun{.name = "Gun",
-                      .at = Vector3(0.0f, -0.3f, 0.18f),
-                      .size = Vector3(0.07f, 0.12f, 0.5f),
-                      .mass = 1.5f,
-                      .muzzleForward = 0.3f};
+const WeaponLayout kBow{.name = "Bow",
+                        .at = Vector3(0.02f, -0.3f, 0.14f),
+                        .size = Vector3(0.04f, 0.9f, 0.06f),
+                        .mass = 0.8f,
+                        .muzzleForward = 0.1f};
+const WeaponLayout kGun{.name = "Gun",
+                        .at = Vector3(0.0f, -0.3f, 0.18f),
+                        .size = Vector3(0.07f, 0.12f, 0.5f),
+                        .mass = 1.5f,
+                        .muzzleForward = 0.3f};
 
 // Worn armour, placed on its bone.
-struct ArmorSpec {
+struct ArmorLayout {
   const char* name;
   Vector3 at;
   Vector3 size;
   PrimitiveShape shape;
 };
-const ArmorSpec kHelmet{.name = "Helmet",
-                        .at = Vector3(0, 0.07f, 0),
-                        .size = Vector3(0.34f, 0.2f, 0.34f),
-                        .shape = PrimitiveShape::Sphere};
-const ArmorSpec kBreastplate{.name = "Breastplate",
-                             .at = Vector3(0, 0.05f, 0.04f),
-                             .size = Vector3(0.48f, 0.56f, 0.24f),
-                             .shape = PrimitiveShape::Box};
+const ArmorLayout kHelmet{.name = "Helmet",
+                          .at = Vector3(0, 0.07f, 0),
+                          .size = Vector3(0.34f, 0.2f, 0.34f),
+                          .shape = PrimitiveShape::Sphere};
+const ArmorLayout kBreastplate{.name = "Breastplate",
+                               .at = Vector3(0, 0.05f, 0.04f),
+                               .size = Vector3(0.48f, 0.56f, 0.24f),
+                               .shape = PrimitiveShape::Box};
 constexpr float kArmorMass = 1.5f;
 
 // Knocked back when it falls, away from the archer it faces.
@@ -204,14 +204,14 @@ const FlameLook kFlames{.at = Vector3(0, 1.1f, 0),
                         .from = Color(1.0f, 0.85f, 0.2f, 1.0f),
                         .to = Color(0.9f, 0.2f, 0.05f, 0.0f)};
 
-Bone MakeBone(World& world, GameObject& model, const BoneSpec& spec, const Looks& looks) {
-  const char* name = spec.name;
-  const PrimitiveShape shape = spec.shape;
-  const Vector3& size = spec.size;
-  const MaterialPtr& material = spec.skin ? looks.skin : looks.cloth;
+Bone MakeBone(World& world, GameObject& model, const BoneLayout& layout, const Looks& looks) {
+  const char* name = layout.name;
+  const PrimitiveShape shape = layout.shape;
+  const Vector3& size = layout.size;
+  const MaterialPtr& material = layout.skin ? looks.skin : looks.cloth;
   Bone bone;
   bone.object = world.CreateGameObject(name, &model.transform());
-  bone.object->transform().SetLocalPosition(spec.at);
+  bone.object->transform().SetLocalPosition(layout.at);
   bone.object->SetLayer(kEnemyBoneLayer);
   switch (shape) {
     case PrimitiveShape::Sphere:
@@ -229,22 +229,22 @@ Bone MakeBone(World& world, GameObject& model, const BoneSpec& spec, const Looks
       break;
   }
   bone.body = bone.object->AddComponent<RigidBody>();
-  bone.body->SetMass(spec.mass);
+  bone.body->SetMass(layout.mass);
   bone.body->SetAngularDrag(kBoneAngularDrag);
   bone.body->SetDrag(kBoneDrag);
   bone.body->SetKinematic(true);
   bone.body->SetUseGravity(false);
-  bone.object->AddComponent<EnemyPart>(spec.part, nullptr);
+  bone.object->AddComponent<EnemyPart>(layout.part, nullptr);
   bone.visual = world.CreateGameObject(std::string(name) + "Mesh", &bone.object->transform());
   bone.visual->AddComponent<platform::SkinnedMeshRenderer>(shape, size, material);
   return bone;
 }
 
-void Joint(Bone& child, Bone& parent, const JointSpec& spec) {
+void Joint(Bone& child, Bone& parent, const JointLayout& layout) {
   auto* joint = child.object->AddComponent<platform::ConeTwistJoint>();
-  joint->SetAnchor(spec.anchor);
+  joint->SetAnchor(layout.anchor);
   joint->SetAxis(Vector3(0, 1, 0));
-  joint->SetLimits(spec.swing, spec.swing, spec.twist);
+  joint->SetLimits(layout.swing, layout.swing, layout.twist);
   joint->SetConnectedBody(parent.body);
 }
 
@@ -265,10 +265,10 @@ GameObject* MakeGear(World& world, GameObject& parent, const char* name, const V
   return gear;
 }
 
-Armor* MakeArmor(World& world, GameObject& parent, const ArmorSpec& spec,
+Armor* MakeArmor(World& world, GameObject& parent, const ArmorLayout& layout,
                  const MaterialPtr& material, int health, const EnemyClasses& classes) {
-  GameObject* piece =
-      MakeGear(world, parent, spec.name, spec.at, spec.size, spec.shape, material, kArmorMass);
+  GameObject* piece = MakeGear(world, parent, layout.name, layout.at, layout.size, layout.shape,
+                               material, kArmorMass);
   Armor* armor = classes.armor ? classes.armor(*piece) : piece->AddComponent<Armor>();
   armor->SetHealth(health);
   return armor;
@@ -349,7 +349,7 @@ GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClass
   auto* ragdoll = model->AddComponent<Ragdoll>();
   ragdoll->SetFallPush(kFallPush);
 
-  const WeaponSpec& held = archer ? kBow : kGun;
+  const WeaponLayout& held = archer ? kBow : kGun;
   GameObject* weaponObject = MakeGear(world, *armR.object, held.name, held.at, held.size,
                                       PrimitiveShape::Box, looks.weapon, held.mass);
   auto* weapon = weaponObject->AddComponent<Weapon>();
