@@ -1,5 +1,7 @@
 #include "content/demo/demo_kit.h"
 
+#include "content/ground_body.h"
+
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -137,6 +139,16 @@ Button* AddButton(World& world, GameObject& parent, const std::string& label, co
                        size.y * 0.42f);
   text->GetComponent<RectTransform>()->Stretch();
   return button;
+}
+
+platform::GameObject* AddMeadow(platform::World& world) {
+  platform::GameObject* ground =
+      AddPrimitive(world, "Ground", platform::PrimitiveShape::Plane, Vector3(0.0f),
+                   Vector3(80.0f, 1.0f, 80.0f), Color(0.56f, 0.62f, 0.42f));
+  platform::GameObject* floor = world.CreateGameObject("Floor", &ground->transform());
+  floor->transform().SetLocalPosition(Vector3(0.0f, -0.5f, 0.0f));
+  AddGroundBody(*floor, Vector3(80.0f, 1.0f, 80.0f), true);
+  return ground;
 }
 
 }  // namespace content::demo

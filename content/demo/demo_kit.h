@@ -25,6 +25,8 @@ using platform::Vector3;
 platform::GameObject* AddCamera(platform::World& world, const Vector3& position,
                                 const Vector3& euler, const Color& sky);
 platform::GameObject* AddSun(platform::World& world, const Vector3& euler);
+// An 80x80 meadow the demo figures stand and fall on (drawn plane, solid walkable floor).
+platform::GameObject* AddMeadow(platform::World& world);
 platform::GameObject* AddPrimitive(platform::World& world, const std::string& name,
                                    platform::PrimitiveShape shape, const Vector3& position,
                                    const Vector3& size, const Color& color,

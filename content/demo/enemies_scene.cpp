@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "content/demo/demo_kit.h"
-#include "content/ground_body.h"
 #include "content/prefabs/archer_prefab.h"
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_pools_prefab.h"
@@ -16,12 +15,7 @@ void BuildEnemiesScene(platform::World& world, platform::Scene& /*scene*/) {
   demo::AddCamera(world, Vector3(0.0f, 6.5f, -7.5f), Vector3(24.0f, 0.0f, 0.0f),
                   demo::Color(0.55f, 0.72f, 0.92f));
   demo::AddSun(world, Vector3(50.0f, -30.0f, 0.0f));
-  platform::GameObject* ground =
-      demo::AddPrimitive(world, "Ground", platform::PrimitiveShape::Plane, Vector3(0.0f),
-                         Vector3(80.0f, 1.0f, 80.0f), demo::Color(0.56f, 0.62f, 0.42f));
-  platform::GameObject* floor = world.CreateGameObject("Floor", &ground->transform());
-  floor->transform().SetLocalPosition(Vector3(0.0f, -0.5f, 0.0f));
-  AddGroundBody(*floor, Vector3(80.0f, 1.0f, 80.0f), true);
+  demo::AddMeadow(world);
   world.Instantiate(LevelPoolsPrefab());
   world.Instantiate(ArcherPrefab());
 
