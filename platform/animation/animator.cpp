@@ -415,7 +415,7 @@ void Animator::ApplyRootMotion(float dt) {
   for (size_t i = 0; i < go.components().size(); ++i) {
     Component* c = go.components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* hook = dynamic_cast<IAnimatorMoveHandler*>(c)) {
+    if (auto* hook = ComponentCast<IAnimatorMoveHandler>(c)) {
       hook->OnAnimatorMove();
       return;
     }

@@ -57,6 +57,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
   dynamics_->setGravity(ToBt(gravity_));
+  // Bounds of scenery and of bodies at rest are brought up to date where they move (the
+  // sync before the step, the queries' sync, the sweeps), not for every object each step.
+  dynamics_->setForceUpdateAllAabbs(false);
   filter_ = std::make_unique<LayerFilter>(*this);
   contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
@@ -191,7 +194,7 @@ void PhysicsWorld::MarkDirty(Joint* j) {
 RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
     for (const auto& comp : t->gameObject().components()) {
-      auto* body = dynamic_cast<RigidBody*>(comp.get());
+      auto* body = ComponentCast<RigidBody>(comp.get());
       if (body && body->physics_ == this && body->registryIndex_ >= 0) return body;
     }
   }
@@ -270,6 +273,10 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
     obj->setActivationState(DISABLE_DEACTIVATION);
   } else {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
+    // Solid scenery rests, as Bullet's own static bodies do: a body asleep on it costs
+    // nothing until something wakes it. Static triggers stay awake so that they keep
+    // seeing what sleeps inside them.
+    if (!c->isTrigger_) obj->setActivationState(ISLAND_SLEEPING);
   }
   if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   obj->setCollisionFlags(flags);
@@ -278,6 +285,8 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
   c->syncedVersion_ = t.version();
   c->object_ = std::move(obj);
   dynamics_->addCollisionObject(c->object_.get(), c->object_->getUserIndex2(), -1);
+  // Scenery that appears where bodies sleep must be felt by them.
+  if (!c->attached_) WakeAround(*c->object_);
 }
 
 void PhysicsWorld::ResolveCollider(Collider* c) {

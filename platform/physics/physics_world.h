@@ -16,6 +16,7 @@
 #include "platform/scene/world_system.h"
 
 class btCollisionObject;
+class btRigidBody;
 class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -110,6 +111,8 @@ class PhysicsWorld : public WorldSystem {
   void UpdateObjectInfo(btCollisionObject& obj, int layer, int motion, bool trigger) const;
 
   void SyncBeforeStep(float dt);
+  // A held (kinematic) body sleeps while it stands still and wakes when it moves.
+  static void SetKinematicAwake(btRigidBody& body, bool awake);
   void SweepContinuousBodies();
   void WriteBack();
   void SyncPosesForQueries();

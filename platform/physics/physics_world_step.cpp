@@ -81,12 +81,17 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       b->syncedVersion_ = t.version();
       if (moved) CheckScale(b);
       // Colliders on animated children of a held body follow their bones.
-      if (b->compound_ && RefreshCompoundChildren(b)) dynamics_->updateSingleAabb(body);
+      const bool reshaped = b->compound_ && RefreshCompoundChildren(b);
+      if (reshaped) dynamics_->updateSingleAabb(body);
       if (!moved) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
+        // A held body that stands still sleeps: Bullet skips its bounds and its velocity,
+        // and pairs with bodies asleep against it, until it moves again.
+        SetKinematicAwake(*body, reshaped);
         continue;
       }
+      SetKinematicAwake(*body, true);
       const btTransform pose = ToBt(t.position() + t.rotation() * b->comOffset_, t.rotation());
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
@@ -110,6 +115,15 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   RefreshWritebackOrder();
   for (RigidBody* b : continuous_) {
     b->previousPosition_ = FromBt(b->body_->getWorldTransform().getOrigin());
+  }
+}
+
+void PhysicsWorld::SetKinematicAwake(btRigidBody& body, bool awake) {
+  const int state = body.getActivationState();
+  if (awake && state != DISABLE_DEACTIVATION) {
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else if (!awake && state != ISLAND_SLEEPING) {
+    body.forceActivationState(ISLAND_SLEEPING);
   }
 }
 

@@ -271,7 +271,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
     for (const auto& c : go.components()) {
       if (c->destroyed_ || c->destroyRequested_) continue;
       if (!includeInactive && !c->enabled()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (auto* t = ComponentCast<T>(c.get())) {
         found = t;
         return false;
       }
@@ -298,7 +298,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
       for (const auto& c : go.components()) {
         if (c->destroyed_ || c->destroyRequested_) continue;
         if (!includeInactive && !c->enabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
       }
       return true;
     });

@@ -9,7 +9,7 @@ CanvasGroupState CanvasGroup::Effective(const GameObject& object) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
     for (const auto& c : t->gameObject().components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+      auto* group = ComponentCast<const CanvasGroup>(c.get());
       if (!group || !group->isActiveAndEnabled()) continue;
       state.alpha *= math::Clamp01(group->alpha);
       state.interactable = state.interactable && group->interactable;

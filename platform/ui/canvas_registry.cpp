@@ -46,7 +46,7 @@ void CollectUnder(const GameObject& go, const GameObject& root, std::vector<Grap
     if (nested && nested->overrideSorting && nested->enabled()) return;
   }
   for (const auto& comp : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
+    auto* g = ComponentCast<Graphic>(comp.get());
     if (g && g->isActiveAndEnabled()) out.push_back(g);
   }
   for (const Transform* child : go.transform().children()) {

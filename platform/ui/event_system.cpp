@@ -18,7 +18,7 @@ template <class H>
 GameObject* FindHandler(GameObject* from) {
   for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
-      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return &t->gameObject();
+      if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return &t->gameObject();
     }
   }
   return nullptr;
@@ -33,7 +33,7 @@ void Send(GameObject* target, Fn&& fn) {
   for (size_t i = 0; alive && i < target->components().size(); ++i) {
     Component* c = target->components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* h = dynamic_cast<H*>(c)) fn(*h);
+    if (auto* h = ComponentCast<H>(c)) fn(*h);
   }
 }
 

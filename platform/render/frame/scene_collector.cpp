@@ -203,7 +203,7 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
     }
     const Canvas* canvas = g->canvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    if (auto* text = dynamic_cast<Text*>(g)) {
+    if (auto* text = ComponentCast<Text>(g)) {
       UiLabel label;
       label.rect = rect;
       label.text = text->text;
@@ -219,7 +219,7 @@ void SceneCollector::CollectInterface(World& world, int height, UiDrawList& ui) 
       label.alignY = AlignFromPivot(placeAt.y, true);
       ui.Add(std::move(label));
       if (turned) ui.PlaceLast(placement);
-    } else if (auto* image = dynamic_cast<Image*>(g)) {
+    } else if (auto* image = ComponentCast<Image>(g)) {
       UiQuad quad;
       quad.rect = rect;
       quad.color = ToVector(color);
