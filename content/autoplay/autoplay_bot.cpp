@@ -51,6 +51,10 @@ constexpr float kScreenPatience = 6.0f;
 constexpr int64_t kPopUpGlance = 10;
 constexpr int64_t kPopUpGlanceInPlay = 300;
 constexpr int64_t kScreenGlance = 6;
+// Frames between two looks for the scene's props during a wave, and for an aim button
+// that is not up yet.
+constexpr int64_t kPropsGlance = 60;
+constexpr int64_t kAimButtonGlance = 10;
 
 Vector2 Centre(const platform::GameObject& go) {
   const auto* rect = go.GetComponent<platform::RectTransform>();
@@ -159,6 +163,8 @@ void AutoplayBot::BeginLevel(GameLoop& loop) {
   startFrame_ = world_.clock().frameCount;
   camera_ = world_.FindObjectOfType<CameraSystem>();
   aimButton_ = world_.Find("AimButton");
+  aimButtonLook_ = world_.clock().frameCount;
+  propsWave_ = nullptr;
   down_ = false;
   target_ = {};
   specialArrow_ = false;
@@ -231,14 +237,19 @@ void AutoplayBot::Play() {
   AggressorWave* wave = CurrentWave();
   if (!archer || !camera || !camera->Camera()) return;
   const bool ready = wave && !archer->IsMoving() && !archer->IsDead();
-  const TargetChooser chooser(world_, *camera);
+  const TargetChooser chooser(*camera);
   const int64_t next = world_.clock().frameCount + 1;
+  if (wave && (wave != propsWave_ || FramesSince(propsLook_) >= kPropsGlance)) {
+    props_.Gather(world_);
+    propsWave_ = wave;
+    propsLook_ = world_.clock().frameCount;
+  }
 
   if (!down_) {
     if (!ready || camera->State() != CameraState::ThirdView || !camera->CanControl()) return;
     // A player takes in the scene for a moment before the first aim; the rig settles too.
     if (FramesSince(startFrame_) < kFirstLookFrames) return;
-    target_ = chooser.Choose(*wave, specialArrow_);
+    target_ = chooser.Choose(*wave, specialArrow_, props_);
     if (!target_.valid()) return;
     at_ = AimButtonCentre();
     if (at_.x < 0.0f) return;
@@ -257,7 +268,7 @@ void AutoplayBot::Play() {
   // Enemies move and die: a target that no longer pays or that something now covers
   // gives way to the best one from here.
   if (!TargetChooser::StillWorth(target_) || (looking && !chooser.Reaches(target_))) {
-    TargetChooser::Target better = chooser.Choose(*wave, specialArrow_);
+    TargetChooser::Target better = chooser.Choose(*wave, specialArrow_, props_);
     if (better.valid()) target_ = better;
   }
   if (!TargetChooser::StillWorth(target_) ||
@@ -336,7 +347,10 @@ void AutoplayBot::Touch(Vector2 at, TouchPhase phase) {
 }
 
 Vector2 AutoplayBot::AimButtonCentre() {
-  if (!aimButton_) aimButton_ = world_.Find("AimButton");
+  if (!aimButton_ && FramesSince(aimButtonLook_) >= kAimButtonGlance) {
+    aimButton_ = world_.Find("AimButton");
+    aimButtonLook_ = world_.clock().frameCount;
+  }
   return aimButton_ ? Centre(*aimButton_) : Vector2(-1.0f);
 }
 

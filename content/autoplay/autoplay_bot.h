@@ -14,6 +14,7 @@
 #include "platform/core/ref.h"
 #include "platform/input/scripted_input_driver.h"
 
+class AggressorWave;
 class Arrow;
 class CameraSystem;
 class GameLoop;
@@ -84,6 +85,11 @@ class AutoplayBot {
   // Found once per level: searching the scene every frame would cost more than the game.
   platform::Ref<CameraSystem> camera_;
   platform::Ref<platform::GameObject> aimButton_;
+  int64_t aimButtonLook_ = -1;
+  // The scene's props as of the last look: at each wave's start and now and then after.
+  TargetChooser::Props props_;
+  const AggressorWave* propsWave_ = nullptr;
+  int64_t propsLook_ = -1;
   bool inLevel_ = false;
   bool ended_ = false;
   bool lastWon_ = false;

@@ -84,7 +84,29 @@ Collider* ColliderOf(const platform::Component& prop) {
   return prop.GetComponentInChildren<Collider>();
 }
 
+// A prop that a scene search would find now.
+template <class T>
+T* Present(const platform::Ref<T>& prop) {
+  T* p = prop.get();
+  if (!p || !p->enabled() || p->gameObject().destroyRequested() ||
+      !p->gameObject().activeInHierarchy())
+    return nullptr;
+  return p;
+}
+
+template <class T>
+void Keep(const std::vector<T*>& found, std::vector<platform::Ref<T>>& out) {
+  out.clear();
+  for (T* p : found)
+    out.emplace_back(p);
+}
+
 }  // namespace
+
+void TargetChooser::Props::Gather(const platform::World& world) {
+  Keep(world.FindObjectsOfType<Dynamite>(), dynamites);
+  Keep(world.FindObjectsOfType<ArrowBox>(), boxes);
+}
 
 Vector3 TargetChooser::Target::Point() const {
   return collider ? collider->bounds().center : Vector3(0.0f);
@@ -196,7 +218,8 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
   return {};
 }
 
-TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool specialArrow) const {
+TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool specialArrow,
+                                            const Props& props) const {
   const std::vector<Enemy*> threats = Threats(wave);
   // With no ordinary enemy in reach a boss is the target; inside its window there is none
   // and the bot waits.
@@ -209,8 +232,9 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
   const Player* archer = Player::Instance();
   Target best;
   int bestTaken = kEnemiesForDynamite - 1;
-  for (Dynamite* dynamite : world_.FindObjectsOfType<Dynamite>()) {
-    if (dynamite->Explosed()) continue;
+  for (const auto& prop : props.dynamites) {
+    Dynamite* dynamite = Present(prop);
+    if (!dynamite || dynamite->Explosed()) continue;
     const Vector3 at = dynamite->transform().position();
     if (archer && math::Distance(archer->transform().position(), at) <= dynamite->BlastRadius())
       continue;
@@ -236,7 +260,9 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
     cluster = std::max(cluster, near);
   }
   if (!specialArrow && cluster >= kEnemiesForASpecialArrow) {
-    for (ArrowBox* box : world_.FindObjectsOfType<ArrowBox>()) {
+    for (const auto& prop : props.boxes) {
+      ArrowBox* box = Present(prop);
+      if (!box) continue;
       Collider* c = ColliderOf(*box);
       if (reachable(c)) return {c, Kind::ArrowBox};
     }

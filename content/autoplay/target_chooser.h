@@ -16,7 +16,9 @@
 #include "platform/physics/collider.h"
 
 class AggressorWave;
+class ArrowBox;
 class CameraSystem;
+class Dynamite;
 class Enemy;
 
 namespace platform {
@@ -36,11 +38,19 @@ class TargetChooser {
     platform::Vector3 Point() const;
   };
 
-  TargetChooser(platform::World& world, CameraSystem& camera) : world_(world), camera_(camera) {}
+  // The dynamite and arrow boxes of the scene, looked up now and then rather than on every
+  // choice (a look walks the whole scene); gone or hidden ones are passed over.
+  struct Props {
+    std::vector<platform::Ref<Dynamite>> dynamites;
+    std::vector<platform::Ref<ArrowBox>> boxes;
+    void Gather(const platform::World& world);
+  };
+
+  explicit TargetChooser(CameraSystem& camera) : camera_(camera) {}
 
   // The best target of `wave` seen from the camera's aiming place; `specialArrow` says the
   // bow already holds an arrow from a box. Invalid when nothing of the wave is alive.
-  Target Choose(const AggressorWave& wave, bool specialArrow) const;
+  Target Choose(const AggressorWave& wave, bool specialArrow, const Props& props) const;
   // Whether the aim line from the camera's aiming place still reaches `target` first.
   bool Reaches(const Target& target) const;
   // Whether shooting `target` still does any good: its enemy stands, its dynamite has not
@@ -57,7 +67,6 @@ class TargetChooser {
   // The first collider of a standing, hittable boss of the wave that the aim line reaches.
   Target BossTarget(const AggressorWave& wave) const;
 
-  platform::World& world_;
   CameraSystem& camera_;
 };
 

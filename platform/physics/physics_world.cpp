@@ -49,6 +49,11 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  // A body that has stayed slower than the sleeping thresholds this long goes to sleep
+  // (Bullet's default waits two seconds, which keeps every fallen body and broken piece
+  // simulated long after it has come to rest). Bullet keeps this setting for the process;
+  // every world sets the same value.
+  gDeactivationTime = kSecondsToSleep;
   layerMatrix_.fill(0xFFFFFFFFu);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());

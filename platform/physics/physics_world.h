@@ -36,6 +36,9 @@ struct SweepHit;
 
 class PhysicsWorld : public WorldSystem {
  public:
+  // Seconds a body must stay nearly still before it sleeps.
+  static constexpr float kSecondsToSleep = 0.5f;
+
   SystemPriority priority() const override { return SystemPriority::kPhysics; }
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
@@ -147,6 +150,7 @@ class PhysicsWorld : public WorldSystem {
   bool orderDirty_ = true;
   int64_t querySyncFrame_ = -1;
   uint64_t syncedLayerChanges_ = 0;
+  uint64_t syncedParentChanges_ = ~uint64_t{0};
 
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<SweepHit> sweepHits_;

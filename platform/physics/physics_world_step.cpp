@@ -35,9 +35,14 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-  // Re-parented colliders may belong to another body now.
-  for (Collider* c : colliders_) {
-    if (c->transform().parent() != c->syncedParent_) MarkDirty(c);
+  // Re-parented colliders may belong to another body now, and bodies may have moved up or
+  // down the hierarchy (which orders their write-back).
+  const bool reparented = world_.parentChanges() != syncedParentChanges_;
+  syncedParentChanges_ = world_.parentChanges();
+  if (reparented) {
+    for (Collider* c : colliders_) {
+      if (c->transform().parent() != c->syncedParent_) MarkDirty(c);
+    }
   }
   Flush();
   SyncLayers();
@@ -62,7 +67,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     btRigidBody* body = b->body_.get();
     if (!body) continue;
     Transform& t = b->transform();
-    if (t.parent() != nullptr || b->depth_ != 0) {
+    if (reparented && (t.parent() != nullptr || b->depth_ != 0)) {
       int depth = 0;
       for (const Transform* p = t.parent(); p; p = p->parent())
         ++depth;

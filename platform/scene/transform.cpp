@@ -210,6 +210,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
   DetachFromParent();
   parent_ = newParent;
+  ++owner_.world().parentChanges_;
   Scene* scene = newParent ? newParent->owner_.scene() : owner_.scene();
   if (newParent) {
     newParent->children_.push_back(this);

@@ -92,6 +92,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     go->scene_ = parent->gameObject().scene();
     parent->children_.push_back(&go->transform_);
     go->transform_.parent_ = parent;
+    ++parentChanges_;
     go->transform_.MarkDirty();
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
     if (parent->gameObject().destroyRequested()) go->destroyRequested_ = true;
@@ -226,6 +227,7 @@ void World::DestroyNow(GameObject* object) {
     t.parent_ = nullptr;
     t.children_.clear();
   }
+  if (!dying.empty()) ++parentChanges_;
   for (size_t i = dying.size(); i-- > 0;)
     RemoveObjectRecord(dying[i]);
 }

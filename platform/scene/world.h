@@ -131,6 +131,9 @@ class World {
   // Counts layer changes of objects, so that systems keeping a copy of layers (physics)
   // can tell cheaply whether any changed.
   uint64_t layerChanges() const { return layerChanges_; }
+  // Counts changes of parents (an object made under a parent counts as one), so that
+  // systems that follow the hierarchy can tell cheaply whether anything moved in it.
+  uint64_t parentChanges() const { return parentChanges_; }
 
   // Creation of components is deferred while > 0 (prefab and scene builds).
   bool creationDeferred() const { return deferCreation_ > 0; }
@@ -213,6 +216,7 @@ class World {
   std::unique_ptr<PendingLoad> pendingLoad_;
   int deferCreation_ = 0;
   uint64_t layerChanges_ = 0;
+  uint64_t parentChanges_ = 0;
 
   // Per-phase component lists; removed entries are nulled and compacted after the phase.
   std::vector<Component*> updateList_;

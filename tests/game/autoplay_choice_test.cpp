@@ -63,8 +63,10 @@ TEST(AutoplayChoice, ThePlayersChoiceOfTarget) {
     scene.Run(0.5f);
     auto* camera = scene.world.FindObjectOfType<CameraSystem>();
     ASSERT_NE(camera, nullptr);
-    const TargetChooser chooser(scene.world, *camera);
-    const TargetChooser::Target target = chooser.Choose(*scene.wave(0), c.specialArrow);
+    const TargetChooser chooser(*camera);
+    TargetChooser::Props props;
+    props.Gather(scene.world);
+    const TargetChooser::Target target = chooser.Choose(*scene.wave(0), c.specialArrow, props);
     ASSERT_TRUE(target.valid());
     EXPECT_EQ(static_cast<int>(target.kind), static_cast<int>(c.expected))
         << "aimed at " << target.collider->gameObject().name() << " at y " << target.Point().y;
@@ -78,8 +80,10 @@ TEST(AutoplayChoice, NothingLeftStandingIsNoTarget) {
   scene.Run(0.5f);
   scene.KillWave(0);
   auto* camera = scene.world.FindObjectOfType<CameraSystem>();
-  const TargetChooser chooser(scene.world, *camera);
-  EXPECT_FALSE(chooser.Choose(*scene.wave(0), false).valid());
+  const TargetChooser chooser(*camera);
+  TargetChooser::Props props;
+  props.Gather(scene.world);
+  EXPECT_FALSE(chooser.Choose(*scene.wave(0), false, props).valid());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 // interface and the policies pop-up of a first start on screen).
 constexpr uint64_t kGoldenLevelHash = 0x666275629a8f27c6ull;
 // The fight below, seed 1.
-constexpr uint64_t kGoldenFightHash = 0xc951afd91321e4e6ull;
+constexpr uint64_t kGoldenFightHash = 0x86526caf58c6e334ull;
 
 uint64_t GoldenLevelRun() {
   game_test::TempDir dir;
