@@ -280,3 +280,31 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+using namespace platform;
+
+// Re-parenting is noticed at the next step even when nothing else in the scene changed.
+TEST(SceneryFollowTest, AColliderPutUnderABodyAfterManyStepsRidesWithIt) {
+  World world;
+  physics_kit::MakeGround(world);
+  GameObject* cart = physics_kit::MakeBox(world, "Cart", {0, 3, 0}, {1, 0.2f, 1}, true);
+  cart->GetComponent<RigidBody>()->SetKinematic(true);
+  GameObject* flag = world.CreateGameObject("Flag");
+  flag->transform().SetPosition({10, 3, 0});
+  flag->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+  world.RunFrames(120);
+  flag->transform().SetParent(&cart->transform(), false);
+  flag->transform().SetLocalPosition({0, 0.5f, 0});
+  world.RunFrames(1, 0.02f);
+  EXPECT_EQ(flag->GetComponent<Collider>()->attachedRigidbody(), cart->GetComponent<RigidBody>());
+  cart->GetComponent<RigidBody>()->MovePosition({4, 3, 0});
+  world.RunFrames(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({4, 3.5f, -5}, {0, 0, 1}, hit, 10.0f));
+  EXPECT_EQ(&hit.collider->gameObject(), flag);
+  EXPECT_FALSE(Physics::Raycast({10, 3, -5}, {0, 0, 1}, hit, 10.0f));
+}
+
+}  // namespace
