@@ -44,7 +44,8 @@ fs::path BenchFolder() {
   return dir;
 }
 
-// One level from its start to its win or loss, played by the bot.
+// One level from its start to its win or loss, played by the bot: every shipped level,
+// the fifteen designed ones and the three boss fights.
 void BM_AutoplayWholeLevel(benchmark::State& state) {
   const std::vector<std::string> levels = ShippedLevels();
   const size_t index = static_cast<size_t>(state.range(0));
@@ -90,7 +91,7 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
   state.counters["won"] = static_cast<double>(won) / std::max(played, 1);
 }
 BENCHMARK(BM_AutoplayWholeLevel)
-    ->DenseRange(0, 14, 7)
+    ->DenseRange(0, 17, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -74,7 +74,7 @@ class Transform {
 
   // Incremented on every change of this transform's world pose (for systems that
   // mirror transforms, like physics, to notice moves cheaply).
-  uint32_t version() const;
+  uint32_t version() const { return version_; }
 
  private:
   friend class GameObject;
