@@ -48,6 +48,10 @@ void InstallServices(platform::World& world, const AppOptions& options);
 // absolute, or ~/.local/share/archery; without HOME, the account's home folder (or
 // ./archery-data, made absolute), printed so the player knows where progress went.
 std::filesystem::path DefaultDataDirectory();
+// Where baked navigation meshes are kept: `<data-dir>/cache/navmesh` when a data folder is
+// given, else $XDG_CACHE_HOME/archery/navmesh when it is absolute, or
+// ~/.cache/archery/navmesh; empty (meshes are kept in memory only) without a usable HOME.
+std::filesystem::path NavMeshCacheDirectory(const std::filesystem::path& dataDirOption);
 
 // Runs the world without a window at a fixed 1/60 s per frame. Returns the exit code.
 int RunHeadless(const AppOptions& options);

@@ -33,4 +33,17 @@ std::filesystem::path DefaultDataDirectory() {
   return where;
 }
 
+std::filesystem::path NavMeshCacheDirectory(const std::filesystem::path& dataDirOption) {
+  if (!dataDirOption.empty()) return dataDirOption / "cache" / "navmesh";
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    const std::filesystem::path cacheHome(xdg);
+    if (cacheHome.is_absolute()) return cacheHome / "archery" / "navmesh";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    const std::filesystem::path homeDir(home);
+    if (homeDir.is_absolute()) return homeDir / ".cache" / "archery" / "navmesh";
+  }
+  return {};
+}
+
 }  // namespace app

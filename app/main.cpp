@@ -10,11 +10,12 @@
 #include "content/content_directory.h"
 #include "content/level_check.h"
 #include "game/devtools/dev_panel_button.h"
+#include "platform/navigation/nav_mesh_cache.h"
 
 namespace {
 
 // `archery check-levels`: validates the level list and every level file it names, and proves
-// each level playable on its navigation mesh.
+// each level playable on its navigation mesh (baking the mesh for the game to load).
 int CheckLevels() {
   const std::filesystem::path dir = content::ContentDirectory();
   if (dir.empty()) {
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
   DevPanelButton::SetEnabledForEveryLevel(dev);
+  // The level check bakes every level's navigation mesh; the game reads them back.
+  platform::NavMeshCache::Shared().SetFolder(app::NavMeshCacheDirectory(dataDir));
   if (checkLevels->parsed()) return CheckLevels();
   app::StopSignals::Install();
 

@@ -1,8 +1,8 @@
 // Costs of whole levels as the autoplay bot plays them headless (simulated seconds per
 // wall second, the slowest frame), and of loading a level: the file, the scene and its
 // navigation mesh, for every shipped level and for a generated 100 x 100 level with 50
-// obstacles, with the mesh baked once (as the level check or a first load leaves it) and
-// built from nothing.
+// obstacles, with the mesh built before in the same process, baked to a file by an earlier
+// run, and built from nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -95,9 +95,20 @@ BENCHMARK(BM_AutoplayWholeLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// How a level's navigation mesh is found when it loads.
+enum class MeshFrom {
+  Memory,  // built before in this process
+  File,    // baked to a file (by the level check or an earlier run), not yet in memory
+  Build,   // built from nothing
+};
+
 // A loaded level: its file read, its scene built, its navigation mesh in place.
-void LoadLevels(benchmark::State& state, const std::vector<std::string>& paths, bool cold) {
+void LoadLevels(benchmark::State& state, const std::vector<std::string>& paths) {
+  const auto from = static_cast<MeshFrom>(state.range(0));
   platform::LogCapture quiet;
+  platform::NavMeshCache& cache = platform::NavMeshCache::Shared();
+  const fs::path baked = BenchFolder() / "navmesh";
+  cache.SetFolder(from == MeshFrom::File ? baked : fs::path());
   platform::World world;
   content::RegisterGameScenes(world);
   // Baked once, as the level check or the first load leaves it.
@@ -106,8 +117,9 @@ void LoadLevels(benchmark::State& state, const std::vector<std::string>& paths, 
   double slowest = 0.0;
   size_t next = 0;
   int polygons = 0;
+  const int fileHits = cache.fileHits();
   for (auto _ : state) {
-    if (cold) platform::NavMeshCache::Shared().Clear();
+    if (from != MeshFrom::Memory) cache.Clear();
     const auto start = Clock::now();
     const bool loaded = world.LoadSceneImmediate(paths[next]);
     auto& nav = world.GetSystem<platform::Navigation>();
@@ -115,20 +127,25 @@ void LoadLevels(benchmark::State& state, const std::vector<std::string>& paths, 
     slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
     if (!loaded || !nav.hasNavMesh()) {
       state.SkipWithError("the level did not load with a navigation mesh");
-      return;
+      break;
     }
     polygons = nav.polygonCount();
     next = (next + 1) % paths.size();
     quiet.Clear();
   }
+  cache.SetFolder({});
+  state.counters["read_from_file"] = cache.fileHits() - fileHits;
   state.counters["slowest_ms"] = slowest * 1000.0;
   state.counters["polygons"] = polygons;
 }
 
 void BM_LoadShippedLevels(benchmark::State& state) {
-  LoadLevels(state, ShippedLevels(), state.range(0) != 0);
+  LoadLevels(state, ShippedLevels());
 }
-BENCHMARK(BM_LoadShippedLevels)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadShippedLevels)
+    ->ArgName("mesh_from_memory0_file1_build2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 // 100 x 100 of ground with 50 walls across it, one wave of two enemies at the far end.
 fs::path GeneratedLevel() {
@@ -156,8 +173,11 @@ fs::path GeneratedLevel() {
 }
 
 void BM_LoadGeneratedLevel(benchmark::State& state) {
-  LoadLevels(state, {GeneratedLevel().string()}, state.range(0) != 0);
+  LoadLevels(state, {GeneratedLevel().string()});
 }
-BENCHMARK(BM_LoadGeneratedLevel)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGeneratedLevel)
+    ->ArgName("mesh_from_memory0_file1_build2")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/debug_log.h"
+#include "platform/navigation/nav_mesh_file.h"
+
 namespace platform {
 
 namespace {
@@ -67,9 +70,53 @@ std::string NavMeshCache::Key(const NavGeometry& geometry, const std::vector<Nav
   return key;
 }
 
+void NavMeshCache::SetFolder(std::filesystem::path folder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  folder_ = std::move(folder);
+}
+
+std::filesystem::path NavMeshCache::folder() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return folder_;
+}
+
+NavMeshCache::Entry& NavMeshCache::Keep(const std::string& key) {
+  if (entries_.size() >= kCapacity && !entries_.count(key)) {
+    auto oldest = std::min_element(
+        entries_.begin(), entries_.end(),
+        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    entries_.erase(oldest);
+  }
+  return entries_[key];
+}
+
+bool NavMeshCache::ReadBaked(const std::string& key) {
+  if (folder_.empty()) return false;
+  const std::filesystem::path file = folder_ / NavMeshFile::NameFor(key);
+  NavMeshFileData baked;
+  std::string why;
+  if (!NavMeshFile::Read(file, key, baked, why)) {
+    if (!why.empty())
+      DebugLog::LogWarning("Navigation: the baked mesh " + file.string() + " is not used (" + why +
+                           "); it is built again");
+    return false;
+  }
+  Entry& entry = Keep(key);
+  entry.data = std::move(baked.tile);
+  entry.polygonCount = baked.polygonCount;
+  entry.gridWidth = baked.gridWidth;
+  entry.gridHeight = baked.gridHeight;
+  return true;
+}
+
 bool NavMeshCache::Find(const std::string& key, NavBuildResult& out) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = entries_.find(key);
+  bool fromFile = false;
+  if (it == entries_.end() && ReadBaked(key)) {
+    it = entries_.find(key);
+    fromFile = true;
+  }
   if (it == entries_.end()) {
     ++misses_;
     return false;
@@ -83,10 +130,14 @@ bool NavMeshCache::Find(const std::string& key, NavBuildResult& out) {
   if (!mesh ||
       dtStatusFailed(mesh->init(data, static_cast<int>(entry.data.size()), DT_TILE_FREE_DATA))) {
     dtFree(data);
+    // Not a mesh this build of Detour takes (a file baked by another version): build anew.
+    entries_.erase(it);
+    ++misses_;
     return false;
   }
   entry.lastUse = ++clock_;
   ++hits_;
+  if (fromFile) ++fileHits_;
   out = NavBuildResult();
   out.mesh = std::move(mesh);
   out.polygonCount = entry.polygonCount;
@@ -103,18 +154,19 @@ void NavMeshCache::Store(const std::string& key, const NavBuildResult& built) {
   const dtMeshTile* tile = mesh.getTile(0);
   if (!tile || !tile->header || !tile->data || tile->dataSize <= 0) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (entries_.size() >= kCapacity && !entries_.count(key)) {
-    auto oldest = std::min_element(
-        entries_.begin(), entries_.end(),
-        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
-    entries_.erase(oldest);
-  }
-  Entry& entry = entries_[key];
+  Entry& entry = Keep(key);
   entry.data.assign(tile->data, tile->data + tile->dataSize);
   entry.polygonCount = built.polygonCount;
   entry.gridWidth = built.gridWidth;
   entry.gridHeight = built.gridHeight;
   entry.lastUse = ++clock_;
+  if (folder_.empty()) return;
+  NavMeshFileData baked{entry.data, entry.polygonCount, entry.gridWidth, entry.gridHeight};
+  const std::filesystem::path file = folder_ / NavMeshFile::NameFor(key);
+  std::string error;
+  if (!NavMeshFile::Write(file, key, baked, error))
+    DebugLog::LogWarning("Navigation: the mesh could not be baked to " + file.string() + " (" +
+                         error + ")");
 }
 
 void NavMeshCache::Clear() {

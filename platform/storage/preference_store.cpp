@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/core/debug_log.h"
+#include "platform/storage/file_write.h"
 #include "platform/storage/json_text.h"
 
 namespace platform {
@@ -73,53 +74,6 @@ std::string Classify(const nlohmann::json& entry, PreferenceStore::Value& value)
     return "not an int, a float or a string";
   }
   return {};
-}
-
-// Creates `dir/<name>.tmp-<pid>-<n>` exclusively: never an existing file, never through a
-// link, never the file of another copy of the game.
-int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temp,
-                        std::string& error) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = target;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) break;
-  }
-  error = std::strerror(errno);
-  return -1;
-}
-
-bool WriteAllAndSync(int fd, const std::string& data, std::string& error) {
-  size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-void SyncDirectory(const std::filesystem::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
@@ -282,7 +236,7 @@ bool PreferenceStore::Save() {
     DebugLog::LogError("Couldn't save preferences to " + temp.string() + ": " + error);
     return false;
   }
-  if (!WriteAllAndSync(fd, text, error)) {
+  if (!WriteAllAndClose(fd, text, true, error)) {
     DebugLog::LogError("Couldn't save preferences to " + temp.string() + ": " + error);
     std::filesystem::remove(temp, ec);
     return false;

@@ -53,10 +53,18 @@ TEST(CommandLine, BadArgumentsAreRejected) {
       0);
 }
 
-TEST(CommandLine, CheckLevelsValidatesTheShippedLevels) {
-  const ArcheryRun r = RunArchery("check-levels");
+TEST(CommandLine, CheckLevelsValidatesTheShippedLevelsAndBakesTheirMeshes) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("archery-bake-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const ArcheryRun r = RunArchery("--data-dir " + dir.string() + " check-levels");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("is valid"), std::string::npos) << r.output;
+  int baked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "cache" / "navmesh"))
+    baked += entry.path().extension() == ".navmesh";
+  EXPECT_GE(baked, 15) << "every level's mesh is baked for the game";
+  std::filesystem::remove_all(dir);
 }
 
 namespace {

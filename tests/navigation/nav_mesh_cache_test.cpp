@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_cache.h"
+#include "platform/navigation/nav_mesh_file.h"
 #include "tests/navigation/nav_scene.h"
 
 namespace {
@@ -69,6 +77,140 @@ TEST(NavMeshCache, KeepsAtMostItsCapacity) {
     BuildYard(-4.0f + 0.1f * static_cast<float>(i));
   EXPECT_EQ(cache.size(), NavMeshCache::kCapacity);
   cache.Clear();
+}
+
+namespace fs = std::filesystem;
+
+// The shared cache baking into a folder of the test's own; memory and folder are left as
+// they were found.
+struct BakedFolder {
+  BakedFolder() {
+    path = fs::temp_directory_path() / ("archery-navbake-" + std::to_string(::getpid()));
+    fs::remove_all(path);
+    NavMeshCache::Shared().Clear();
+    NavMeshCache::Shared().SetFolder(path);
+  }
+  ~BakedFolder() {
+    NavMeshCache::Shared().SetFolder({});
+    NavMeshCache::Shared().Clear();
+    fs::remove_all(path);
+  }
+  // The one baked file.
+  fs::path File() const {
+    for (const auto& e : fs::directory_iterator(path))
+      if (e.path().extension() == ".navmesh") return e.path();
+    return {};
+  }
+  fs::path path;
+};
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Overwrite(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(NavMeshCache, ABakedMeshIsReadBackByALaterRunInsteadOfBuilt) {
+  BakedFolder folder;
+  NavMeshCache& cache = NavMeshCache::Shared();
+  const Built built = BuildYard(-2.0f);
+  ASSERT_TRUE(built.path);
+  ASSERT_FALSE(folder.File().empty()) << "the build was not baked";
+  // A later run: nothing in memory, the file in the folder.
+  cache.Clear();
+  const int fileHits = cache.fileHits(), misses = cache.misses();
+  const Built again = BuildYard(-2.0f);
+  EXPECT_EQ(cache.fileHits(), fileHits + 1);
+  EXPECT_EQ(cache.misses(), misses);
+  EXPECT_EQ(again.polygons, built.polygons);
+  EXPECT_FLOAT_EQ(again.length, built.length);
+  // Another ground is another file; the first one is not taken for it.
+  cache.Clear();
+  BuildYard(2.0f);
+  EXPECT_EQ(cache.misses(), misses + 1);
+}
+
+TEST(NavMeshCache, ADamagedOrForeignBakedFileIsRefusedRebuiltAndReplaced) {
+  struct Case {
+    const char* what;
+    std::string (*damage)(const std::string& good);
+  };
+  const Case cases[] = {
+      {"cut short", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
+      {"one byte changed",
+       [](const std::string& good) {
+         std::string bad = good;
+         bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x5a);
+         return bad;
+       }},
+      {"empty", [](const std::string&) { return std::string(); }},
+      {"not a mesh at all", [](const std::string&) { return std::string(4096, 'x'); }},
+      {"baked from other input",
+       [](const std::string& good) {
+         // A whole, well-formed file, but for a different key.
+         NavMeshFileData data;
+         data.tile.assign(good.begin(), good.begin() + 256);
+         data.polygonCount = 1;
+         return NavMeshFile::Encode("another level", data);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BakedFolder folder;
+    NavMeshCache& cache = NavMeshCache::Shared();
+    const Built built = BuildYard(-2.0f);
+    const fs::path file = folder.File();
+    ASSERT_FALSE(file.empty());
+    const std::string good = Bytes(file);
+    Overwrite(file, c.damage(good));
+    cache.Clear();
+    platform::LogCapture log;
+    const int misses = cache.misses();
+    const Built again = BuildYard(-2.0f);
+    EXPECT_EQ(cache.misses(), misses + 1) << "a damaged file was used";
+    EXPECT_TRUE(log.Contains("is not used")) << "the refusal was not logged";
+    EXPECT_EQ(again.polygons, built.polygons);
+    EXPECT_TRUE(again.path);
+    // The rebuild baked a good file again.
+    EXPECT_EQ(Bytes(file), good);
+  }
+}
+
+TEST(NavMeshCache, ATileWhoseCountsOverrunItIsRefusedEvenWithAGoodChecksum) {
+  BakedFolder folder;
+  BuildYard(-2.0f);
+  const fs::path file = folder.File();
+  ASSERT_FALSE(file.empty());
+  // Read the file back, then lie about the polygon count under a fresh checksum.
+  NavMeshFileData data;
+  std::string why;
+  const std::string bytes = Bytes(file);
+  // The file begins with its magic (8 bytes), its format (4) and the key's size (8).
+  uint64_t keySize = 0;
+  std::memcpy(&keySize, bytes.data() + 12, sizeof keySize);
+  const std::string realKey = bytes.substr(20, static_cast<size_t>(keySize));
+  ASSERT_TRUE(NavMeshFile::Read(file, realKey, data, why)) << why;
+  dtMeshHeader header;
+  std::memcpy(&header, data.tile.data(), sizeof header);
+  header.polyCount = 1 << 20;
+  std::memcpy(data.tile.data(), &header, sizeof header);
+  Overwrite(file, NavMeshFile::Encode(realKey, data));
+  NavMeshFileData read;
+  EXPECT_FALSE(NavMeshFile::Read(file, realKey, read, why));
+  EXPECT_NE(why.find("not one this game's navigation reads"), std::string::npos) << why;
+}
+
+TEST(NavMeshCache, AFolderThatCannotBeWrittenOnlyCostsTheBake) {
+  BakedFolder folder;
+  // A file where the folder should be.
+  std::ofstream(folder.path) << "not a folder";
+  platform::LogCapture log;
+  const Built built = BuildYard(-2.0f);
+  EXPECT_TRUE(built.path);
+  EXPECT_TRUE(log.Contains("could not be baked"));
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ inline ArcheryRun RunArcheryOnce(const ArcheryLaunch& launch) {
     cmd.append("cd ").append(ShellQuoted(launch.workingDir.string())).append(" && ");
   }
   cmd.append("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u ARCHERY_CONTENT_DIR");
+  // Baked meshes go to a folder of the build's own, never the user's cache.
+  cmd.append(" XDG_CACHE_HOME=")
+      .append(ShellQuoted(
+          (std::filesystem::path(ARCHERY_BINARY).parent_path() / "test-cache").string()));
   for (const std::string& setting : launch.environment)
     cmd.append(" ").append(ShellQuoted(setting));
   if (launch.underXvfb) {
