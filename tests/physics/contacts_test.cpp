@@ -113,9 +113,7 @@ TEST_F(ContactsTest, DisablingDeactivatingOrDestroyingSceneryRemovesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World w;
-    GameObject* ground = MakeGround(w);
-    GameObject* ball = MakeSphere(w, "Ball", {0, 0.6f, 0}, 0.5f, true);
-    w.RunFrames(240);
+    const auto [ground, ball] = physics_kit::MakeRestingBall(w);
     ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.05f);
     // Resting long enough to have gone to sleep; removing the ground still wakes it.
     ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());

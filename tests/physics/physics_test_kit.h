@@ -41,6 +41,19 @@ inline GameObject* MakeGround(World& w) {
   return MakeBox(w, "Ground", Vector3(0, -0.5f, 0), Vector3(200, 1, 200), false);
 }
 
+// A ball of radius 0.5 on the ground slab, left long enough to come to rest and sleep.
+struct RestingBall {
+  GameObject* ground = nullptr;
+  GameObject* ball = nullptr;
+};
+inline RestingBall MakeRestingBall(World& w) {
+  RestingBall r;
+  r.ground = MakeGround(w);
+  r.ball = MakeSphere(w, "Ball", Vector3(0, 0.6f, 0), 0.5f, true);
+  w.RunFrames(240);
+  return r;
+}
+
 struct Ragdoll {
   GameObject* root = nullptr;
   std::vector<platform::RigidBody*> bodies;

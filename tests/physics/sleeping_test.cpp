@@ -103,9 +103,7 @@ TEST(SleepingTest, ScenerySleepsAndStillDisturbsWhatRestsOnOrNearIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World w;
-    GameObject* ground = MakeGround(w);
-    GameObject* ball = MakeSphere(w, "Ball", {0, 0.6f, 0}, 0.5f, true);
-    w.RunFrames(240);
+    const auto [ground, ball] = physics_kit::MakeRestingBall(w);
     ASSERT_TRUE(ball->GetComponent<RigidBody>()->IsSleeping());
     const btCollisionObject* slab = nullptr;
     auto& bullet = w.GetSystem<PhysicsWorld>().bulletWorld();
