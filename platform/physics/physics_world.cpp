@@ -48,6 +48,29 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
+namespace {
+
+// Bullet's world, except that bodies asleep are not integrated ahead each step: Bullet
+// damps and predicts every dynamic body, asleep or not, and a level keeps every fallen
+// enemy and broken piece. A body asleep has no velocity, so its prediction is where it is.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+        continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   // A body that has stayed slower than the sleeping thresholds this long goes to sleep
   // (Bullet's default waits two seconds, which keeps every fallen body and broken piece
@@ -59,8 +82,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              config_.get());
   dynamics_->setGravity(ToBt(gravity_));
   // Bounds of scenery and of bodies at rest are brought up to date where they move (the
   // sync before the step, the queries' sync, the sweeps), not for every object each step.
