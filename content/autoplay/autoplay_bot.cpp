@@ -51,9 +51,7 @@ constexpr float kScreenPatience = 6.0f;
 constexpr int64_t kPopUpGlance = 10;
 constexpr int64_t kPopUpGlanceInPlay = 300;
 constexpr int64_t kScreenGlance = 6;
-// Frames between two looks for the scene's props during a wave, and for an aim button
-// that is not up yet.
-constexpr int64_t kPropsGlance = 60;
+// Frames between two looks for an aim button that is not up yet.
 constexpr int64_t kAimButtonGlance = 10;
 
 Vector2 Centre(const platform::GameObject& go) {
@@ -239,10 +237,11 @@ void AutoplayBot::Play() {
   const bool ready = wave && !archer->IsMoving() && !archer->IsDead();
   const TargetChooser chooser(*camera);
   const int64_t next = world_.clock().frameCount + 1;
-  if (wave && (wave != propsWave_ || FramesSince(propsLook_) >= kPropsGlance)) {
+  // A level's props are all placed when it loads and only go (blown up, shot, broken), so
+  // one look as each wave starts is enough.
+  if (wave && wave != propsWave_) {
     props_.Gather(world_);
     propsWave_ = wave;
-    propsLook_ = world_.clock().frameCount;
   }
 
   if (!down_) {

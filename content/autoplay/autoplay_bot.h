@@ -86,10 +86,9 @@ class AutoplayBot {
   platform::Ref<CameraSystem> camera_;
   platform::Ref<platform::GameObject> aimButton_;
   int64_t aimButtonLook_ = -1;
-  // The scene's props as of the last look: at each wave's start and now and then after.
+  // The scene's props as of the current wave's start.
   TargetChooser::Props props_;
   const AggressorWave* propsWave_ = nullptr;
-  int64_t propsLook_ = -1;
   bool inLevel_ = false;
   bool ended_ = false;
   bool lastWon_ = false;

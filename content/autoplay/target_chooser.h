@@ -38,8 +38,8 @@ class TargetChooser {
     platform::Vector3 Point() const;
   };
 
-  // The dynamite and arrow boxes of the scene, looked up now and then rather than on every
-  // choice (a look walks the whole scene); gone or hidden ones are passed over.
+  // The dynamite and arrow boxes of the scene, looked up once rather than on every choice
+  // (a look walks the whole scene); gone or hidden ones are passed over.
   struct Props {
     std::vector<platform::Ref<Dynamite>> dynamites;
     std::vector<platform::Ref<ArrowBox>> boxes;
