@@ -83,16 +83,8 @@ void BossCar::Dead() {
   _explosed = true;
   if (_smokeCor) StopRoutine(_smokeCor);
   if (platform::ParticleSystem* smoke = _smoke.get()) smoke->gameObject().SetActive(false);
-  if (_explose) {
-    platform::GameObject* copy =
-        world().Instantiate(_explose, transform().position(), platform::math::Identity());
-    if (::Explose* blast = copy ? copy->GetComponent<::Explose>() : nullptr)
-      blast->Activate(_damage, _radius, GetComponent<platform::Collider>());
-    else
-      platform::DebugLog::LogError("[BossCar] " + _explose.name + " carries no Explose");
-  } else {
-    platform::DebugLog::LogError("[BossCar] " + name() + " has no explosion template");
-  }
+  ::Explose::SetOff(*this, "BossCar", _explose, transform().position(), _damage, _radius,
+                    GetComponent<platform::Collider>());
   DeadFinish();
 }
 

@@ -223,19 +223,12 @@ void BossHelicopter::Dead() {
   _explosed = true;
   if (_smokeCor) StopRoutine(_smokeCor);
   if (platform::ParticleSystem* smoke = _smoke.get()) smoke->gameObject().SetActive(false);
-  if (_explose) {
-    const Vector3 own = transform().position();
-    platform::GameObject* floor = _destroyPosition.get();
-    const float height = floor ? floor->transform().position().y : own.y;
-    platform::GameObject* copy =
-        world().Instantiate(_explose, Vector3(own.x, height, own.z), math::Identity());
-    if (::Explose* blast = copy ? copy->GetComponent<::Explose>() : nullptr)
-      blast->Activate(_damage, _radius, GetComponent<platform::Collider>());
-    else
-      platform::DebugLog::LogError("[BossHelicopter] " + _explose.name + " carries no Explose");
-  } else {
-    platform::DebugLog::LogError("[BossHelicopter] " + name() + " has no explosion template");
-  }
+  // The blast goes off on the ground under the helicopter.
+  const Vector3 own = transform().position();
+  const platform::GameObject* floor = _destroyPosition.get();
+  const float height = floor ? floor->transform().position().y : own.y;
+  ::Explose::SetOff(*this, "BossHelicopter", _explose, Vector3(own.x, height, own.z), _damage,
+                    _radius, GetComponent<platform::Collider>());
   DeadFinish();
 }
 

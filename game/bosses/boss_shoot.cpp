@@ -3,6 +3,7 @@
 #include "game/bosses/boss_car.h"
 #include "game/enemies/aggressor.h"
 #include "game/enemies/enemy_animation_callback.h"
+#include "game/enemies/shot_aim.h"
 #include "game/player/player.h"
 #include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
@@ -41,8 +42,7 @@ void BossShoot::Start() {
   // On the first frame, so the archer of the scene is found rather than made up.
   if (Player* player = Player::Instance()) {
     player->OnDead.Subscribe(this, &BossShoot::StopShoot);
-    platform::GameObject* hitPoint = player->HitPoint();
-    targetPos = (hitPoint ? hitPoint->transform() : player->transform()).position();
+    targetPos = player->HitPosition();
   }
   StartRoutine(LookAtTargetPos());
 }
@@ -87,23 +87,9 @@ void BossShoot::Shoot() {
     // A scene without the level's pools: the shot is decided but nothing flies.
     platform::DebugLog::LogError(std::string("[BossShoot] ") + e.what());
   }
-  const float r = platform::Random::Shared().Value();
-  bool hit = r <= _hitChance || _missCount >= _maxMissCount;
-  const int missPoints = player->LiveMissPointCount();
-  if (!hit && missPoints == 0) hit = true;
-  platform::Vector3 target;
-  if (hit) {
-    platform::GameObject* hitPoint = player->HitPoint();
-    target = (hitPoint ? hitPoint->transform() : player->transform()).position();
-    _missCount = 0;
-  } else {
-    target = player->LiveMissPoint(platform::Random::Shared().Range(0, missPoints))
-                 ->transform()
-                 .position();
-    ++_missCount;
-  }
-  targetPos = target;
-  if (bullet) bullet->StartFly(target, hit, 1.0f);
+  const ShotAim aim = ShotAim::At(*player, _hitChance, _maxMissCount, _missCount);
+  targetPos = aim.target;
+  if (bullet) bullet->StartFly(aim.target, aim.hit, 1.0f);
 }
 
 platform::Routine BossShoot::LookAtTargetPos() {

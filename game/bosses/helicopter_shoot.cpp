@@ -1,5 +1,6 @@
 #include "game/bosses/helicopter_shoot.h"
 
+#include "game/enemies/shot_aim.h"
 #include "game/player/player.h"
 #include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
@@ -47,20 +48,6 @@ void HelicopterShoot::Shoot() {
   } catch (const KeyNotFoundException& e) {
     platform::DebugLog::LogError(std::string("[HelicopterShoot] ") + e.what());
   }
-  const float r = platform::Random::Shared().Value();
-  bool hit = r <= _hitChance || _missCount >= _maxMissCount;
-  const int missPoints = player->LiveMissPointCount();
-  if (!hit && missPoints == 0) hit = true;
-  platform::Vector3 target;
-  if (hit) {
-    platform::GameObject* hitPoint = player->HitPoint();
-    target = (hitPoint ? hitPoint->transform() : player->transform()).position();
-    _missCount = 0;
-  } else {
-    target = player->LiveMissPoint(platform::Random::Shared().Range(0, missPoints))
-                 ->transform()
-                 .position();
-    ++_missCount;
-  }
-  if (bullet) bullet->StartFly(target, hit, _fxScaleMult);
+  const ShotAim aim = ShotAim::At(*player, _hitChance, _maxMissCount, _missCount);
+  if (bullet) bullet->StartFly(aim.target, aim.hit, _fxScaleMult);
 }

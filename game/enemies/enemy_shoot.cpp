@@ -2,6 +2,7 @@
 
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_callback.h"
+#include "game/enemies/shot_aim.h"
 #include "game/enemies/weapon.h"
 #include "game/player/player.h"
 #include "game/pools/pool_manager.h"
@@ -90,24 +91,9 @@ void EnemyShoot::Shoot() {
     // A scene without the level's pools: the shot is decided but nothing flies.
     platform::DebugLog::LogError(std::string("[EnemyShoot] ") + e.what());
   }
-  const float r = platform::Random::Shared().Value();
-  bool hit = r <= _hitChance || _missCount >= _maxMissCount;
-  const int missPoints = player->LiveMissPointCount();
-  if (!hit && missPoints == 0) {
+  const ShotAim aim = ShotAim::At(*player, _hitChance, _maxMissCount, _missCount);
+  if (aim.noMissPoint)
     platform::DebugLog::LogWarning("[EnemyShoot] the archer has no miss points; the shot hits");
-    hit = true;
-  }
-  if (!hit) {
-    platform::GameObject* point =
-        player->LiveMissPoint(platform::Random::Shared().Range(0, missPoints));
-    ++_missCount;
-    if (bullet) bullet->StartFly(point->transform().position(), false, 1.0f);
-    return;
-  }
-  OnBestShoot.Raise();
-  _missCount = 0;
-  platform::GameObject* hitPoint = player->HitPoint();
-  const platform::Vector3 target =
-      (hitPoint ? hitPoint->transform() : player->transform()).position();
-  if (bullet) bullet->StartFly(target, true, 1.0f);
+  if (aim.hit) OnBestShoot.Raise();
+  if (bullet) bullet->StartFly(aim.target, aim.hit, 1.0f);
 }

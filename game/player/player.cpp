@@ -31,6 +31,11 @@ int Player::LiveMissPointCount() const {
   return n;
 }
 
+platform::Vector3 Player::HitPosition() const {
+  const platform::GameObject* hitPoint = _hitPoint.get();
+  return (hitPoint ? hitPoint->transform() : transform()).position();
+}
+
 platform::GameObject* Player::LiveMissPoint(int index) const {
   for (const auto& point : _missPoints) {
     if (!point) continue;

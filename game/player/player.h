@@ -47,6 +47,8 @@ class Player : public Singleton<Player> {
   int LiveMissPointCount() const;
   platform::GameObject* LiveMissPoint(int index) const;
   platform::GameObject* HitPoint() const { return _hitPoint.get(); }
+  // Where shots that hit the archer go: the hit point, or the archer's own place without one.
+  platform::Vector3 HitPosition() const;
   ::PlayerShoot* PlayerShoot() const;
   platform::Animator* Animator() const;
   float TimeLookAtEnemyDie() const { return timeLookAtEnemyDie; }

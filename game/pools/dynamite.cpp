@@ -19,16 +19,8 @@ void Dynamite::Explose() {
   // A chained blast comes back here while this one is still handing out its hits.
   if (_explosed) return;
   _explosed = true;
-  if (_explose) {
-    platform::GameObject* copy =
-        world().Instantiate(_explose, transform().position(), platform::math::Identity());
-    if (::Explose* blast = copy ? copy->GetComponent<::Explose>() : nullptr)
-      blast->Activate(_damage, _radius, GetComponent<platform::Collider>());
-    else
-      platform::DebugLog::LogError("[Dynamite] " + _explose.name + " carries no Explose");
-  } else {
-    platform::DebugLog::LogError("[Dynamite] " + name() + " has no explosion template");
-  }
+  ::Explose::SetOff(*this, "Dynamite", _explose, transform().position(), _damage, _radius,
+                    GetComponent<platform::Collider>());
   Dead();
 }
 

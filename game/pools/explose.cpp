@@ -1,6 +1,7 @@
 #include "game/pools/explose.h"
 
 #include "game/core/i_damagable.h"
+#include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 
 void Explose::Awake() {
@@ -33,4 +34,20 @@ void Explose::Activate(int damage, float radius, platform::Collider* owner) {
 platform::Routine Explose::WaitAndDestroy() {
   co_await platform::WaitForSeconds(DurationOf(_particleSystem.get()) + 1.0f);
   world().Destroy(&gameObject());
+}
+
+void Explose::SetOff(platform::Component& source, const char* who, const platform::Prefab& blast,
+                     const platform::Vector3& at, int damage, float radius,
+                     platform::Collider* owner) {
+  if (!blast) {
+    platform::DebugLog::LogError(std::string("[") + who + "] " + source.name() +
+                                 " has no explosion template");
+    return;
+  }
+  platform::GameObject* copy = source.world().Instantiate(blast, at, platform::math::Identity());
+  if (Explose* explose = copy ? copy->GetComponent<Explose>() : nullptr)
+    explose->Activate(damage, radius, owner);
+  else
+    platform::DebugLog::LogError(std::string("[") + who + "] " + blast.name +
+                                 " carries no Explose");
 }

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene/component.h"
+#include "platform/scene/prefab.h"
 
 class Explose : public platform::Component {
  public:
@@ -19,6 +20,12 @@ class Explose : public platform::Component {
 
   // The copy must already stand at the centre of the blast. `owner` may be null.
   void Activate(int damage, float radius, platform::Collider* owner);
+  // Makes a blast from `blast` at `at` on behalf of `source` and activates it, sparing
+  // `owner`; a missing template, or one without an Explose, is logged under `source`'s
+  // name and `who`.
+  static void SetOff(platform::Component& source, const char* who, const platform::Prefab& blast,
+                     const platform::Vector3& at, int damage, float radius,
+                     platform::Collider* owner);
 
   float Radius() const { return _radius; }
   uint32_t Mask() const { return _mask; }
