@@ -8,19 +8,16 @@
 #include "platform/scene/world.h"
 
 void BossCar::SetSceneReferences(const SceneReferences& refs) {
-  _timeBeforeSmoke = refs.timeBeforeSmoke;
   _driver = refs.driver;
   _explose = refs.explose;
   _damage = refs.damage;
   _radius = refs.radius;
-  _smoke = refs.smoke;
-  normalModel = refs.normalModel;
-  destroyModel = refs.destroyModel;
+  _wreck.Set(refs.timeBeforeSmoke, refs.smoke, refs.normalModel, refs.destroyModel);
 }
 
 void BossCar::GetDamage(int /*damage*/, bool /*byArrow*/) {
-  if (_invulnerability) return;
-  _invulnerability = true;
+  if (_wreck.invulnerable) return;
+  _wreck.invulnerable = true;
   const int n = hitCount++;
   switch (n) {
     case 0:
@@ -42,7 +39,7 @@ void BossCar::GetDamage(int /*damage*/, bool /*byArrow*/) {
       break;
   }
   if (IsDead()) return;
-  _invulnerability = true;
+  _wreck.invulnerable = true;
   if (gameObject().activeInHierarchy()) StartRoutine(ReturnVulnerability());
 }
 
@@ -57,32 +54,12 @@ void BossCar::DriverDead() {
   StartRoutine(StartSmoke());
 }
 
-void BossCar::ChangeModel() {
-  if (platform::GameObject* model = normalModel.get()) model->SetActive(false);
-  if (platform::GameObject* model = destroyModel.get()) model->SetActive(true);
-}
-
-platform::Routine BossCar::ChangeModelWait(float time) {
-  co_await platform::WaitForSeconds(time);
-  ChangeModel();
-}
-
-platform::Routine BossCar::StartSmoke() {
-  co_await platform::WaitForSeconds(_timeBeforeSmoke);
-  if (platform::ParticleSystem* smoke = _smoke.get()) smoke->gameObject().SetActive(true);
-}
-
-platform::Routine BossCar::ReturnVulnerability() {
-  co_await platform::WaitForSeconds(kInvulnerabilityTime);
-  _invulnerability = false;
-}
-
 void BossCar::Dead() {
   Aggressor::Dead();
   if (_explosed) return;
   _explosed = true;
   if (_smokeCor) StopRoutine(_smokeCor);
-  if (platform::ParticleSystem* smoke = _smoke.get()) smoke->gameObject().SetActive(false);
+  _wreck.HideSmoke();
   ::Explose::SetOff(*this, "BossCar", _explose, transform().position(), _damage, _radius,
                     GetComponent<platform::Collider>());
   DeadFinish();

@@ -5,6 +5,7 @@
 // whatever stands around it but not the car.
 
 #include "game/bosses/boss.h"
+#include "game/bosses/vehicle_wreck.h"
 #include "game/core/i_damagable.h"
 #include "platform/scene/prefab.h"
 
@@ -29,12 +30,12 @@ class BossCar : public Boss, public IDamagable {
   platform::Event<> OnDriverDead;
 
   int HitCount() const { return hitCount; }
-  bool Invulnerable() const { return _invulnerability; }
+  bool Invulnerable() const { return _wreck.invulnerable; }
   bool Explosed() const { return _explosed; }
   ::Driver* Driver() const { return _driver.get(); }
-  platform::ParticleSystem* Smoke() const { return _smoke.get(); }
-  platform::GameObject* NormalModel() const { return normalModel.get(); }
-  platform::GameObject* DestroyModel() const { return destroyModel.get(); }
+  platform::ParticleSystem* Smoke() const { return _wreck.Smoke(); }
+  platform::GameObject* NormalModel() const { return _wreck.NormalModel(); }
+  platform::GameObject* DestroyModel() const { return _wreck.DestroyModel(); }
 
   void Dead() override;
   void DeadFinish() override;
@@ -43,27 +44,23 @@ class BossCar : public Boss, public IDamagable {
   void Freeze(float time, bool byArrow) override;
 
   void DriverDead();
-  void ChangeModel();
+  void ChangeModel() { _wreck.ChangeModel(); }
 
-  static constexpr float kInvulnerabilityTime = 0.5f;
+  static constexpr float kInvulnerabilityTime = VehicleWreck::kInvulnerabilityTime;
   static constexpr float kDriverFreezeTime = 3.0f;
 
  protected:
-  platform::Routine ChangeModelWait(float time);
-  platform::Routine StartSmoke();
-  platform::Routine ReturnVulnerability();
+  platform::Routine ChangeModelWait(float time) { return _wreck.ChangeModelWait(time); }
+  platform::Routine StartSmoke() { return _wreck.StartSmoke(); }
+  platform::Routine ReturnVulnerability() { return _wreck.ReturnVulnerability(); }
 
  private:
-  float _timeBeforeSmoke = 0.5f;
   platform::Ref<::Driver> _driver;
   platform::Prefab _explose;
   int _damage = 5;
   float _radius = 5.0f;
   bool _explosed = false;
-  bool _invulnerability = false;
-  platform::Ref<platform::ParticleSystem> _smoke;
-  platform::Ref<platform::GameObject> normalModel;
-  platform::Ref<platform::GameObject> destroyModel;
   int hitCount = 0;
+  VehicleWreck _wreck;
   platform::RoutineHandle _smokeCor;
 };

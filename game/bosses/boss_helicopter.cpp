@@ -23,16 +23,13 @@ void BossHelicopter::SetSceneReferences(const SceneReferences& refs) {
   _explose = refs.explose;
   _damage = refs.damage;
   _radius = refs.radius;
-  _timeBeforeSmoke = refs.timeBeforeSmoke;
-  _smoke = refs.smoke;
   _helicopterShoot = refs.helicopterShoot;
   _blades = refs.blades;
   _miniBlades = refs.miniBlades;
   _helicopter = refs.helicopter;
   _leftPassanger = refs.leftPassanger;
   _rightPassanger = refs.rightPassanger;
-  normalModel = refs.normalModel;
-  destroyModel = refs.destroyModel;
+  _wreck.Set(refs.timeBeforeSmoke, refs.smoke, refs.normalModel, refs.destroyModel);
 }
 
 void BossHelicopter::StartAggro() {
@@ -148,8 +145,8 @@ platform::Routine BossHelicopter::WigglePosition(Vector3 start) {
 }
 
 void BossHelicopter::GetDamage(int /*damage*/, bool /*byArrow*/) {
-  if (!_canGetDamage || _invulnerability) return;
-  _invulnerability = true;
+  if (!_canGetDamage || _wreck.invulnerable) return;
+  _wreck.invulnerable = true;
   const int n = hitCount++;
   switch (n) {
     case 0:
@@ -173,26 +170,6 @@ void BossHelicopter::GetDamage(int /*damage*/, bool /*byArrow*/) {
 
 void BossHelicopter::Freeze(float /*time*/, bool byArrow) {
   GetDamage(1, byArrow);
-}
-
-void BossHelicopter::ChangeModel() {
-  if (platform::GameObject* model = normalModel.get()) model->SetActive(false);
-  if (platform::GameObject* model = destroyModel.get()) model->SetActive(true);
-}
-
-platform::Routine BossHelicopter::ChangeModelWait(float time) {
-  co_await platform::WaitForSeconds(time);
-  ChangeModel();
-}
-
-platform::Routine BossHelicopter::StartSmoke() {
-  co_await platform::WaitForSeconds(_timeBeforeSmoke);
-  if (platform::ParticleSystem* smoke = _smoke.get()) smoke->gameObject().SetActive(true);
-}
-
-platform::Routine BossHelicopter::ReturnVulnerability() {
-  co_await platform::WaitForSeconds(kInvulnerabilityTime);
-  _invulnerability = false;
 }
 
 void BossHelicopter::Fall() {
@@ -222,7 +199,7 @@ void BossHelicopter::Dead() {
   if (_explosed) return;
   _explosed = true;
   if (_smokeCor) StopRoutine(_smokeCor);
-  if (platform::ParticleSystem* smoke = _smoke.get()) smoke->gameObject().SetActive(false);
+  _wreck.HideSmoke();
   // The blast goes off on the ground under the helicopter.
   const Vector3 own = transform().position();
   const platform::GameObject* floor = _destroyPosition.get();

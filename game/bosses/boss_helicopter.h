@@ -7,6 +7,7 @@
 // it explodes and is gone.
 
 #include "game/bosses/boss.h"
+#include "game/bosses/vehicle_wreck.h"
 #include "platform/math/math.h"
 #include "platform/scene/prefab.h"
 
@@ -40,7 +41,7 @@ class BossHelicopter : public Boss {
   void SetSceneReferences(const SceneReferences& refs);
 
   int HitCount() const { return hitCount; }
-  bool Invulnerable() const { return _invulnerability; }
+  bool Invulnerable() const { return _wreck.invulnerable; }
   bool Explosed() const { return _explosed; }
   bool Falling() const { return _falling; }
   platform::GameObject* Body() const { return _helicopter.get(); }
@@ -49,9 +50,9 @@ class BossHelicopter : public Boss {
   Enemy* LeftPassanger() const { return _leftPassanger.get(); }
   Enemy* RightPassanger() const { return _rightPassanger.get(); }
   HelicopterShoot* Gun() const { return _helicopterShoot.get(); }
-  platform::ParticleSystem* Smoke() const { return _smoke.get(); }
-  platform::GameObject* NormalModel() const { return normalModel.get(); }
-  platform::GameObject* DestroyModel() const { return destroyModel.get(); }
+  platform::ParticleSystem* Smoke() const { return _wreck.Smoke(); }
+  platform::GameObject* NormalModel() const { return _wreck.NormalModel(); }
+  platform::GameObject* DestroyModel() const { return _wreck.DestroyModel(); }
   const platform::Vector3& TargetPosition() const { return _targetPosition; }
   const platform::Vector3& RightPosition() const { return rightPosition; }
   const platform::Vector3& LeftPosition() const { return leftPosition; }
@@ -65,20 +66,20 @@ class BossHelicopter : public Boss {
   void Freeze(float time, bool byArrow) override;
 
   void Fall();
-  void ChangeModel();
+  void ChangeModel() { _wreck.ChangeModel(); }
   void LeftPassangerDied(Aggressor* aggressor);
   void RightPassangerDied(Aggressor* aggressor);
 
-  static constexpr float kInvulnerabilityTime = 0.5f;
+  static constexpr float kInvulnerabilityTime = VehicleWreck::kInvulnerabilityTime;
 
  protected:
   platform::Routine FlyUp();
   platform::Routine RotateToDirection(float sign);
   platform::Routine Wiggle();
   platform::Routine WigglePosition(platform::Vector3 start);
-  platform::Routine ChangeModelWait(float time);
-  platform::Routine StartSmoke();
-  platform::Routine ReturnVulnerability();
+  platform::Routine ChangeModelWait(float time) { return _wreck.ChangeModelWait(time); }
+  platform::Routine StartSmoke() { return _wreck.StartSmoke(); }
+  platform::Routine ReturnVulnerability() { return _wreck.ReturnVulnerability(); }
   platform::Routine CheckPosition();
 
  private:
@@ -95,8 +96,7 @@ class BossHelicopter : public Boss {
   int _damage = 5;
   float _radius = 5.0f;
   bool _explosed = false;
-  float _timeBeforeSmoke = 0.5f;
-  platform::Ref<platform::ParticleSystem> _smoke;
+  VehicleWreck _wreck;
   platform::RoutineHandle _smokeCor;
   platform::Ref<HelicopterShoot> _helicopterShoot;
   platform::Ref<HelicopterBlades> _blades;
@@ -104,15 +104,12 @@ class BossHelicopter : public Boss {
   platform::Ref<platform::GameObject> _helicopter;
   platform::Ref<Enemy> _leftPassanger;
   platform::Ref<Enemy> _rightPassanger;
-  platform::Ref<platform::GameObject> normalModel;
-  platform::Ref<platform::GameObject> destroyModel;
   platform::Vector3 rightPosition{0.0f};
   platform::Vector3 leftPosition{0.0f};
   platform::Vector3 forwardPosition{0.0f};
   platform::Ref<platform::RigidBody> _rb;
   platform::RoutineHandle _rotationCor;
   int hitCount = 0;
-  bool _invulnerability = false;
   bool _falling = false;
   platform::Vector3 _targetPosition{0.0f};
 };
