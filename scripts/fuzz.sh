@@ -15,7 +15,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(level_file_fuzzer level_list_fuzzer preference_store_fuzzer)
+  targets=(level_file_fuzzer level_list_fuzzer preference_store_fuzzer variants_fuzzer)
 fi
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -37,6 +37,7 @@ seed_dir() {
     level_file_fuzzer) echo "content/levels" ;;
     level_list_fuzzer) echo "content/levels" ;;
     preference_store_fuzzer) echo "fuzz/corpus/preference_store" ;;
+    variants_fuzzer) echo "content" ;;
   esac
 }
 
