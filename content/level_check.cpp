@@ -188,6 +188,10 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
   std::vector<std::string> problems;
   std::string error;
   const LevelSource source(contentDir);
+  if (!source.LoadVariants(error)) {
+    problems.push_back(error);
+    return problems;
+  }
   auto container = source.LoadList(error);
   if (!container) {
     problems.push_back(error);

@@ -15,7 +15,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(level_file_fuzzer level_list_fuzzer preference_store_fuzzer nav_mesh_file_fuzzer)
+  targets=(level_file_fuzzer level_list_fuzzer preference_store_fuzzer nav_mesh_file_fuzzer variants_fuzzer)
 fi
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -38,6 +38,7 @@ seed_dir() {
     level_list_fuzzer) echo "content/levels" ;;
     preference_store_fuzzer) echo "fuzz/corpus/preference_store" ;;
     nav_mesh_file_fuzzer) echo "fuzz/corpus/nav_mesh_file" ;;
+    variants_fuzzer) echo "content" ;;
   esac
 }
 
