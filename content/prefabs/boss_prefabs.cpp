@@ -9,6 +9,7 @@
 #include "game/bosses/boss_big_enemy.h"
 #include "game/bosses/boss_body.h"
 #include "game/bosses/boss_car.h"
+#include "game/bosses/boss_health.h"
 #include "game/bosses/boss_helicopter.h"
 #include "game/bosses/boss_shoot.h"
 #include "game/bosses/driver.h"
@@ -20,6 +21,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/enemy_shoot.h"
+#include "game/enemies/shot_telegraph.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -311,6 +313,7 @@ GameObject* BuildCar(World& world, const BossSetup& setup) {
        looks.tyre, math::Euler(90, 0, 0));
   GameObject* muzzle = world.CreateGameObject("Muzzle", &cannon->transform());
   muzzle->transform().SetLocalPosition(Vector3(0, 0.02f, 1.2f));
+  root->AddComponent<ShotTelegraph>()->SetGlint(MakeShotGlint(world, *muzzle));
 
   BossCar::SceneReferences refs;
   refs.timeBeforeSmoke = 0.5f;
@@ -516,17 +519,36 @@ const char* BossKindName(BossKind kind) {
   return "giant";
 }
 
+const char* BossTitle(BossKind kind) {
+  switch (kind) {
+    case BossKind::Giant:
+      return "IRON GIANT";
+    case BossKind::Car:
+      return "ARMOURED CAR";
+    case BossKind::Helicopter:
+      return "GUNSHIP";
+  }
+  return "BOSS";
+}
+
 platform::Prefab BossPrefab(const BossSetup& setup) {
+  // Each boss carries its name and hit count for the interface's bar.
+  auto named = [setup](GameObject* root) {
+    if (root) root->AddComponent<BossHealth>(BossTitle(setup.kind));
+    return root;
+  };
   switch (setup.kind) {
     case BossKind::Car:
-      return platform::Prefab{"BossCar", [setup](World& w) { return BuildCar(w, setup); }};
+      return platform::Prefab{"BossCar",
+                              [setup, named](World& w) { return named(BuildCar(w, setup)); }};
     case BossKind::Helicopter:
-      return platform::Prefab{"BossHelicopter",
-                              [setup](World& w) { return BuildHelicopter(w, setup); }};
+      return platform::Prefab{
+          "BossHelicopter", [setup, named](World& w) { return named(BuildHelicopter(w, setup)); }};
     case BossKind::Giant:
       break;
   }
-  return platform::Prefab{"BossGiant", [setup](World& w) { return BuildGiant(w, setup); }};
+  return platform::Prefab{"BossGiant",
+                          [setup, named](World& w) { return named(BuildGiant(w, setup)); }};
 }
 
 }  // namespace content
