@@ -21,7 +21,7 @@ namespace {
 // interface and the policies pop-up of a first start on screen).
 constexpr uint64_t kGoldenLevelHash = 0xbfc96ebbb7400931ull;
 // The fight below, seed 1.
-constexpr uint64_t kGoldenFightHash = 0xd283db9b9ba0f862ull;
+constexpr uint64_t kGoldenFightHash = 0xff7a77b06df03dc4ull;
 
 uint64_t GoldenLevelRun() {
   game_test::TempDir dir;
