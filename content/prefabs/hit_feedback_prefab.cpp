@@ -87,20 +87,20 @@ void AddExplosionFlash(World& world, GameObject* parent) {
 
 void AddBossBar(World& world, GameObject* parent) {
   GameObject* holder = ui::Element(world, "BossBar", parent, Vector2(0.5f, 1.0f), Vector2(0, -330),
-                                   Vector2(820, 150));
+                                   Vector2(820, 130));
   GameObject* panel = ui::Stretched(world, "Panel", holder);
   ui::AddImage(panel, "fill", ui::palette::kPanel);
   platform::Text* name = ui::AddText(
-      ui::Element(world, "Name", panel, Vector2(0.5f, 1.0f), Vector2(0, -40), Vector2(780, 60)),
-      "BOSS", 48.0f, ui::palette::kInk);
+      ui::Element(world, "Name", panel, Vector2(0.5f, 1.0f), Vector2(0, -10), Vector2(780, 60)),
+      "BOSS", 46.0f, ui::palette::kInk);
   std::vector<platform::Image*> segments;
   constexpr int kSegments = 3;
   constexpr float kWidth = 244.0f;
   constexpr float kGap = 14.0f;
   for (int i = 0; i < kSegments; ++i) {
     const float x = (static_cast<float>(i) - 1.0f) * (kWidth + kGap);
-    GameObject* segment = ui::Element(world, "Segment", panel, Vector2(0.5f, 0.0f), Vector2(x, 40),
-                                      Vector2(kWidth, 36));
+    GameObject* segment = ui::Element(world, "Segment", panel, Vector2(0.5f, 0.0f), Vector2(x, 18),
+                                      Vector2(kWidth, 34));
     segments.push_back(ui::AddImage(segment, "fill", Color::White()));
   }
   holder->AddComponent<BossHealthBar>()->SetParts(panel, name, segments);

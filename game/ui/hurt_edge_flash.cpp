@@ -8,9 +8,10 @@
 #include "platform/ui/canvas_group.h"
 
 namespace {
-// Sideways share of the horizontal direction to the shooter beyond which one edge lights
-// (about 15 degrees off the view's axis).
-constexpr float kSideShare = 0.26f;
+// Sideways share of the horizontal direction to the shooter beyond which one edge lights:
+// about 7 degrees off the view's axis, so that even a shooter inside a portrait view (about
+// 17 degrees to either side) shows its side.
+constexpr float kSideShare = 0.12f;
 }  // namespace
 
 void HurtEdgeFlash::SetParts(platform::GameObject* leftEdge, platform::GameObject* rightEdge) {
