@@ -1,5 +1,7 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/hit_feedback_prefab.h"
+
 #include "content/prefabs/dev_panel_prefabs.h"
 #include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
@@ -165,6 +167,7 @@ GameObject* BuildLevelInterface(platform::World& world) {
   parts.settingsButton = corner.setting;
   parts.settingsButtonParts = {corner.settingsButton, corner.vibroToggle, corner.settingsPanel};
   root->AddComponent<PlayerUI>()->SetParts(parts);
+  AddHitFeedback(world, *root);
 
   GameObject* presenter = world.CreateGameObject("ScreenPresenter", &root->transform());
   presenter->AddComponent<ScreenPresenter>()->Configure(

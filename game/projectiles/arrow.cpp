@@ -1,5 +1,6 @@
 #include "game/projectiles/arrow.h"
 
+#include "game/core/fight_signals.h"
 #include "game/core/i_damagable.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_body.h"
@@ -80,6 +81,7 @@ void Arrow::OnContactBegin(const platform::Contact& contact) {
     } else if (fx) {
       fx->SpawnEnemyHitFx(at, neutral);
     }
+    world().GetSystem<FightSignals>().OnArrowStruck.Raise(_headshot);
     Player* player = Player::Instance();
     _waitFly = StartRoutine(WaitEndFly(player ? player->TimeLookAtEnemyDie() : 0.75f));
     GiveDamage(damagable, true, _headshot);
@@ -90,6 +92,7 @@ void Arrow::OnContactBegin(const platform::Contact& contact) {
   }
   if (damagable) {
     if (FxPresenter* fx = FxPresenter::Instance()) fx->SpawnEnemyHitFx(at, neutral);
+    world().GetSystem<FightSignals>().OnArrowStruck.Raise(false);
     GiveDamage(damagable, false, false);
     MyVibration::Haptic(MyHapticTypes::Selection);
   } else {
