@@ -5,6 +5,7 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/bosses/boss_armor.h"
 #include "game/bosses/boss_big_enemy.h"
 #include "game/bosses/boss_body.h"
@@ -270,6 +271,7 @@ GameObject* BuildCar(World& world, const BossSetup& setup) {
   const CarLooks looks;
   GameObject* root = world.CreateGameObject("BossCar");
   auto* car = root->AddComponent<BossCar>();
+  AddCarSounds(*root);
   auto* shoot = root->AddComponent<BossShoot>();
   auto* chassis = root->AddComponent<platform::BoxCollider>();
   chassis->SetSize(Vector3(2.1f, 0.9f, 4.2f));
@@ -430,6 +432,7 @@ GameObject* BuildHelicopter(World& world, const BossSetup& setup) {
   const HeliLooks looks;
   GameObject* root = world.CreateGameObject("BossHelicopter");
   auto* boss = root->AddComponent<BossHelicopter>();
+  AddHelicopterSounds(*root);
   auto* gun = root->AddComponent<HelicopterShoot>();
   GameObject* fly = world.CreateGameObject("FlyPosition", &root->transform());
   fly->transform().SetLocalPosition(Vector3(0, setup.hoverHeight, 0));
