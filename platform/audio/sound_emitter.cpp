@@ -32,6 +32,13 @@ const SoundCue* SoundEmitter::Cue(std::string_view name) const {
   return e ? &e->cue : nullptr;
 }
 
+std::vector<std::string> SoundEmitter::CueNames() const {
+  std::vector<std::string> names;
+  for (const Entry& e : cues_)
+    names.push_back(e.name);
+  return names;
+}
+
 VoiceId SoundEmitter::Play(std::string_view name) {
   Entry* e = Find(name);
   if (!e || e->cue.clip.empty()) return 0;

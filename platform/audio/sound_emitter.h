@@ -37,6 +37,7 @@ class SoundEmitter : public Component {
  public:
   SoundEmitter& SetCue(std::string name, SoundCue cue);
   const SoundCue* Cue(std::string_view name) const;
+  std::vector<std::string> CueNames() const;
 
   // Plays the cue (a loop already playing keeps playing); 0 when there is no such cue.
   VoiceId Play(std::string_view cue);
