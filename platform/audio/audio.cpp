@@ -16,17 +16,16 @@ namespace {
 constexpr size_t kRecentStarts = 64;
 
 // Clips read once per process: every world of a test run shares them.
-bool LoadCached(const std::filesystem::path& path, int sampleRate, AudioClip& clip,
-                std::string& error) {
+bool LoadCached(const std::filesystem::path& path, AudioClip& clip, std::string& error) {
   static std::mutex mutex;
-  static std::map<std::pair<std::string, int>, AudioClip> cache;
+  static std::map<std::string, AudioClip> cache;
   const std::lock_guard<std::mutex> lock(mutex);
-  const auto key = std::make_pair(path.string(), sampleRate);
+  const std::string key = path.string();
   if (auto it = cache.find(key); it != cache.end()) {
     clip = it->second;
     return true;
   }
-  if (!LoadWavClip(path, sampleRate, clip, error)) return false;
+  if (!LoadWavClip(path, clip, error)) return false;
   cache.emplace(key, clip);
   return true;
 }
@@ -58,7 +57,7 @@ void Audio::SetVoiceLimit(int voices) {
 bool Audio::LoadClip(const std::string& name, const std::filesystem::path& path,
                      std::string& error) {
   AudioClip clip;
-  if (!LoadCached(path, backend_->sampleRate(), clip, error)) return false;
+  if (!LoadCached(path, clip, error)) return false;
   clip.name = name;
   int index = FindClip(name);
   if (index < 0) {

@@ -20,7 +20,7 @@ struct VoiceMix {
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  // The mixer's sample rate: clips are converted to it when they load.
+  // The mixer's output rate (clips keep their own; the mixer resamples them).
   virtual int sampleRate() const { return 44100; }
   // Called once per clip, in load order; `clipIndex` then names it.
   virtual void AddClip(int clipIndex, const AudioClip& clip) = 0;

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-bool LoadWavClip(const std::filesystem::path& path, int sampleRate, AudioClip& clip,
-                 std::string& error) {
+bool LoadWavClip(const std::filesystem::path& path, AudioClip& clip, std::string& error) {
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
@@ -17,7 +16,7 @@ bool LoadWavClip(const std::filesystem::path& path, int sampleRate, AudioClip& c
   }
   SDL_AudioCVT cvt{};
   const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, sampleRate);
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
   if (built < 0) {
     error = path.string() + ": " + SDL_GetError();
     SDL_FreeWAV(data);
@@ -38,7 +37,7 @@ bool LoadWavClip(const std::filesystem::path& path, int sampleRate, AudioClip& c
     return false;
   }
   clip.name = path.stem().string();
-  clip.sampleRate = sampleRate;
+  clip.sampleRate = spec.freq;
   clip.samples.resize(bytes / sizeof(int16_t));
   std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(int16_t));
   return true;

@@ -1,7 +1,7 @@
 #pragma once
-// A sound clip held in memory: mono 16-bit samples at the mixer's rate. Clips come from WAV
-// files only (read and converted by SDL), so every front end, the browser's included, can
-// load them with nothing but SDL.
+// A sound clip held in memory: mono 16-bit samples at the file's own rate (the mixer
+// resamples as it plays). Clips come from WAV files only (read and converted by SDL), so
+// every front end, the browser's included, can load them with nothing but SDL.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,9 +20,8 @@ struct AudioClip {
   }
 };
 
-// Reads a WAV file and converts it to mono 16-bit at `sampleRate`. Returns false with
+// Reads a WAV file and converts it to mono 16-bit, keeping its rate. Returns false with
 // `error` filled when the file is missing, not a WAV file, or empty.
-bool LoadWavClip(const std::filesystem::path& path, int sampleRate, AudioClip& clip,
-                 std::string& error);
+bool LoadWavClip(const std::filesystem::path& path, AudioClip& clip, std::string& error);
 
 }  // namespace platform

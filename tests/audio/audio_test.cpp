@@ -88,9 +88,13 @@ struct AudioFixture : testing::Test {
   void Run(int frames) { world.RunFrames(frames, kFrame); }
 };
 
-TEST_F(AudioFixture, ClipsLoadFromWavAtTheMixersRateAndBadFilesAreRefused) {
+TEST_F(AudioFixture, ClipsLoadFromWavAtTheirOwnRateAndBadFilesAreRefused) {
   EXPECT_NEAR(audio->ClipSeconds("long"), 1.0f, 0.002f);
   EXPECT_NEAR(audio->ClipSeconds("short"), 0.1f, 0.002f);
+  WriteTone("fast", 0.25f, 440.0f, 48000);
+  std::string loadError;
+  ASSERT_TRUE(audio->LoadClip("fast", dir / "fast.wav", loadError)) << loadError;
+  EXPECT_NEAR(audio->ClipSeconds("fast"), 0.25f, 0.001f);
   std::ofstream(dir / "broken.wav") << "not a wave file";
   std::string error;
   EXPECT_FALSE(audio->LoadClip("broken", dir / "broken.wav", error));
