@@ -79,14 +79,15 @@ def pluck(freq, seconds, seed, brightness=0.5, decay=0.996):
     return out
 
 
-def modes(partials, seconds, decays, amps=None):
-    """A struck body: sine partials, each with its own decay."""
+def modes(partials, seconds, decays, amps=None, attack=0.002):
+    """A struck body: sine partials, each with its own decay. The short attack keeps a
+    partial that starts at full level from splattering across the spectrum."""
     t = t_axis(seconds)
     amps = amps or [1.0] * len(partials)
     out = np.zeros_like(t)
     for f, d, a in zip(partials, decays, amps):
         out += a * np.sin(2 * np.pi * f * t) * np.exp(-6.9 * t / d)
-    return out
+    return out * np.clip(t / attack, 0, 1)
 
 
 def pad(x, seconds):
@@ -382,18 +383,22 @@ def bell(freq, s):
 
 
 def win_stinger():
-    s = 1.5
+    s = 1.7
     notes = [523.25, 659.25, 783.99, 1046.5]
     return mix(*[at(bell(f, 1.2), i * 0.11, s) for i, f in enumerate(notes)],
                at(0.5 * bell(523.25 / 2, 1.3), 0.33, s))
 
 
 def lose_stinger():
-    s = 1.6
+    s = 1.8
     notes = [392.0, 349.23, 311.13, 261.63]
-    t = t_axis(0.6)
-    out = [at(band(np.sign(np.sin(2 * np.pi * f * t)) * env(0.6, 0.01, 0.55), 100, 2000), i * 0.25, s)
-           for i, f in enumerate(notes)]
+    out = []
+    for i, f in enumerate(notes):
+        length = 0.9 if i == len(notes) - 1 else 0.6
+        t = t_axis(length)
+        # Filtered first, shaped after: the envelope alone decides where a note starts and ends.
+        tone = band(np.sign(np.sin(2 * np.pi * f * t)), 100, 2000)
+        out.append(at(tone * env(length, 0.01, length * 0.9), i * 0.25, s))
     return mix(*out)
 
 
