@@ -288,12 +288,12 @@ def barrel_break():
 
 
 def fuse():
-    s = 1.0
+    s = 1.02
     t = t_axis(s)
     hiss = band(noise(s, 32), 2500, 8000) * (0.8 + 0.2 * np.sin(2 * np.pi * 7 * t))
     rng = np.random.default_rng(33)
     spit = np.zeros_like(t)
-    for start in rng.uniform(0.0, 0.97, 10):
+    for start in rng.uniform(0.0, 0.95, 10):
         spit += at(band(noise(0.015, int(start * 991)), 1500, 6000) * env(0.015, 0.0005, 0.01), start, s)
     return make_loop(hiss + 0.7 * spit, 0.02)
 
@@ -324,7 +324,7 @@ def land():
 
 
 def wall_run():
-    s = 0.6  # three quick scuffing steps, looped while running along a wall
+    s = 0.605  # three quick scuffing steps (0.6 s), looped while running along a wall
     out = np.zeros(int(s * RATE))
     for k in range(3):
         scuff = band(noise(0.12, 40 + k), 800, 4500) * env(0.12, 0.01, 0.1)
@@ -339,7 +339,7 @@ def giant_clank():
 
 
 def car_engine():
-    s = 1.0
+    s = 1.02
     t = t_axis(s)
     # Whole cycles in the loop's second, so it joins without a click. Harmonics reach well
     # into the mids: a phone's speaker plays nothing of the fundamental.
@@ -355,7 +355,7 @@ def car_cannon():
 
 
 def heli_rotor():
-    s = 1.0
+    s = 1.02
     t = t_axis(s)
     chop_rate = 14.0  # blade passes per second: whole in the loop
     phase = (t * chop_rate) % 1.0
@@ -412,14 +412,14 @@ def coin():
 # --- music ----------------------------------------------------------------------------
 
 def make_loop(x, overlap):
-    """Folds the tail of `x` past its length back onto its start (and cross-fades the
-    seam) so the clip repeats without a click."""
+    """`x` runs `overlap` seconds past the loop's length: that run-on is cross-faded into
+    the start, so the clip repeats without a click and keeps its length."""
     n = int(overlap * RATE)
     if n <= 0:
         return x
     y = x[: len(x) - n].copy()
     ramp = np.linspace(0, 1, n)
-    y[:n] = x[:n] * ramp + x[-n:] * (1 - ramp)
+    y[:n] = x[:n] * ramp + x[len(x) - n:] * (1 - ramp)
     return y
 
 
