@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,17 @@
 
 namespace platform {
 namespace {
+
+// The extensions used here (ALC_SOFT_loopback, ALC_SOFT_pause_device, ALC_SOFT_HRTF), by
+// their registered values: not every OpenAL ships AL/alext.h (Emscripten's does not).
+constexpr ALCint kFormatChannels = 0x1990;
+constexpr ALCint kFormatType = 0x1991;
+constexpr ALCint kFloat = 0x1406;
+constexpr ALCint kStereo = 0x1501;
+constexpr ALCint kHrtf = 0x1992;
+using LoopbackOpen = ALCdevice* (*)(const ALCchar*);
+using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+using DevicePause = void (*)(ALCdevice*);
 
 ALCdevice* Device(void* d) {
   return static_cast<ALCdevice*>(d);
@@ -38,10 +48,9 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenRecording(
     error = "this OpenAL has no loopback device to record with";
     return nullptr;
   }
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  auto render =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  auto open =
+      reinterpret_cast<LoopbackOpen>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<RenderSamples>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !render) {
     error = "this OpenAL has no loopback device to record with";
     return nullptr;
@@ -52,11 +61,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::OpenRecording(
     error = "the loopback device could not be opened";
     return nullptr;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               // Float, converted here: OpenAL dithers its 16-bit output,
-                               // and silence must record as zeros.
-                               ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY,
-                               backend->sampleRate_, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  // Float, converted here: OpenAL dithers its 16-bit output, and silence must record as
+  // zeros.
+  const ALCint attributes[] = {kFormatChannels,      kStereo, kFormatType, kFloat, ALC_FREQUENCY,
+                               backend->sampleRate_, kHrtf,   ALC_FALSE,   0};
   if (!backend->CreateContext(attributes, slots, error)) return nullptr;
   backend->writer_ = std::make_unique<WavWriter>(wavPath, backend->sampleRate_, 2);
   if (!backend->writer_->ok()) {
@@ -161,10 +169,10 @@ void OpenAlAudioBackend::SetPaused(bool paused) {
   // A recording keeps time with the game, which stops with it; a device stops its output.
   if (render_) return;
   if (alcIsExtensionPresent(Device(device_), "ALC_SOFT_pause_device")) {
-    auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
-        alcGetProcAddress(Device(device_), "alcDevicePauseSOFT"));
-    auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(
-        alcGetProcAddress(Device(device_), "alcDeviceResumeSOFT"));
+    auto pause =
+        reinterpret_cast<DevicePause>(alcGetProcAddress(Device(device_), "alcDevicePauseSOFT"));
+    auto resume =
+        reinterpret_cast<DevicePause>(alcGetProcAddress(Device(device_), "alcDeviceResumeSOFT"));
     if (pause && resume) {
       if (paused)
         pause(Device(device_));
@@ -185,7 +193,9 @@ void OpenAlAudioBackend::EndFrame(double seconds) {
   if (frames <= 0) return;
   mixed_.resize(static_cast<size_t>(frames) * 2);
   block_.resize(mixed_.size());
-  render_(device_, mixed_.data(), static_cast<int>(frames));
+  // Back to its own type (render_ only stores it: the header knows no OpenAL types).
+  reinterpret_cast<RenderSamples>(render_)(Device(device_), mixed_.data(),
+                                           static_cast<ALCsizei>(frames));
   for (size_t i = 0; i < mixed_.size(); ++i)
     block_[i] = static_cast<int16_t>(std::lrint(std::clamp(mixed_[i], -1.0f, 1.0f) * 32767.0f));
   writer_->Write(block_.data(), frames);
