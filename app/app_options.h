@@ -30,6 +30,8 @@ struct AppOptions {
   // The bot plays (through the same touches a player gives) until this many levels are won.
   bool autoplay = false;
   int autoplayLevels = 15;
+  // Headless runs: the mix of every frame written to this WAV file (no sound card).
+  std::filesystem::path recordAudio;
 };
 
 }  // namespace app

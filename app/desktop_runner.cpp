@@ -17,6 +17,8 @@
 #include "app/touch_script.h"
 #include "content/content_directory.h"
 #include "content/scene_catalog.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/developer_overlay.h"
@@ -104,6 +106,16 @@ class DesktopSession {
     world.GetSystem<platform::EventSystem>();
     world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
     world.GetSystem<platform::Browser>().SetOpener(std::make_unique<desktop::SdlUrlOpener>());
+    {
+      // The sound card; without one the game plays on silently.
+      platform::Audio& audio = world.GetSystem<platform::Audio>();
+      std::string error;
+      if (auto device = platform::OpenAlAudioBackend::OpenDevice(
+              audio.voiceLimit() + platform::Audio::kMusicSlots, error))
+        audio.SetBackend(std::move(device));
+      else
+        platform::DebugLog::LogWarning("Audio: " + error + "; playing without sound");
+    }
 
     desktop::SpriteLibrary sprites;
     AddSpriteFolders(sprites);

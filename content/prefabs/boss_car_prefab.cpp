@@ -6,6 +6,7 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/bosses/boss_car.h"
 #include "game/bosses/boss_shoot.h"
 #include "game/bosses/driver.h"
@@ -152,6 +153,7 @@ GameObject* BuildCar(World& world, const BossSetup& setup) {
   const CarLooks looks;
   GameObject* root = world.CreateGameObject("BossCar");
   auto* car = root->AddComponent<BossCar>();
+  AddCarSounds(*root);
   auto* shoot = root->AddComponent<BossShoot>();
   auto* chassis = root->AddComponent<platform::BoxCollider>();
   chassis->SetSize(Vector3(2.1f, 0.9f, 4.2f));

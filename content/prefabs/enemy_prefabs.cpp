@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prefabs/sound_cues.h"
 #include "game/enemies/armor.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_callback.h"
@@ -243,6 +244,8 @@ Armor* MakeArmor(World& world, GameObject& parent, const ArmorLayout& layout,
                                material, kArmorMass);
   Armor* armor = classes.armor ? classes.armor(*piece) : piece->AddComponent<Armor>();
   armor->SetHealth(health);
+  // The giant's own armour class: its plates clank.
+  AddArmorSounds(*piece, classes.armor != nullptr);
   return armor;
 }
 
@@ -305,6 +308,8 @@ GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClass
   Enemy* enemy = classes.enemy ? classes.enemy(*root) : root->AddComponent<Enemy>();
   EnemyBody* body = classes.body ? classes.body(*root) : root->AddComponent<EnemyBody>();
   auto* shoot = root->AddComponent<EnemyShoot>();
+  AddEnemyWeaponSounds(*root, archer);
+  AddEnemyBodySounds(*root);
   platform::NavMeshAgent* agent = nullptr;
   if (classes.agent) {
     agent = root->AddComponent<platform::NavMeshAgent>();

@@ -1,6 +1,7 @@
 #include "content/prefabs/explosion_prefabs.h"
 
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/pools/explose.h"
 #include "game/pools/explose_with_aftermath.h"
 #include "game/pools/freeze_explose.h"
@@ -88,6 +89,7 @@ GameObject* BuildExplose(World& world) {
   GameObject* root = world.CreateGameObject("Explose");
   ParticleSystem* fireball = AddBlast(world, *root);
   root->AddComponent<Explose>(fireball);
+  AddBlastSounds(*root, false);
   return root;
 }
 
@@ -153,6 +155,7 @@ GameObject* BuildFreezeExplose(World& world) {
   shards.streaks = true;
   kit::AddParticles(*shardsObject, shards);
   root->AddComponent<FreezeExplose>(cloud);
+  AddBlastSounds(*root, true);
   return root;
 }
 

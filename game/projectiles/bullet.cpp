@@ -5,6 +5,7 @@
 #include "game/player/player.h"
 #include "game/pools/fx_presenter.h"
 #include "game/pools/pool_manager.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/physics/rigid_body.h"
 
@@ -114,6 +115,8 @@ platform::Routine Bullet::FlyToPlayer(platform::Vector3 targetPosition) {
 }
 
 void Bullet::DeliverHit() {
+  platform::SoundEmitter::PlayOn(&gameObject(), "pass");
+  platform::SoundEmitter::PlayOn(&gameObject(), "hit");
   if (Player* player = Player::Instance()) player->Hit(_damage, _firedFrom);
   EndFly();
 }
