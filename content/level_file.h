@@ -9,6 +9,7 @@
 //         "rotation": [0, 0, 0], "walkable": true, "color": [0.5, 0.55, 0.4, 1] },
 //       { "kind": "platform" | "ramp" | "wall" | "decoration", ... }
 //     ],
+//     "scenery": [ { "piece": "house_3", "position": [8, 0, 12], "yaw": 90, "scale": 1 } ],
 //     "links": [ { "from": [0, 0, 4], "to": [0, 0, 9], "area": 2, "bidirectional": false } ],
 //     "sky": { "color": [0.55, 0.74, 0.92], "sun": [1, 0.96, 0.88], "ambient": [0.35, 0.35, 0.4] },
 //     "archer": { "position": [0, 0, 0], "yaw": 0, "jumpHeight": 2,
@@ -60,24 +61,13 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ground_piece.h"
 #include "content/variants.h"
 #include "game/enemies/armor_set_type.h"
 #include "platform/math/math.h"
 #include "platform/render/color.h"
 
 namespace content {
-
-struct GroundPiece {
-  enum class Kind { Box, Platform, Ramp, Wall, Decoration };
-  Kind kind = Kind::Box;
-  platform::Vector3 position{0.0f};
-  platform::Vector3 size{1.0f};
-  platform::Vector3 rotation{0.0f};
-  bool walkable = true;
-  platform::Color color{0.55f, 0.55f, 0.55f, 1.0f};
-  // Solid (collider and navigation input); decoration is not.
-  bool solid() const { return kind != Kind::Decoration; }
-};
 
 struct LinkDef {
   platform::Vector3 from{0.0f};
@@ -174,11 +164,24 @@ struct WaveDef {
   std::string pointer;
 };
 
+// A scenery piece of content/variants.json placed in the level: its boxes are turned by
+// `yaw`, scaled by `scale` about the piece's foot and moved to `position`, and join the
+// level's ground after the file's own entries.
+struct SceneryDef {
+  std::string piece;
+  platform::Vector3 position{0.0f};
+  float yaw = 0.0f;
+  float scale = 1.0f;
+  std::string pointer;
+};
+
 struct LevelFile {
   static constexpr int kFormat = 2;
 
   std::string name;
+  // The file's own ground entries, then the boxes of every scenery placement.
   std::vector<GroundPiece> ground;
+  std::vector<SceneryDef> scenery;
   std::vector<LinkDef> links;
   platform::Vector3 archerPosition{0.0f};
   float archerYaw = 0.0f;
