@@ -203,9 +203,9 @@ PropDef ReadProp(const json& value, const std::string& at) {
   JsonFile::OnlyKeys(value, at, {"kind", "position", "yaw", "arrow"});
   PropDef prop;
   prop.pointer = at;
-  prop.kind = static_cast<PropDef::Kind>(OneOf(JsonFile::Member(value, at, "kind"),
-                                               JsonFile::Child(at, "kind"),
-                                               {"arrowBox", "crate", "barrel", "dynamite"}));
+  prop.kind = static_cast<PropDef::Kind>(
+      OneOf(JsonFile::Member(value, at, "kind"), JsonFile::Child(at, "kind"),
+            {"arrowBox", "crate", "barrel", "dynamite", "fire"}));
   prop.position =
       ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
   if (value.contains("yaw")) prop.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));

@@ -42,18 +42,18 @@
 // name variants of content/variants.json; a tuning given as an object starts from its
 // "variant" (default "default") and changes the numbers it gives. A boss's "tuning" works
 // alike, starting from the boss tuning named after its kind. Props are "arrowBox" (with "arrow":
-// "fire", "freeze" or "explosive"), "crate", "barrel" and "dynamite"; a prop belongs to its wave:
-// touching it starts that wave's fight. Bosses are "giant", "car" or "helicopter"; they count
-// for the wave's clear like its enemies (a wave may hold bosses and no enemies), but hitting
-// a boss does not start the fight, so a boss wave usually starts at activation. Only the
-// helicopter reads "hoverHeight" (above its position, default 7) and "destroyHeight"
-// (default 1, below the hover height).
-// "sky" (optional, each colour too) gives the sky's colour overhead and the sunlight's and
-// the shade's colours, so a level can be set at dusk or underground.
-// Every level scene holds all the level's managers, so there is no list of them. A file
-// without "format" is read as the current format; format 1 files (ground only, no waves)
-// are refused with a message saying what to add. Unknown keys are errors, so a misspelt
-// key never passes unnoticed.
+// "fire", "freeze" or "explosive"), "crate", "barrel", "dynamite" and "fire" (a patch of flames
+// that damages the props it touches: dynamite in it blows, a crate in it breaks); a prop belongs to
+// its wave: touching it starts that wave's fight (not the flames, which only burn). Bosses are
+// "giant", "car" or "helicopter"; they count for the wave's clear like its enemies (a wave may hold
+// bosses and no enemies), but hitting a boss does not start the fight, so a boss wave usually
+// starts at activation. Only the helicopter reads "hoverHeight" (above its position, default 7) and
+// "destroyHeight" (default 1, below the hover height). "sky" (optional, each colour too) gives the
+// sky's colour overhead and the sunlight's and the shade's colours, so a level can be set at dusk
+// or underground. Every level scene holds all the level's managers, so there is no list of them. A
+// file without "format" is read as the current format; format 1 files (ground only, no waves) are
+// refused with a message saying what to add. Unknown keys are errors, so a misspelt key never
+// passes unnoticed.
 
 #include <filesystem>
 #include <optional>
@@ -129,7 +129,7 @@ struct EnemyDef {
 };
 
 struct PropDef {
-  enum class Kind { ArrowBox, Crate, Barrel, Dynamite };
+  enum class Kind { ArrowBox, Crate, Barrel, Dynamite, Fire };
   enum class Arrow { None, Fire, Freeze, Explosive };
   Kind kind = Kind::Crate;
   Arrow arrow = Arrow::None;
