@@ -1,5 +1,5 @@
+#include <cstdint>
 #include <iostream>
-#include <limits>
 #include <memory>
 
 #include "app/app_options.h"
@@ -48,18 +48,22 @@ int RunHeadless(const AppOptions& options) {
   if (options.autoplay)
     autoplay = std::make_unique<AutoplaySession>(world, options.autoplayLevels, std::cout,
                                                  recorder.get(), LostRunFolder(options));
-  // The bot plays until it is done (or for --frames when given); a replay for its length.
+  // --frames 0 and the bot run until the game quits (or the bot is done); without
+  // --frames a headless run is a short one; a replay runs its recorded length.
+  const bool untilQuit =
+      !options.replay && (options.frames == 0 || (options.frames < 0 && autoplay));
   const int64_t frames = options.replay       ? options.replay->frames
                          : options.frames > 0 ? options.frames
-                         : autoplay           ? std::numeric_limits<int64_t>::max()
                                               : kDefaultHeadlessFrames;
-  for (int64_t i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i) {
+  for (int64_t i = 0;
+       (untilQuit || i < frames) && !world.quitRequested() && !StopSignals::Received(); ++i) {
     if (autoplay && !autoplay->Step()) break;
     const float step = options.replay ? options.replay->StepOf(i + 1) : 1.0f / 60.0f;
     if (recorder) recorder->AddFrame(step);
     world.Frame(step);
   }
   if (const int signal = StopSignals::Received()) {
+    std::cerr << "archery: ran " << world.clock().frameCount << " frames headless\n";
     SaveSession::SaveAfterSignal(world, signal);
     world.Shutdown();
     return 128 + signal;

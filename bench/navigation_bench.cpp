@@ -11,6 +11,7 @@
 #include "bench/alloc_counter.h"
 #include "bench/ratio_report.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_cache.h"
 #include "platform/navigation/nav_mesh_source.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene/world.h"
@@ -152,13 +153,60 @@ void BM_NavAgents20_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgents20_Frame)->Unit(benchmark::kMillisecond);
 
+// N agents spread over the level, each walking on to another point when it arrives. The
+// per-agent figure should stay flat as N grows.
+void BM_AgentsScale(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  World world;
+  BuildLevel(world);
+  Navigation& nav = world.GetSystem<Navigation>();
+  nav.Build();
+  const std::vector<Vector3> targets = Targets(nav, Vector3(-47, 0, -47), 512);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    GameObject* go = world.CreateGameObject("Agent");
+    go->transform().SetPosition(targets[static_cast<size_t>(i)]);
+    agents.push_back(go->AddComponent<NavMeshAgent>());
+    agents.back()->SetDestination(targets[static_cast<size_t>(511 - i)]);
+  }
+  world.Frame(1.0f / 60.0f);
+  size_t next = 0;
+  for (auto _ : state) {
+    world.Frame(1.0f / 60.0f);
+    for (NavMeshAgent* a : agents) {
+      if (!a->pathPending() && a->remainingDistance() < 0.1f) {
+        a->SetDestination(targets[(next += 37) % targets.size()]);
+      }
+    }
+  }
+  state.counters["agents"] = count;
+  // Seconds of a frame per agent.
+  state.counters["per_agent"] = benchmark::Counter(
+      count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AgentsScale)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
+
+// A build from nothing each time: the meshes kept from earlier builds are forgotten first,
+// so that no iteration is a cache hit.
 void BM_NavBuild_100x100_50Boxes(benchmark::State& state) {
   World world;
   BuildLevel(world);
   Navigation& nav = world.GetSystem<Navigation>();
+  NavMeshCache& cache = NavMeshCache::Shared();
+  const int hitsBefore = cache.hits();
   for (auto _ : state) {
+    state.PauseTiming();
+    cache.Clear();
+    state.ResumeTiming();
     nav.Build();
   }
+  state.counters["cache_hits"] = cache.hits() - hitsBefore;
   state.counters["polygons"] = nav.polygonCount();
 }
 BENCHMARK(BM_NavBuild_100x100_50Boxes)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/cost_meter.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_cache.h"
@@ -194,6 +195,7 @@ bool Navigation::FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMe
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
   const Vector3 ext = searchExtents();
   float nearest[3];
+  const CostMeter::Scope detour(CostMeter::kDetour);
   if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, &filter_, &ref, nearest)) || !ref) {
     ref = 0;
     return false;
@@ -209,6 +211,7 @@ bool Navigation::SamplePosition(const Vector3& point, float maxDistance, NavMesh
   const float ext[3] = {maxDistance, maxDistance, maxDistance};
   dtPolyRef ref = 0;
   float nearest[3];
+  const CostMeter::Scope detour(CostMeter::kDetour);
   if (dtStatusFailed(query_->findNearestPoly(&point.x, ext, &filter_, &ref, nearest)) || !ref) {
     return false;
   }
@@ -244,6 +247,7 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
   Vector3 end(0.0f);
   if (!startRef || !FindNearest(to, endRef, end)) return false;
 
+  const CostMeter::Scope detour(CostMeter::kDetour);
   int count = 0;
   const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter_,
                                        pathScratch_.data(), &count, kMaxPathPolys);
@@ -333,6 +337,7 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
   params.adaptiveRings = 2;
   params.adaptiveDepth = 3;
   Vector3 result(0.0f);
+  const CostMeter::Scope detour(CostMeter::kDetour);
   avoidance_->sampleVelocityAdaptive(&here.x, self.radius_, maxSpeed, &self.velocity_.x, &desired.x,
                                      &result.x, &params, nullptr);
   return Vector3(result.x, 0.0f, result.z);

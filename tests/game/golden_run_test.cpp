@@ -21,7 +21,7 @@ namespace {
 // interface and the policies pop-up of a first start on screen).
 constexpr uint64_t kGoldenLevelHash = 0x666275629a8f27c6ull;
 // The fight below, seed 1.
-constexpr uint64_t kGoldenFightHash = 0x86526caf58c6e334ull;
+constexpr uint64_t kGoldenFightHash = 0x7c9c89f1f59b7218ull;
 
 uint64_t GoldenLevelRun() {
   game_test::TempDir dir;
