@@ -9,9 +9,9 @@ namespace app {
 
 struct AppOptions {
   bool headless = false;
-  // Frames to run; 0 runs until the game quits (the window) or for the default
-  // headless length.
-  int frames = 0;
+  // Frames to run; 0 runs until the game quits; -1 (not given) runs until the game quits
+  // in a window and for the default headless length without one.
+  int frames = -1;
   std::filesystem::path dataDir;
   uint64_t seed = 1;
   std::string scene;

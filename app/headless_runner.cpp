@@ -1,5 +1,5 @@
+#include <cstdint>
 #include <iostream>
-#include <limits>
 #include <memory>
 
 #include "app/app_options.h"
@@ -36,15 +36,17 @@ int RunHeadless(const AppOptions& options) {
   std::unique_ptr<AutoplaySession> autoplay;
   if (options.autoplay)
     autoplay = std::make_unique<AutoplaySession>(world, options.autoplayLevels, std::cout);
-  // The bot plays until it is done (or for --frames when given).
-  const int frames = options.frames > 0 ? options.frames
-                     : autoplay         ? std::numeric_limits<int>::max()
-                                        : kDefaultHeadlessFrames;
-  for (int i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i) {
+  // --frames 0 and the bot run until the game quits (or the bot is done); without
+  // --frames a headless run is a short one.
+  const bool untilQuit = options.frames == 0 || (options.frames < 0 && autoplay);
+  const int64_t frames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+  for (int64_t i = 0;
+       (untilQuit || i < frames) && !world.quitRequested() && !StopSignals::Received(); ++i) {
     if (autoplay && !autoplay->Step()) break;
     world.RunFrames(1);
   }
   if (const int signal = StopSignals::Received()) {
+    std::cerr << "archery: ran " << world.clock().frameCount << " frames headless\n";
     SaveSession::SaveAfterSignal(world, signal);
     world.Shutdown();
     return 128 + signal;

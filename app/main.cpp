@@ -2,8 +2,10 @@
 // headless when asked to or when no display is present.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "app/app_options.h"
 #include "app/stop_signals.h"
@@ -34,6 +36,18 @@ int CheckLevels() {
   return 0;
 }
 
+// A whole number of 64 bits, no more: CLI11 takes 2^64 and above without a word.
+const CLI::Validator kUnsigned64(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      const auto [at, ec] = std::from_chars(text.data(), end, value);
+      if (text.empty() || ec != std::errc() || at != end)
+        return "a whole number from 0 to 18446744073709551615 is needed, not " + text;
+      return {};
+    },
+    "UINT64");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,12 +57,15 @@ int main(int argc, char** argv) {
   std::string screenshot;
   cli.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s per frame");
   cli.add_option("--frames", options.frames,
-                 "Frames to run, then exit (0: until the game quits; 600 when headless)")
-      ->check(CLI::NonNegativeNumber);
+                 "Frames to run, then exit (0: until the game quits; when not given, until the "
+                 "game quits in a window and 600 frames headless)")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   cli.add_option("--data-dir", dataDir,
                  "Folder for saved state (default: $XDG_DATA_HOME/archery or "
                  "~/.local/share/archery)");
-  cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+  cli.add_option("--seed", options.seed, "Seed of the random source")
+      ->check(kUnsigned64)
+      ->capture_default_str();
   cli.add_option("--scene", options.scene,
                  "Start a registered scene by name or path instead of the boot sequence");
   cli.add_option("--screenshot", screenshot,
@@ -87,6 +104,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
+  // Options may come after the subcommand too (`archery check-levels --data-dir D`).
+  checkLevels->fallthrough();
   CLI11_PARSE(cli, argc, argv);
   DevPanelButton::SetEnabledForEveryLevel(dev);
   // The level check bakes every level's navigation mesh; the game reads them back.

@@ -19,12 +19,14 @@
 //                        "yaw": 180, "fightPosition": [2, 0, 12],
 //                        "patrol": { "loop": true, "points": [
 //                            { "position": [4, 0, 14], "stay": 1, "lookAtPlayer": true } ] },
-//                        "tuning": { "reloadTime": 1, "hitChance": 0.1, "maxMissCount": 5,
-//                                    "speed": 3.5 } } ],
+//                        "look": "gunman",
+//                        "tuning": "veteran" | { "variant": "veteran", "reloadTime": 1,
+//                                    "hitChance": 0.1, "maxMissCount": 5, "speed": 3.5 } } ],
 //         "props": [ { "kind": "dynamite", "position": [1, 0, 12], "yaw": 0 } ],
 //         "bosses": [ { "kind": "helicopter", "position": [0, 0, 24], "yaw": 180,
 //                       "hoverHeight": 7, "destroyHeight": 1,
-//                       "tuning": { "reloadTime": 3, "hitChance": 0.1, "maxMissCount": 5 } } ] }
+//                       "tuning": "helicopter" | { "variant": "helicopter", "reloadTime": 3,
+//                                   "hitChance": 0.1, "maxMissCount": 5 } } ] }
 //     ]
 //   }
 //
@@ -34,9 +36,12 @@
 // "color" (grey) are optional. Links join two points of the navigation mesh with an area
 // type (2 jump, 3 and 4 wall runs); they are one-way unless "bidirectional" is set.
 // A wave's point is where the archer stands, "yaw" the way it faces there. An enemy's fight
-// position defaults to its position; "outfit" is "none" (default), "light", "medium" or
-// "heavy"; "kind" is "gunman" or "archer". Props are "arrowBox" (with "arrow": "fire",
-// "freeze" or "explosive"), "crate", "barrel" and "dynamite"; a prop belongs to its wave:
+// position defaults to its position; "kind" is "gunman" or "archer". "look" (default: the
+// kind's name), "outfit" (default "none"; also "light", "medium", "heavy"...) and "tuning"
+// name variants of content/variants.json; a tuning given as an object starts from its
+// "variant" (default "default") and changes the numbers it gives. A boss's "tuning" works
+// alike, starting from the boss tuning named after its kind. Props are "arrowBox" (with "arrow":
+// "fire", "freeze" or "explosive"), "crate", "barrel" and "dynamite"; a prop belongs to its wave:
 // touching it starts that wave's fight. Bosses are "giant", "car" or "helicopter"; they count
 // for the wave's clear like its enemies (a wave may hold bosses and no enemies), but hitting
 // a boss does not start the fight, so a boss wave usually starts at activation. Only the
@@ -55,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/variants.h"
 #include "game/enemies/armor_set_type.h"
 #include "platform/math/math.h"
 #include "platform/render/color.h"
@@ -111,7 +117,15 @@ struct PatrolDef {
 struct EnemyDef {
   enum class Kind { Gunman, Archer };
   Kind kind = Kind::Gunman;
+  // The variants it names (content/variants.json), each also resolved: the look's colours,
+  // the outfit's armour set and pieces, the tuning's numbers below.
+  std::string lookName;
+  EnemyLookVariant look;
+  std::string outfitName = "none";
   ArmorSetType outfit = ArmorSetType::WithoutArmor;
+  int helmetHealth = 0;
+  int breastplateHealth = 0;
+  std::string tuningName = "default";
   platform::Vector3 position{0.0f};
   float yaw = 180.0f;
   platform::Vector3 fightPosition{0.0f};
@@ -141,9 +155,12 @@ struct BossDef {
   float yaw = 180.0f;
   float hoverHeight = 7.0f;
   float destroyHeight = 1.0f;
+  // The boss tuning it names (its kind's own unless said otherwise), resolved.
+  std::string tuningName;
   float reloadTime = 3.0f;
   float hitChance = 0.1f;
   int maxMissCount = 5;
+  float passengerReloadTime = 1.5f;
   std::string pointer;
 };
 
@@ -170,15 +187,23 @@ struct LevelFile {
   CameraRigDef camera;
   SkyDef sky;
   std::vector<WaveDef> waves;
+  // The look of a burning enemy's flames, from the variants the file was read with.
+  FlameLookVariant enemyFlames;
 
   // Reads and checks a whole file. On any problem returns nothing, with `error` naming
   // `shownName`, the JSON pointer and what was expected (or the line and column of a
-  // syntax error).
+  // syntax error). Variant names are looked up in `variants` (the shipped ones unless
+  // given); an unknown one is an error at its pointer.
   static std::optional<LevelFile> Load(const std::filesystem::path& path,
                                        const std::string& shownName, std::string& error);
+  static std::optional<LevelFile> Load(const std::filesystem::path& path,
+                                       const std::string& shownName, const Variants& variants,
+                                       std::string& error);
   // The same checks for a file's text already in memory.
   static std::optional<LevelFile> Parse(std::string_view text, const std::string& shownName,
                                         std::string& error);
+  static std::optional<LevelFile> Parse(std::string_view text, const std::string& shownName,
+                                        const Variants& variants, std::string& error);
 };
 
 // The facing of a wave point as its rotation: the archer faces along the point's downward
