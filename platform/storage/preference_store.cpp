@@ -82,6 +82,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir_(std::move
 
 void PreferenceStore::SetDataDirectory(std::filesystem::path dataDir) {
   dir_ = std::move(dataDir);
+  onDisk_ = false;
 }
 
 std::filesystem::path PreferenceStore::filePath() const {
@@ -97,6 +98,7 @@ bool PreferenceStore::Load() {
   values_.clear();
   unused_.clear();
   dirty_ = false;
+  onDisk_ = false;
   if (dir_.empty()) return true;
   const std::filesystem::path file = filePath();
 
@@ -137,6 +139,7 @@ bool PreferenceStore::Load() {
       }
     }
     if (!readOnly()) RemoveStaleTemporaryFiles();
+    onDisk_ = true;
     return true;
   }
 
@@ -218,6 +221,8 @@ bool PreferenceStore::Save() {
     }
     return false;
   }
+  // The file already holds exactly this store: nothing to write.
+  if (!dirty_ && onDisk_) return true;
   const std::string text = Serialize();
 
   std::error_code ec;
@@ -249,7 +254,13 @@ bool PreferenceStore::Save() {
   }
   SyncDirectory(target.parent_path());
   dirty_ = false;
+  onDisk_ = true;
   return true;
+}
+
+bool PreferenceStore::Rewrite() {
+  onDisk_ = false;
+  return Save();
 }
 
 bool PreferenceStore::SaveIfDirty() {
@@ -293,19 +304,22 @@ std::string PreferenceStore::GetString(const std::string& key,
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  unused_.erase(key);
-  dirty_ = true;
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  unused_.erase(key);
-  dirty_ = true;
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+  Put(key, Value(value));
+}
+
+void PreferenceStore::Put(const std::string& key, Value value) {
+  // The same value again changes nothing and needs no write.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
   unused_.erase(key);
   dirty_ = true;
 }
