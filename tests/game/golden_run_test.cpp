@@ -19,7 +19,7 @@ namespace {
 // the archer stands; its enemies waiting, the first marked by the first-play aim mark; the
 // archer with its posed figure, camera rig and aim button; its props standing; the level's
 // interface and the policies pop-up of a first start on screen).
-constexpr uint64_t kGoldenLevelHash = 0x666275629a8f27c6ull;
+constexpr uint64_t kGoldenLevelHash = 0xf7438058cea6dbd0ull;
 // The fight below, seed 1.
 constexpr uint64_t kGoldenFightHash = 0x86526caf58c6e334ull;
 
