@@ -1,8 +1,11 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/hit_feedback_prefab.h"
+
 #include "content/prefabs/dev_panel_prefabs.h"
 #include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
+#include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_prefab.h"
 #include "content/prefabs/ui_kit.h"
 #include "game/core/settings.h"
@@ -15,6 +18,7 @@
 #include "game/ui/screen_fader.h"
 #include "game/ui/screen_presenter.h"
 #include "game/ui/setting_button.h"
+#include "game/ui/sound_button.h"
 #include "game/ui/vibro_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -118,6 +122,7 @@ struct Corner {
   platform::Text* health;
   GameObject* settingsPanel;
   GameObject* vibroToggle;
+  GameObject* soundToggle;
   // The panel's other buttons: a press on one keeps the panel open.
   std::vector<GameObject*> panelButtons;
   GameObject* settingsButton;
@@ -146,7 +151,7 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
   ui::AddImage(c.settingsPanel, "panel", palette::kPanelSolid, true);
   ui::AddText(ui::Element(world, "Title", c.settingsPanel, kTop, Vector2(0, -30), Vector2(500, 80)),
               "SETTINGS", 50.0f);
-  // One row per setting, from the top: vibration, then the sound switch's place, then the
+  // One row per setting, from the top: vibration, the sound switch under it, then the
   // aim sensitivity and the restart button.
   GameObject* row = SettingsRow(world, c.settingsPanel, "VibrationRow", 0);
   ui::AddImage(ui::Element(world, "VibrationIcon", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
@@ -161,6 +166,18 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
   BuildAimSensitivityRow(world, SettingsRow(world, c.settingsPanel, "AimSensitivityRow", 2),
                          c.panelButtons);
   c.panelButtons.push_back(BuildRestartRow(world, c.settingsPanel));
+
+  GameObject* soundRow = SettingsRow(world, c.settingsPanel, "SoundRow", 1);
+  ui::AddImage(ui::Element(world, "SoundIcon", soundRow, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                           Vector2(0, 0), Vector2(84, 84)),
+               "icon_sound", Color::White());
+  RowCaption(world, soundRow, "SOUND");
+  c.soundToggle = ui::Element(world, "SoundSwitch", soundRow, Vector2(1.0f, 0.5f),
+                              Vector2(1.0f, 0.5f), Vector2(0, 0), Vector2(160, 80));
+  platform::Image* soundImage = ui::AddImage(c.soundToggle, "toggle_on", Color::White(), true);
+  c.soundToggle->AddComponent<platform::Button>();
+  c.soundToggle->AddComponent<SoundButton>()->SetParts({soundImage, "toggle_on", "toggle_off"});
+  c.panelButtons.push_back(c.soundToggle);
 
   c.settingsButton =
       ui::Element(world, "SettingsButton", hud, kTopRight, Vector2(-40, -50), Vector2(140, 140));
@@ -224,7 +241,10 @@ GameObject* BuildLevelInterface(platform::World& world) {
   parts.settingsButtonParts.insert(parts.settingsButtonParts.end(), corner.panelButtons.begin(),
                                    corner.panelButtons.end());
   root->AddComponent<PlayerUI>()->SetParts(parts);
+  AddHitFeedback(world, *root);
 
+  // Clicks, coins and stingers of everything under the interface.
+  AddInterfaceSounds(*root);
   GameObject* presenter = world.CreateGameObject("ScreenPresenter", &root->transform());
   presenter->AddComponent<ScreenPresenter>()->Configure(
       {WinScreenPrefab(), LoseScreenPrefab(), {hud}});

@@ -7,6 +7,7 @@
 #include "game/services/my_analytics_manager.h"
 #include "game/services/my_vibration.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_emitter.h"
 
 using Vantorel::MyHapticTypes;
 using Vantorel::MyVibration;
@@ -23,6 +24,7 @@ void GameLoop::Start() {
 void GameLoop::StartGame() {
   if (startedGame) return;
   startedGame = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_play");
   OnStartGame.Raise();
   const platform::Scene* scene = world().activeScene();
   if (!IsLevelScene(scene)) return;
@@ -48,6 +50,8 @@ void GameLoop::WinGame() {
   HidePlayerWeapon();
   SetPlayerTrigger("Win");
   isWinGame = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "win");
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_result");
   OnWinGame.Raise();
   MyVibration::Haptic(MyHapticTypes::Selection);
   EndGame();
@@ -58,6 +62,8 @@ void GameLoop::LoseGame() {
   HidePlayerWeapon();
   EndGame();
   SetPlayerTrigger("Lose");
+  platform::SoundEmitter::PlayOn(&gameObject(), "lose");
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_result");
   OnLoseGame.Raise();
   MyVibration::Haptic(MyHapticTypes::Failure);
 }

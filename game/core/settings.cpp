@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/audio/audio.h"
 #include "platform/core/debug_log.h"
+#include "platform/scene/world.h"
 #include "platform/storage/preference_store.h"
 
 bool Settings::VibrationEnabled() {
@@ -33,4 +35,18 @@ void Settings::SetAimSensitivity(float factor) {
 float Settings::UsableAimSensitivity(float factor) {
   if (!std::isfinite(factor)) return kAimSensitivityDefault;
   return std::clamp(factor, kAimSensitivityMin, kAimSensitivityMax);
+}
+
+bool Settings::SoundEnabled() {
+  return platform::PreferenceStore::Shared().GetInt(SOUND, 1) == 1;
+}
+
+void Settings::SetSoundEnabled(bool enabled) {
+  platform::PreferenceStore::Shared().SetInt(SOUND, enabled ? 1 : 0);
+  ApplySound();
+}
+
+void Settings::ApplySound() {
+  if (platform::World* world = platform::World::TryCurrent())
+    world->GetSystem<platform::Audio>().SetMuted(!SoundEnabled());
 }

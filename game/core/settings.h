@@ -22,4 +22,12 @@ class Settings {
   static void SetAimSensitivity(float factor);
   // `factor` as the camera may use it: within [min, max], the default if not a number.
   static float UsableAimSensitivity(float factor);
+
+  static constexpr const char* SOUND = "Sound";
+  // On unless the stored value says otherwise (only a stored 1 reads as on).
+  static bool SoundEnabled();
+  // Stores the switch and silences (or brings back) every sound at once.
+  static void SetSoundEnabled(bool enabled);
+  // Brings the running world's mixer in line with the stored switch (at start-up).
+  static void ApplySound();
 };
