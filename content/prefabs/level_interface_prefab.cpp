@@ -183,7 +183,8 @@ GameObject* BuildLevelInterface(platform::World& world) {
   parts.aimImage = aimMark;
   parts.aimButton = aimButton;
   parts.settingsButton = corner.setting;
-  parts.settingsButtonParts = {corner.settingsButton, corner.vibroToggle, corner.settingsPanel};
+  parts.settingsButtonParts = {corner.settingsButton, corner.vibroToggle, corner.soundToggle,
+                               corner.settingsPanel};
   root->AddComponent<PlayerUI>()->SetParts(parts);
 
   // Clicks, coins and stingers of everything under the interface.
