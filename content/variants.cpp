@@ -12,6 +12,8 @@ using Vantorel::Utils::JsonContentError;
 using Vantorel::Utils::JsonFile;
 
 constexpr size_t kMaxEntries = 256;
+constexpr size_t kMaxPieces = 1000;
+constexpr size_t kMaxPieceParts = 200;
 
 float NumberIn(const json& value, const std::string& at, float lo, float hi, const char* what) {
   const float v = JsonFile::Number(value, at);
@@ -170,8 +172,9 @@ Variants Read(const json& root) {
   const int format = JsonFile::Int(JsonFile::Member(root, "", "format"), "/format");
   if (format != Variants::kFormat)
     throw JsonContentError{"/format", "format " + std::to_string(Variants::kFormat)};
-  JsonFile::OnlyKeys(root, "",
-                     {"format", "enemyLooks", "outfits", "enemyTunings", "bossTunings", "effects"});
+  JsonFile::OnlyKeys(
+      root, "",
+      {"format", "enemyLooks", "outfits", "enemyTunings", "bossTunings", "effects", "pieces"});
   Variants v;
   ReadNamed(root, "enemyLooks", v.enemyLooks, ReadLook);
   Require(v.enemyLooks, "enemyLooks", {"gunman", "archer"});
@@ -192,6 +195,21 @@ Variants Read(const json& root) {
   JsonFile::OnlyKeys(effects, "/effects", {"enemyFlames"});
   v.enemyFlames =
       ReadFlames(JsonFile::Member(effects, "/effects", "enemyFlames"), "/effects/enemyFlames");
+  if (root.contains("pieces")) {
+    const json& pieces = JsonFile::Object(root["pieces"], "/pieces");
+    if (pieces.size() > kMaxPieces)
+      throw JsonContentError{"/pieces", "at most " + std::to_string(kMaxPieces) + " pieces"};
+    for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+      const std::string at = JsonFile::Child("/pieces", it.key());
+      if (it.key().empty()) throw JsonContentError{at, "a name that is not empty"};
+      const json& parts = JsonFile::Array(it.value(), at);
+      if (parts.empty() || parts.size() > kMaxPieceParts)
+        throw JsonContentError{at, "from 1 to " + std::to_string(kMaxPieceParts) + " boxes"};
+      std::vector<GroundPiece>& out = v.pieces[it.key()];
+      for (size_t i = 0; i < parts.size(); ++i)
+        out.push_back(level_json::ReadGroundPiece(parts[i], JsonFile::Child(at, i)));
+    }
+  }
   return v;
 }
 

@@ -14,6 +14,8 @@
 //                                    "speed": 3.5 }, ... },
 //     "bossTunings": { "giant": { "reloadTime": 3, "hitChance": 0.1, "maxMissCount": 5,
 //                                 "passengerReloadTime": 1.5 }, ... },
+//     "pieces": { "pine": [ { "kind": "decoration", "position": [0, 0.5, 0], "size": [0.3, 1, 0.3],
+//                             "color": [0.3, 0.2, 0.12] }, ... ], ... },
 //     "effects": { "enemyFlames": { "at": [x, y, z], "lifetime": [lo, hi], "speed": [lo, hi],
 //                                   "size": [lo, hi], "gravity": g, "rate": r, "radius": r,
 //                                   "from": [r, g, b, a], "to": [r, g, b, a] } }
@@ -31,7 +33,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "content/ground_piece.h"
 #include "game/enemies/armor_set_type.h"
 #include "platform/math/math.h"
 #include "platform/render/color.h"
@@ -89,6 +93,9 @@ struct Variants {
   std::map<std::string, EnemyTuningVariant, std::less<>> enemyTunings;
   std::map<std::string, BossTuningVariant, std::less<>> bossTunings;
   FlameLookVariant enemyFlames;
+  // Scenery pieces: boxes in the piece's own frame (x right, y up from its foot, z forward),
+  // placed by level files by name with a position, a yaw and a scale.
+  std::map<std::string, std::vector<GroundPiece>, std::less<>> pieces;
 
   // Reads and checks a whole file; on any problem returns nothing with `error` naming
   // `shownName`, the JSON pointer and what was expected.

@@ -13,6 +13,7 @@
 #include "game/bosses/driver_part.h"
 #include "game/bosses/vehicle.h"
 #include "game/enemies/enemy_animation_callback.h"
+#include "game/enemies/shot_telegraph.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -194,6 +195,7 @@ GameObject* BuildCar(World& world, const BossSetup& setup) {
        looks.tyre, math::Euler(90, 0, 0));
   GameObject* muzzle = world.CreateGameObject("Muzzle", &cannon->transform());
   muzzle->transform().SetLocalPosition(Vector3(0, 0.02f, 1.2f));
+  root->AddComponent<ShotTelegraph>()->SetGlint(MakeShotGlint(world, *muzzle));
 
   BossCar::SceneReferences refs;
   refs.timeBeforeSmoke = 0.5f;

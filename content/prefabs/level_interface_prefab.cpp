@@ -1,5 +1,7 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/hit_feedback_prefab.h"
+
 #include "content/prefabs/dev_panel_prefabs.h"
 #include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
@@ -186,6 +188,7 @@ GameObject* BuildLevelInterface(platform::World& world) {
   parts.settingsButtonParts = {corner.settingsButton, corner.vibroToggle, corner.soundToggle,
                                corner.settingsPanel};
   root->AddComponent<PlayerUI>()->SetParts(parts);
+  AddHitFeedback(world, *root);
 
   // Clicks, coins and stingers of everything under the interface.
   AddInterfaceSounds(*root);

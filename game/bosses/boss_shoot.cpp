@@ -4,6 +4,7 @@
 #include "game/enemies/aggressor.h"
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/shot_aim.h"
+#include "game/enemies/shot_telegraph.h"
 #include "game/player/player.h"
 #include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
@@ -72,10 +73,16 @@ platform::Routine BossShoot::ShootLoop() {
 }
 
 void BossShoot::PrepareShoot() {
-  if (platform::Animator* animator = _animator.get()) animator->SetTrigger(kShootHash);
+  platform::Animator* animator = _animator.get();
+  if (!animator) return;
+  animator->SetTrigger(kShootHash);
+  if (animator->enabled()) {
+    if (auto* telegraph = GetComponent<ShotTelegraph>()) telegraph->Warn();
+  }
 }
 
 void BossShoot::Shoot() {
+  if (auto* telegraph = GetComponent<ShotTelegraph>()) telegraph->Fired();
   Player* player = Player::Instance();
   PoolPresenter* pools = PoolPresenter::Instance();
   if (!player || !pools) return;

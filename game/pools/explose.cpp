@@ -1,5 +1,6 @@
 #include "game/pools/explose.h"
 
+#include "game/core/fight_signals.h"
 #include "game/core/i_damagable.h"
 #include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
@@ -19,6 +20,7 @@ float Explose::Lifetime() const {
 
 void Explose::Activate(int damage, float radius, platform::Collider* owner) {
   _radius = radius;
+  world().GetSystem<FightSignals>().OnExplosion.Raise(transform().position());
   platform::SoundEmitter::PlayOn(&gameObject(), "blast");
   // Hits land at once: a dynamite in the sphere explodes inside this loop, and its own
   // blast finishes before this one goes on. Destruction waits for the end of the frame,

@@ -1,5 +1,6 @@
 #include "game/projectiles/arrow.h"
 
+#include "game/core/fight_signals.h"
 #include "game/core/i_damagable.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_body.h"
@@ -97,6 +98,7 @@ void Arrow::OnContactBegin(const platform::Contact& contact) {
     } else if (fx) {
       fx->SpawnEnemyHitFx(at, neutral);
     }
+    world().GetSystem<FightSignals>().OnArrowStruck.Raise(_headshot);
     PlayHitSound(contact.otherObject, true, _headshot);
     Player* player = Player::Instance();
     _waitFly = StartRoutine(WaitEndFly(player ? player->TimeLookAtEnemyDie() : 0.75f));
@@ -109,6 +111,7 @@ void Arrow::OnContactBegin(const platform::Contact& contact) {
   PlayHitSound(contact.otherObject, false, false);
   if (damagable) {
     if (FxPresenter* fx = FxPresenter::Instance()) fx->SpawnEnemyHitFx(at, neutral);
+    world().GetSystem<FightSignals>().OnArrowStruck.Raise(false);
     GiveDamage(damagable, false, false);
     MyVibration::Haptic(MyHapticTypes::Selection);
   } else {

@@ -52,6 +52,7 @@ void Bullet::StartFly(const platform::Vector3& targetPosition, bool isHit, float
   }
   _flyEnded = false;
   platform::Transform& t = transform();
+  _firedFrom = t.position();
   const platform::Vector3 toTarget = targetPosition - t.position();
   if (glm::length(toTarget) > 1e-6f) t.SetRotation(platform::math::LookRotation(toTarget));
   if (_bulletType == BulletType::Bullet) ShowMuzzleFlash(scale);
@@ -116,7 +117,7 @@ platform::Routine Bullet::FlyToPlayer(platform::Vector3 targetPosition) {
 void Bullet::DeliverHit() {
   platform::SoundEmitter::PlayOn(&gameObject(), "pass");
   platform::SoundEmitter::PlayOn(&gameObject(), "hit");
-  if (Player* player = Player::Instance()) player->Hit(_damage);
+  if (Player* player = Player::Instance()) player->Hit(_damage, _firedFrom);
   EndFly();
 }
 
