@@ -12,6 +12,9 @@ SaveSession::SaveSession(std::filesystem::path dataDir) : dir_(std::move(dataDir
   std::string error;
   const auto result = lock_.Acquire(dir_, error);
   if (result == platform::DataFolderLock::Result::Held) return;
+  reason_ = result == platform::DataFolderLock::Result::HeldByAnother
+                ? "another copy of the game holds the data folder " + dir_.string()
+                : "the data folder " + dir_.string() + " could not be locked: " + error;
   std::cerr << "archery: the data folder " << dir_.string()
             << " cannot be used for saving: " << error << "; this copy plays without saving\n";
 }
@@ -24,7 +27,7 @@ void SaveSession::Attach(platform::World& world) const {
   if (lock_.held() || dir_.empty()) return;
   platform::PreferenceStore& prefs = world.prefs();
   prefs.SetDataDirectory(dir_);
-  prefs.SetReadOnly("another copy of the game holds the data folder " + dir_.string());
+  prefs.SetReadOnly(reason_);
   prefs.Load();
 }
 

@@ -5,6 +5,7 @@
 // store of the copy that owns it.
 
 #include <filesystem>
+#include <string>
 
 #include "platform/storage/data_folder_lock.h"
 
@@ -31,6 +32,8 @@ class SaveSession {
  private:
   std::filesystem::path dir_;
   platform::DataFolderLock lock_;
+  // Why this copy does not save, as the lock said it.
+  std::string reason_;
 };
 
 }  // namespace app
