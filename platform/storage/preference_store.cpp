@@ -352,15 +352,6 @@ void PreferenceStore::DeleteAll() {
   loaded_.clear();
 }
 
-bool PreferenceStore::Unchanged(const std::string& key, const Value& value) {
-  // The same value again changes nothing and needs no write (it is the game's from here on).
-  const auto it = values_.find(key);
-  if (it == values_.end() || !(it->second == value) || unused_.count(key) || unusedText_.count(key))
-    return false;
-  loaded_.erase(key);
-  return true;
-}
-
 bool PreferenceStore::KeepMismatched(const std::string& key, const char* wanted) const {
   // Only the file's own values: one the game set in this run is its to change.
   const auto file = loaded_.find(key);
@@ -401,30 +392,30 @@ std::string PreferenceStore::GetString(const std::string& key,
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
-  if (Unchanged(key, Value(value))) return;
   if (auto it = values_.find(key); it != values_.end() && !std::holds_alternative<int>(it->second))
     KeepMismatched(key, "an int");
-  values_[key] = value;
-  loaded_.erase(key);
-  dirty_ = true;
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
-  if (Unchanged(key, Value(value))) return;
   if (auto it = values_.find(key);
       it != values_.end() && std::holds_alternative<std::string>(it->second))
     KeepMismatched(key, "a float");
-  values_[key] = value;
-  loaded_.erase(key);
-  dirty_ = true;
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  if (Unchanged(key, Value(value))) return;
   if (auto it = values_.find(key);
       it != values_.end() && !std::holds_alternative<std::string>(it->second))
     KeepMismatched(key, "a string");
-  values_[key] = value;
+  Put(key, Value(value));
+}
+
+void PreferenceStore::Put(const std::string& key, Value value) {
+  // The same value again changes nothing and needs no write.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
   loaded_.erase(key);
   dirty_ = true;
 }

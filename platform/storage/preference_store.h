@@ -86,8 +86,7 @@ class PreferenceStore {
 
  private:
   void RemoveStaleTemporaryFiles() const;
-  // True (and nothing to do) when `key` holds `value` already.
-  bool Unchanged(const std::string& key, const Value& value);
+  void Put(const std::string& key, Value value);
   std::string Serialize() const;
   // Keeps the file's value of `key` when it is not of the type `wanted`; true when kept.
   bool KeepMismatched(const std::string& key, const char* wanted) const;
