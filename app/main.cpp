@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "app/app_options.h"
+#include "app/run_recorder.h"
 #include "app/stop_signals.h"
 #include "content/content_directory.h"
 #include "content/level_check.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192))
       ->capture_default_str();
-  bool dev = false;
+  bool& dev = options.dev;
   cli.add_flag("--dev", dev, "Switch the developer panel on in every level");
   cli.add_flag("--overlay", options.overlay,
                "Show the developer overlay from the start (F1 toggles it)");
@@ -97,23 +98,41 @@ int main(int argc, char** argv) {
   cli.add_option("--touches", touches,
                  "Window runs: play finger events from this script (lines 'FRAME down|move|up X "
                  "Y' in window pixels)");
+  cli.add_option("--record-audio", options.recordAudio,
+                 "Headless: write what the mixer plays, frame by frame, to this WAV file");
   cli.add_flag("--autoplay", options.autoplay,
                "A bot plays the levels through the touch input, one line per level");
   cli.add_option("--levels", options.autoplayLevels, "With --autoplay: levels to win, then exit")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  std::string record;
+  cli.add_option("--record", record,
+                 "Write the run to this file: the seed, the scene and every input event (with "
+                 "--autoplay too); it ends with the run's fingerprint");
+  std::string replay;
+  cli.add_option("--replay", replay,
+                 "Play a file written by --record back (headless or in the window) and check "
+                 "that it ends on the recorded fingerprint")
+      ->excludes("--autoplay")
+      ->excludes("--touches")
+      ->excludes("--scene")
+      ->excludes("--seed");
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   // Options may come after the subcommand too (`archery check-levels --data-dir D`).
   checkLevels->fallthrough();
   CLI11_PARSE(cli, argc, argv);
+  if (!replay.empty() && !app::LoadReplay(replay, options, std::cerr)) return 2;
   DevPanelButton::SetEnabledForEveryLevel(dev);
   // The level check bakes every level's navigation mesh; the game reads them back.
   platform::NavMeshCache::Shared().SetFolder(app::NavMeshCacheDirectory(dataDir));
   if (checkLevels->parsed()) return CheckLevels();
   app::StopSignals::Install();
 
-  options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
+  if (!options.replay)
+    options.dataDir =
+        dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
+  options.record = record;
   options.screenshot = screenshot;
   options.touches = touches;
 

@@ -2,6 +2,7 @@
 
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "content/variants.h"
 #include "game/projectiles/arrow.h"
 #include "game/projectiles/explose_arrow.h"
@@ -87,6 +88,7 @@ Arrow::Settings Flight() {
 GameObject* BuildCommon(World& world) {
   GameObject* root = world.CreateGameObject("CommonArrow");
   root->AddComponent<Arrow>(Flight());
+  AddArrowSounds(*root, ArrowSound::Common);
   BuildShape(world, *root, LookOf("CommonArrow", "common"));
   return root;
 }
@@ -94,6 +96,7 @@ GameObject* BuildCommon(World& world) {
 GameObject* BuildFire(World& world) {
   GameObject* root = world.CreateGameObject("FireArrow");
   root->AddComponent<FireArrow>(Flight(), 3.0f);
+  AddArrowSounds(*root, ArrowSound::Fire);
   GameObject* flight = BuildShape(world, *root, LookOf("FireArrow", "fire"));
   GameObject* flames = world.CreateGameObject("Flames", &flight->transform());
   flames->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
@@ -119,6 +122,7 @@ GameObject* BuildFire(World& world) {
 GameObject* BuildFreeze(World& world) {
   GameObject* root = world.CreateGameObject("FreezeArrow");
   root->AddComponent<FreezeArrow>(Flight(), FreezeExplosePrefab(), kFreezeArrowRadius, 3.0f);
+  AddArrowSounds(*root, ArrowSound::Freeze);
   GameObject* flight = BuildShape(world, *root, LookOf("FreezeArrow", "freeze"));
   GameObject* frost = world.CreateGameObject("Frost", &flight->transform());
   frost->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
@@ -144,6 +148,7 @@ GameObject* BuildFreeze(World& world) {
 GameObject* BuildExplose(World& world) {
   GameObject* root = world.CreateGameObject("ExploseArrow");
   root->AddComponent<ExploseArrow>(Flight(), ExplosePrefab(), kExploseArrowRadius);
+  AddArrowSounds(*root, ArrowSound::Explose);
   GameObject* flight = BuildShape(world, *root, LookOf("ExploseArrow", "explosive"));
   static const auto charge = kit::Paint("ExploseArrowCharge", Color(0.75f, 0.1f, 0.08f), 0.15f);
   static const auto band = kit::Paint("ExploseArrowBand", Color(0.1f, 0.1f, 0.1f));
