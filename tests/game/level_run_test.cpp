@@ -30,7 +30,7 @@ namespace math = platform::math;
 
 // Courtyard played to its win by the finger below, seed 7, then two more seconds (the win
 // screen up after 1.5 s).
-constexpr uint64_t kLevelRunHash = 0x503bb1b25dedfd9bull;
+constexpr uint64_t kLevelRunHash = 0xf6cff69dd782157cull;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
