@@ -102,6 +102,11 @@ void SoundEmitter::Start() {
 }
 
 void SoundEmitter::LateUpdate() {
+  // Most emitters are silent most frames: nothing to look up then.
+  bool sounding = false;
+  for (const Entry& e : cues_)
+    sounding = sounding || e.voice != 0;
+  if (!sounding) return;
   World* world = World::TryCurrent();
   Audio* found = world ? world->FindSystem<Audio>() : nullptr;
   if (!found) return;
