@@ -33,6 +33,8 @@ struct AppOptions {
   // The bot plays (through the same touches a player gives) until this many levels are won.
   bool autoplay = false;
   int autoplayLevels = 15;
+  // Headless runs: the mix of every frame written to this WAV file (no sound card).
+  std::filesystem::path recordAudio;
   // The developer panel is on in every level (--dev).
   bool dev = false;
   // Write the run (seed, scene, saved values, every input event) to this file at its end.

@@ -18,6 +18,8 @@
 #include "app/touch_script.h"
 #include "content/content_directory.h"
 #include "content/scene_catalog.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/developer_overlay.h"
@@ -101,6 +103,12 @@ class DesktopSession {
       worldOptions.screenHeight = options_.replay->screenHeight;
     }
     platform::World world(worldOptions);
+    // The frame-rate counter reads the wall clock, not the (capped, or fixed) frame time.
+    const Uint64 startTicks = SDL_GetPerformanceCounter();
+    world.SetRealtimeSource([startTicks] {
+      return static_cast<double>(SDL_GetPerformanceCounter() - startTicks) /
+             static_cast<double>(SDL_GetPerformanceFrequency());
+    });
     save.Attach(world);
     content::RegisterAllScenes(world);
     InstallServices(world, options_);
@@ -109,6 +117,16 @@ class DesktopSession {
     world.GetSystem<platform::EventSystem>();
     world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
     world.GetSystem<platform::Browser>().SetOpener(std::make_unique<desktop::SdlUrlOpener>());
+    {
+      // The sound card; without one the game plays on silently.
+      platform::Audio& audio = world.GetSystem<platform::Audio>();
+      std::string error;
+      if (auto device = platform::OpenAlAudioBackend::OpenDevice(
+              audio.voiceLimit() + platform::Audio::kMusicSlots, error))
+        audio.SetBackend(std::move(device));
+      else
+        platform::DebugLog::LogWarning("Audio: " + error + "; playing without sound");
+    }
     platform::ScriptedInputDriver replayInput;
     if (options_.replay) {
       PrepareReplay(world, *options_.replay, replayInput);

@@ -8,6 +8,8 @@
 #include "app/save_session.h"
 #include "app/stop_signals.h"
 #include "content/scene_catalog.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 #include "platform/ui/event_system.h"
@@ -28,6 +30,18 @@ int RunHeadless(const AppOptions& options) {
   save.Attach(world);
   content::RegisterAllScenes(world);
   InstallServices(world, options);
+  // Headless runs mix into nothing unless asked to record the mix.
+  if (!options.recordAudio.empty()) {
+    std::string error;
+    auto recording = platform::OpenAlAudioBackend::OpenRecording(
+        world.GetSystem<platform::Audio>().voiceLimit() + platform::Audio::kMusicSlots,
+        options.recordAudio, error);
+    if (!recording) {
+      std::cerr << "archery: " << error << "\n";
+      return 1;
+    }
+    world.GetSystem<platform::Audio>().SetBackend(std::move(recording));
+  }
   // Scripted and bot touches reach the interface as a player's would.
   world.GetSystem<platform::EventSystem>();
   platform::ScriptedInputDriver replayInput;

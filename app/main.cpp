@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
   cli.add_option("--touches", touches,
                  "Window runs: play finger events from this script (lines 'FRAME down|move|up X "
                  "Y' in window pixels)");
+  cli.add_option("--record-audio", options.recordAudio,
+                 "Headless: write what the mixer plays, frame by frame, to this WAV file");
   cli.add_flag("--autoplay", options.autoplay,
                "A bot plays the levels through the touch input, one line per level");
   cli.add_option("--levels", options.autoplayLevels, "With --autoplay: levels to win, then exit")

@@ -10,30 +10,14 @@
 namespace content {
 namespace {
 
+using level_json::ReadColor;
+using level_json::ReadGroundPiece;
+using level_json::ReadVector3;
 using nlohmann::json;
 using Vantorel::Utils::JsonContentError;
 using Vantorel::Utils::JsonFile;
 
 constexpr size_t kMaxGroundPieces = 2000;
-
-platform::Vector3 ReadVector3(const json& value, const std::string& at) {
-  if (!value.is_array() || value.size() != 3) throw JsonContentError{at, "an array of 3 numbers"};
-  return {JsonFile::Number(value[0], at + "/0"), JsonFile::Number(value[1], at + "/1"),
-          JsonFile::Number(value[2], at + "/2")};
-}
-
-platform::Color ReadColor(const json& value, const std::string& at) {
-  if (!value.is_array() || (value.size() != 3 && value.size() != 4))
-    throw JsonContentError{at, "an array of 3 or 4 numbers from 0 to 1 (RGB or RGBA)"};
-  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  for (size_t i = 0; i < value.size(); ++i) {
-    const std::string channelAt = JsonFile::Child(at, i);
-    const float c = JsonFile::Number(value[i], channelAt);
-    if (c < 0.0f || c > 1.0f) throw JsonContentError{channelAt, "a number from 0 to 1"};
-    channels[i] = c;
-  }
-  return {channels[0], channels[1], channels[2], channels[3]};
-}
 
 // An optional member read by `read` when present.
 template <class T, class Read>
@@ -79,37 +63,6 @@ const std::pair<const std::string, T>& Named(const std::map<std::string, T, std:
   }
   throw JsonContentError{at, std::string("the name of ") + what + " in content/variants.json" +
                                  (list.empty() ? std::string() : " (" + list + ")")};
-}
-
-GroundPiece ReadGroundPiece(const json& value, const std::string& at) {
-  JsonFile::Object(value, at);
-  JsonFile::OnlyKeys(value, at, {"kind", "position", "size", "rotation", "walkable", "color"});
-  GroundPiece piece;
-  const std::string kindAt = JsonFile::Child(at, "kind");
-  piece.kind =
-      static_cast<GroundPiece::Kind>(OneOf(JsonFile::Member(value, at, "kind"), kindAt,
-                                           {"box", "platform", "ramp", "wall", "decoration"}));
-  piece.walkable = piece.kind == GroundPiece::Kind::Box ||
-                   piece.kind == GroundPiece::Kind::Platform ||
-                   piece.kind == GroundPiece::Kind::Ramp;
-  piece.position =
-      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
-  piece.size = ReadVector3(JsonFile::Member(value, at, "size"), JsonFile::Child(at, "size"));
-  for (int axis = 0; axis < 3; ++axis) {
-    if (piece.size[axis] <= 0.0f)
-      throw JsonContentError{
-          JsonFile::Child(JsonFile::Child(at, "size"), static_cast<size_t>(axis)),
-          "a size greater than 0"};
-  }
-  Optional(value, at, "rotation", piece.rotation, ReadVector3);
-  if (value.contains("walkable")) {
-    const std::string walkAt = JsonFile::Child(at, "walkable");
-    if (piece.kind != GroundPiece::Kind::Box && piece.kind != GroundPiece::Kind::Ramp)
-      throw JsonContentError{walkAt, "no \"walkable\" here (only boxes and ramps choose it)"};
-    piece.walkable = JsonFile::Bool(value["walkable"], walkAt);
-  }
-  Optional(value, at, "color", piece.color, ReadColor);
-  return piece;
 }
 
 LinkDef ReadLink(const json& value, const std::string& at) {
@@ -250,9 +203,9 @@ PropDef ReadProp(const json& value, const std::string& at) {
   JsonFile::OnlyKeys(value, at, {"kind", "position", "yaw", "arrow"});
   PropDef prop;
   prop.pointer = at;
-  prop.kind = static_cast<PropDef::Kind>(OneOf(JsonFile::Member(value, at, "kind"),
-                                               JsonFile::Child(at, "kind"),
-                                               {"arrowBox", "crate", "barrel", "dynamite"}));
+  prop.kind = static_cast<PropDef::Kind>(
+      OneOf(JsonFile::Member(value, at, "kind"), JsonFile::Child(at, "kind"),
+            {"arrowBox", "crate", "barrel", "dynamite", "fire"}));
   prop.position =
       ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
   if (value.contains("yaw")) prop.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
@@ -384,6 +337,42 @@ WaveDef ReadWave(const json& value, const std::string& at, const Variants& varia
   return wave;
 }
 
+// Building costs a navmesh rasterisation of each piece's whole area, overlapping or not:
+// past the limit a level takes seconds to load.
+JsonContentError TooMuchGround(const std::string& at, size_t count) {
+  return JsonContentError{at, "at most " + std::to_string(kMaxGroundPieces) + " ground pieces" +
+                                  (at == "/ground" ? "" : " with the scenery's boxes") +
+                                  " (there are " + std::to_string(count) + ")"};
+}
+
+SceneryDef ReadScenery(const json& value, const std::string& at, const Variants& variants) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"piece", "position", "yaw", "scale"});
+  SceneryDef def;
+  def.pointer = at;
+  def.piece = Named(variants.pieces, JsonFile::Member(value, at, "piece"),
+                    JsonFile::Child(at, "piece"), "a scenery piece")
+                  .first;
+  def.position =
+      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
+  if (value.contains("yaw")) def.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
+  if (value.contains("scale"))
+    def.scale = NumberIn(value["scale"], JsonFile::Child(at, "scale"), 0.05f, 20.0f,
+                         "a scale from 0.05 to 20");
+  return def;
+}
+
+// A piece's box where the placement puts it: rotations compose as yaw after the box's own
+// (Euler angles apply the yaw last).
+GroundPiece Placed(const GroundPiece& part, const SceneryDef& at) {
+  GroundPiece placed = part;
+  placed.position =
+      at.position + platform::math::Euler(0.0f, at.yaw, 0.0f) * (part.position * at.scale);
+  placed.size = part.size * at.scale;
+  placed.rotation = part.rotation + platform::Vector3(0.0f, at.yaw, 0.0f);
+  return placed;
+}
+
 LevelFile Read(const json& root, const Variants& variants) {
   JsonFile::Object(root, "");
   // The format first: an old file gets one clear message, not one about its first key.
@@ -397,22 +386,33 @@ LevelFile Read(const json& root, const Variants& variants) {
     if (format != LevelFile::kFormat)
       throw JsonContentError{"/format", "format " + std::to_string(LevelFile::kFormat)};
   }
-  JsonFile::OnlyKeys(root, "", {"format", "name", "ground", "links", "sky", "archer", "waves"});
+  JsonFile::OnlyKeys(root, "",
+                     {"format", "name", "ground", "scenery", "links", "sky", "archer", "waves"});
   LevelFile level;
   level.name = JsonFile::String(JsonFile::Member(root, "", "name"), "/name");
 
   const json& ground = JsonFile::Array(JsonFile::Member(root, "", "ground"), "/ground");
   if (ground.empty()) throw JsonContentError{"/ground", "at least one ground piece"};
-  // Building costs a navmesh rasterisation of each piece's whole area, overlapping or
-  // not: past this a level takes seconds to load.
-  if (ground.size() > kMaxGroundPieces)
-    throw JsonContentError{"/ground", "at most " + std::to_string(kMaxGroundPieces) +
-                                          " ground pieces (there are " +
-                                          std::to_string(ground.size()) + ")"};
+  if (ground.size() > kMaxGroundPieces) throw TooMuchGround("/ground", ground.size());
   bool anyWalkable = false;
   for (size_t i = 0; i < ground.size(); ++i) {
     level.ground.push_back(ReadGroundPiece(ground[i], JsonFile::Child("/ground", i)));
     anyWalkable = anyWalkable || level.ground.back().walkable;
+  }
+  if (root.contains("scenery")) {
+    const json& scenery = JsonFile::Array(root["scenery"], "/scenery");
+    for (size_t i = 0; i < scenery.size(); ++i) {
+      const std::string at = JsonFile::Child("/scenery", i);
+      level.scenery.push_back(ReadScenery(scenery[i], at, variants));
+      const std::vector<GroundPiece>& parts =
+          variants.pieces.find(level.scenery.back().piece)->second;
+      if (level.ground.size() + parts.size() > kMaxGroundPieces)
+        throw TooMuchGround(at, level.ground.size() + parts.size());
+      for (const GroundPiece& part : parts) {
+        level.ground.push_back(Placed(part, level.scenery.back()));
+        anyWalkable = anyWalkable || part.walkable;
+      }
+    }
   }
   if (!anyWalkable) throw JsonContentError{"/ground", "at least one walkable ground piece"};
 

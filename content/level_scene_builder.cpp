@@ -10,6 +10,7 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_interface_prefab.h"
 #include "content/prefabs/level_pools_prefab.h"
+#include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_aim_prefab.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
@@ -205,7 +206,10 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   BuildLevelGeometry(world, level);
 
   // The level's managers: one of each in every level.
-  world.CreateGameObject("GameLoop")->AddComponent<GameLoop>();
+  platform::GameObject* loop = world.CreateGameObject("GameLoop");
+  loop->AddComponent<GameLoop>();
+  // The music and the result stingers.
+  AddInterfaceSounds(*loop);
   world.Instantiate(LevelPoolsPrefab());
   GameObject* controller = world.CreateGameObject("WaveController");
   controller->AddComponent<WaveController>();

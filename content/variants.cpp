@@ -12,6 +12,8 @@ using Vantorel::Utils::JsonContentError;
 using Vantorel::Utils::JsonFile;
 
 constexpr size_t kMaxEntries = 256;
+constexpr size_t kMaxPieces = 1000;
+constexpr size_t kMaxPieceParts = 200;
 
 float NumberIn(const json& value, const std::string& at, float lo, float hi, const char* what) {
   const float v = JsonFile::Number(value, at);
@@ -142,6 +144,25 @@ BossTuningVariant ReadBossTuning(const json& value, const std::string& at) {
   return t;
 }
 
+ArrowLookVariant ReadArrow(const json& value, const std::string& at) {
+  JsonFile::OnlyKeys(value, at, {"head", "headGlow", "fletching", "trail", "trailWidth"});
+  ArrowLookVariant a;
+  a.head = ReadColor(JsonFile::Member(value, at, "head"), JsonFile::Child(at, "head"));
+  a.headGlow = NumberIn(JsonFile::Member(value, at, "headGlow"), JsonFile::Child(at, "headGlow"),
+                        0.0f, 10.0f, "a glow from 0 to 10");
+  a.fletching =
+      ReadColor(JsonFile::Member(value, at, "fletching"), JsonFile::Child(at, "fletching"));
+  const std::string trailAt = JsonFile::Child(at, "trail");
+  const json& trail = JsonFile::Member(value, at, "trail");
+  if (!trail.is_array() || trail.size() != 2)
+    throw JsonContentError{trailAt, "an array of 2 colours (where the trail starts and ends)"};
+  a.trailFrom = ReadColor(trail[0], JsonFile::Child(trailAt, size_t{0}));
+  a.trailTo = ReadColor(trail[1], JsonFile::Child(trailAt, size_t{1}));
+  a.trailWidth = NumberIn(JsonFile::Member(value, at, "trailWidth"),
+                          JsonFile::Child(at, "trailWidth"), 0.0f, 1.0f, "a width from 0 to 1");
+  return a;
+}
+
 FlameLookVariant ReadFlames(const json& value, const std::string& at) {
   JsonFile::Object(value, at);
   JsonFile::OnlyKeys(
@@ -171,7 +192,8 @@ Variants Read(const json& root) {
   if (format != Variants::kFormat)
     throw JsonContentError{"/format", "format " + std::to_string(Variants::kFormat)};
   JsonFile::OnlyKeys(root, "",
-                     {"format", "enemyLooks", "outfits", "enemyTunings", "bossTunings", "effects"});
+                     {"format", "enemyLooks", "outfits", "enemyTunings", "bossTunings", "arrows",
+                      "effects", "pieces"});
   Variants v;
   ReadNamed(root, "enemyLooks", v.enemyLooks, ReadLook);
   Require(v.enemyLooks, "enemyLooks", {"gunman", "archer"});
@@ -188,10 +210,27 @@ Variants Read(const json& root) {
   Require(v.enemyTunings, "enemyTunings", {"default"});
   ReadNamed(root, "bossTunings", v.bossTunings, ReadBossTuning);
   Require(v.bossTunings, "bossTunings", {"giant", "car", "helicopter"});
+  ReadNamed(root, "arrows", v.arrows, ReadArrow);
+  Require(v.arrows, "arrows", {"common", "fire", "freeze", "explosive"});
   const json& effects = JsonFile::Object(JsonFile::Member(root, "", "effects"), "/effects");
   JsonFile::OnlyKeys(effects, "/effects", {"enemyFlames"});
   v.enemyFlames =
       ReadFlames(JsonFile::Member(effects, "/effects", "enemyFlames"), "/effects/enemyFlames");
+  if (root.contains("pieces")) {
+    const json& pieces = JsonFile::Object(root["pieces"], "/pieces");
+    if (pieces.size() > kMaxPieces)
+      throw JsonContentError{"/pieces", "at most " + std::to_string(kMaxPieces) + " pieces"};
+    for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+      const std::string at = JsonFile::Child("/pieces", it.key());
+      if (it.key().empty()) throw JsonContentError{at, "a name that is not empty"};
+      const json& parts = JsonFile::Array(it.value(), at);
+      if (parts.empty() || parts.size() > kMaxPieceParts)
+        throw JsonContentError{at, "from 1 to " + std::to_string(kMaxPieceParts) + " boxes"};
+      std::vector<GroundPiece>& out = v.pieces[it.key()];
+      for (size_t i = 0; i < parts.size(); ++i)
+        out.push_back(level_json::ReadGroundPiece(parts[i], JsonFile::Child(at, i)));
+    }
+  }
   return v;
 }
 
@@ -274,6 +313,9 @@ const EnemyTuningVariant& Variants::Tuning(std::string_view name) const {
 }
 const BossTuningVariant& Variants::BossTuning(std::string_view name) const {
   return Find(bossTunings, name, "boss tuning");
+}
+const ArrowLookVariant& Variants::Arrow(std::string_view name) const {
+  return Find(arrows, name, "arrow");
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/autoplay/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,8 +35,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 // archer's body has turned with it.
 constexpr float kOnTarget = 0.25f;
 constexpr int kHeldFrames = 3;
-// A drag moves the finger at most this many pixels a frame, as a quick thumb would.
-constexpr float kMaxDragPixels = 6.0f;
+// A drag moves the finger at most this far a frame, in shorter sides of the screen (the
+// camera's own unit of travel), as a quick thumb would.
+constexpr float kMaxDragTravel = 0.03f;
+// The camera's border band, as a fraction of the screen's width or height, and how far
+// outside it the finger keeps while it drags.
+constexpr float kBorderBand = 0.1f;
+constexpr float kBandMargin = 0.01f;
+// The band's turn in one frame, in shorter sides (the camera rig's band speed at 60 fps).
+constexpr float kBandTurnPerFrame = 0.5f * kFrame;
 // An aim that has not settled on anything by then is let go.
 constexpr float kLongestAim = 4.0f;
 constexpr int64_t kFirstLookFrames = 30;
@@ -111,7 +119,11 @@ void AutoplayBot::Step() {
       (TapPoliciesPopUp() || TapTutorialButton()))
     return;
 
-  GameLoop* loop = GameLoop::Existing();
+  // Looked up without making one: Instance() would put a game loop into the boot and
+  // start-up scenes, which are no levels.
+  if (!seenLoop_ || seenLoop_->gameObject().destroyRequested())
+    seenLoop_ = world_.FindObjectOfType<GameLoop>();
+  GameLoop* loop = seenLoop_.get();
   if (loop && loop != loop_.get() && loop->IsStartedGame() && !world_.loadPending())
     BeginLevel(*loop);
   if (!inLevel_) return;
@@ -295,14 +307,36 @@ void AutoplayBot::Play() {
   } else {
     aimedFrames_ = 0;
   }
-  // Degrees the aim turns per pixel of drag this frame.
-  const float perPixel = camera->RotationSensitivity() * kFrame;
-  if (perPixel <= 0.0f) return;
-  Vector2 step(yawError / perPixel, pitchError / perPixel);
-  step.x = math::Clamp(step.x, -kMaxDragPixels, kMaxDragPixels);
-  step.y = math::Clamp(step.y, -kMaxDragPixels, kMaxDragPixels);
-  at_ += step;
+  at_ = DragTo(at_, yawError, pitchError, camera->RotationSensitivity());
   Touch(at_, TouchPhase::Moved);
+}
+
+Vector2 AutoplayBot::DragTo(Vector2 at, float yawError, float pitchError, float sensitivity) const {
+  const platform::Input& input = world_.input();
+  const Vector2 screen(static_cast<float>(input.screenWidth()),
+                       static_cast<float>(input.screenHeight()));
+  const float shorter = std::max(1.0f, std::min(screen.x, screen.y));
+  if (sensitivity <= 0.0f) return at;
+  // Degrees to turn as finger travel; a pitch error up is a drag up the screen.
+  const float errors[2] = {yawError, pitchError};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float size = screen[axis];
+    const float low = (kBorderBand + kBandMargin) * size;
+    const float high = (1.0f - kBorderBand - kBandMargin) * size;
+    const float travel =
+        math::Clamp(errors[axis] / sensitivity, -kMaxDragTravel, kMaxDragTravel) * shorter;
+    float next = at[axis] + travel;
+    if (next < low || next > high) {
+      // Past the band's edge the view turns at the band's rate: the finger waits inside
+      // the band while there is more than a frame's band turn to go, and otherwise at its
+      // edge.
+      const bool wantsFar = std::abs(errors[axis]) > sensitivity * kBandTurnPerFrame;
+      next = next < low ? (wantsFar ? 0.5f * kBorderBand * size : low)
+                        : (wantsFar ? (1.0f - 0.5f * kBorderBand) * size : high);
+    }
+    at[axis] = next;
+  }
+  return at;
 }
 
 void AutoplayBot::Release() {

@@ -6,12 +6,14 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/bosses/boss_car.h"
 #include "game/bosses/boss_shoot.h"
 #include "game/bosses/driver.h"
 #include "game/bosses/driver_part.h"
 #include "game/bosses/vehicle.h"
 #include "game/enemies/enemy_animation_callback.h"
+#include "game/enemies/shot_telegraph.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -151,6 +153,7 @@ GameObject* BuildCar(World& world, const BossSetup& setup) {
   const CarLooks looks;
   GameObject* root = world.CreateGameObject("BossCar");
   auto* car = root->AddComponent<BossCar>();
+  AddCarSounds(*root);
   auto* shoot = root->AddComponent<BossShoot>();
   auto* chassis = root->AddComponent<platform::BoxCollider>();
   chassis->SetSize(Vector3(2.1f, 0.9f, 4.2f));
@@ -192,6 +195,7 @@ GameObject* BuildCar(World& world, const BossSetup& setup) {
        looks.tyre, math::Euler(90, 0, 0));
   GameObject* muzzle = world.CreateGameObject("Muzzle", &cannon->transform());
   muzzle->transform().SetLocalPosition(Vector3(0, 0.02f, 1.2f));
+  root->AddComponent<ShotTelegraph>()->SetGlint(MakeShotGlint(world, *muzzle));
 
   BossCar::SceneReferences refs;
   refs.timeBeforeSmoke = 0.5f;

@@ -6,6 +6,7 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/bosses/boss_helicopter.h"
 #include "game/bosses/helicopter.h"
 #include "game/bosses/helicopter_blades.h"
@@ -126,6 +127,7 @@ GameObject* BuildHelicopter(World& world, const BossSetup& setup) {
   const HeliLooks looks;
   GameObject* root = world.CreateGameObject("BossHelicopter");
   auto* boss = root->AddComponent<BossHelicopter>();
+  AddHelicopterSounds(*root);
   auto* gun = root->AddComponent<HelicopterShoot>();
   GameObject* fly = world.CreateGameObject("FlyPosition", &root->transform());
   fly->transform().SetLocalPosition(Vector3(0, setup.hoverHeight, 0));

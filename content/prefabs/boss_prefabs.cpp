@@ -1,6 +1,7 @@
 #include "content/prefabs/boss_prefabs.h"
 
 #include "content/prefabs/boss_prefab_kit.h"
+#include "game/bosses/boss_health.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -22,17 +23,36 @@ const char* BossKindName(BossKind kind) {
   return "giant";
 }
 
+const char* BossTitle(BossKind kind) {
+  switch (kind) {
+    case BossKind::Giant:
+      return "IRON GIANT";
+    case BossKind::Car:
+      return "ARMOURED CAR";
+    case BossKind::Helicopter:
+      return "GUNSHIP";
+  }
+  return "BOSS";
+}
+
 platform::Prefab BossPrefab(const BossSetup& setup) {
+  // Each boss carries its name and hit count for the interface's bar.
+  auto named = [setup](platform::GameObject* root) {
+    if (root) root->AddComponent<BossHealth>(BossTitle(setup.kind));
+    return root;
+  };
   switch (setup.kind) {
     case BossKind::Car:
-      return platform::Prefab{"BossCar", [setup](World& w) { return BuildCar(w, setup); }};
+      return platform::Prefab{"BossCar",
+                              [setup, named](World& w) { return named(BuildCar(w, setup)); }};
     case BossKind::Helicopter:
-      return platform::Prefab{"BossHelicopter",
-                              [setup](World& w) { return BuildHelicopter(w, setup); }};
+      return platform::Prefab{
+          "BossHelicopter", [setup, named](World& w) { return named(BuildHelicopter(w, setup)); }};
     case BossKind::Giant:
       break;
   }
-  return platform::Prefab{"BossGiant", [setup](World& w) { return BuildGiant(w, setup); }};
+  return platform::Prefab{"BossGiant",
+                          [setup, named](World& w) { return named(BuildGiant(w, setup)); }};
 }
 
 }  // namespace content

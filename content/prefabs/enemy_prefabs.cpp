@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prefabs/sound_cues.h"
 #include "game/enemies/armor.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_callback.h"
@@ -9,6 +10,7 @@
 #include "game/enemies/enemy_part.h"
 #include "game/enemies/enemy_shoot.h"
 #include "game/enemies/ragdoll.h"
+#include "game/enemies/shot_telegraph.h"
 #include "game/enemies/weapon.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -242,8 +244,28 @@ Armor* MakeArmor(World& world, GameObject& parent, const ArmorLayout& layout,
                                material, kArmorMass);
   Armor* armor = classes.armor ? classes.armor(*piece) : piece->AddComponent<Armor>();
   armor->SetHealth(health);
+  // The giant's own armour class: its plates clank.
+  AddArmorSounds(*piece, classes.armor != nullptr);
   return armor;
 }
+
+}  // namespace
+
+GameObject* MakeShotGlint(World& world, GameObject& muzzle) {
+  static const MaterialPtr glow = [] {
+    MaterialPtr m = Material::Create("ShotGlint", Color(1.0f, 0.93f, 0.55f));
+    m->SetShader("unlit");
+    return m;
+  }();
+  GameObject* glint = world.CreateGameObject("ShotGlint", &muzzle.transform());
+  auto* look = glint->AddComponent<platform::MeshRenderer>(PrimitiveShape::Sphere,
+                                                           Vector3(kShotGlintSize), glow);
+  look->SetCastShadows(false);
+  glint->SetActive(false);
+  return glint;
+}
+
+namespace {
 
 GameObject* MakeFlames(World& world, GameObject& parent, const FlameLookVariant& look) {
   GameObject* flames = world.CreateGameObject("Flames", &parent.transform());
@@ -286,6 +308,8 @@ GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClass
   Enemy* enemy = classes.enemy ? classes.enemy(*root) : root->AddComponent<Enemy>();
   EnemyBody* body = classes.body ? classes.body(*root) : root->AddComponent<EnemyBody>();
   auto* shoot = root->AddComponent<EnemyShoot>();
+  AddEnemyWeaponSounds(*root, archer);
+  AddEnemyBodySounds(*root);
   platform::NavMeshAgent* agent = nullptr;
   if (classes.agent) {
     agent = root->AddComponent<platform::NavMeshAgent>();
@@ -328,6 +352,7 @@ GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClass
   auto* weapon = weaponObject->AddComponent<Weapon>();
   GameObject* muzzle = world.CreateGameObject("Muzzle", &weaponObject->transform());
   muzzle->transform().SetLocalPosition(Vector3(0, 0, held.muzzleForward));
+  root->AddComponent<ShotTelegraph>()->SetGlint(MakeShotGlint(world, *muzzle));
 
   const OutfitVariant& pieces =
       setup.pieces ? *setup.pieces : shipped.Outfit(ArmorSetName(setup.outfit));

@@ -65,6 +65,11 @@ struct EnemySetup {
 
 platform::Prefab EnemyPrefab(const EnemySetup& setup);
 
+// The glint that lights at a shooter's muzzle or bow just before its shot (ShotTelegraph),
+// switched off; the caller hands it to the shooter's telegraph.
+inline constexpr float kShotGlintSize = 0.35f;
+platform::GameObject* MakeShotGlint(platform::World& world, platform::GameObject& muzzle);
+
 // Other classes on the ordinary enemy's build (the big boss, the helicopter's passengers).
 // Unset makers add the ordinary classes.
 struct EnemyClasses {

@@ -1,10 +1,13 @@
 #include "game/core/game_loop.h"
 
+#include "game/core/level_container.h"
+#include "game/core/load_system.h"
 #include "game/player/player.h"
 #include "game/player/player_shoot.h"
 #include "game/services/my_analytics_manager.h"
 #include "game/services/my_vibration.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_emitter.h"
 
 using Vantorel::MyHapticTypes;
 using Vantorel::MyVibration;
@@ -21,9 +24,25 @@ void GameLoop::Start() {
 void GameLoop::StartGame() {
   if (startedGame) return;
   startedGame = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_play");
   OnStartGame.Raise();
   const platform::Scene* scene = world().activeScene();
+  if (!IsLevelScene(scene)) return;
   MyAnalyticsManager::LevelStart(scene ? scene->name() : std::string(), "default", "easy");
+}
+
+// Only levels count as level starts. A game loop can be made on demand in any scene (a
+// lookup through Instance() makes one where there is none, as in the boot and start-up
+// scenes); with the level list loaded, a scene that is not on it is no level. A scene run
+// without the level system (a test range, a demo) counts as the level it is.
+bool GameLoop::IsLevelScene(const platform::Scene* scene) const {
+  const LoadSystem* loader = world().FindObjectOfType<LoadSystem>();
+  const LevelContainer* container = loader ? loader->Container() : nullptr;
+  if (!scene) return container == nullptr;
+  if (!container) return loader == nullptr && scene->buildIndex() != 0;
+  for (const LevelData& level : container->LevelDatas())
+    if (level.Scene().path() == scene->path()) return true;
+  return false;
 }
 
 void GameLoop::WinGame() {
@@ -31,6 +50,8 @@ void GameLoop::WinGame() {
   HidePlayerWeapon();
   SetPlayerTrigger("Win");
   isWinGame = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "win");
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_result");
   OnWinGame.Raise();
   MyVibration::Haptic(MyHapticTypes::Selection);
   EndGame();
@@ -41,6 +62,8 @@ void GameLoop::LoseGame() {
   HidePlayerWeapon();
   EndGame();
   SetPlayerTrigger("Lose");
+  platform::SoundEmitter::PlayOn(&gameObject(), "lose");
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_result");
   OnLoseGame.Raise();
   MyVibration::Haptic(MyHapticTypes::Failure);
 }

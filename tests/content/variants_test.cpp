@@ -12,6 +12,7 @@
 #include "content/level_file.h"
 #include "content/level_source.h"
 #include "content/variants.h"
+#include "platform/math/math.h"
 #include "tests/game/game_run.h"
 
 using game_test::ContentDir;
@@ -25,18 +26,25 @@ void Write(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
-std::string ShippedText() {
+nlohmann::json Shipped() {
   std::ifstream in(ContentDir() / content::Variants::kPath);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return nlohmann::json::parse(in);
 }
 
-// The shipped file with `from` replaced once by `to`.
-std::string Edited(const std::string& from, const std::string& to) {
-  std::string text = ShippedText();
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
+// The shipped file with the value at `pointer` set to `value`.
+std::string Set(const std::string& pointer, const nlohmann::json& value) {
+  nlohmann::json v = Shipped();
+  v[nlohmann::json::json_pointer(pointer)] = value;
+  return v.dump();
+}
+
+// The shipped file with the member `key` of the object at `pointer` renamed `to`.
+std::string Renamed(const std::string& pointer, const std::string& key, const std::string& to) {
+  nlohmann::json v = Shipped();
+  nlohmann::json& object = v[nlohmann::json::json_pointer(pointer)];
+  object[to] = object[key];
+  object.erase(key);
+  return v.dump();
 }
 
 // A small level whose one enemy and one boss carry `enemy` and `boss` members.
@@ -68,6 +76,14 @@ const char* kVariants = R"({"format": 1,
                   "car": {"reloadTime": 2.5, "hitChance": 0.2, "maxMissCount": 4, "passengerReloadTime": 1.5},
                   "helicopter": {"reloadTime": 3, "hitChance": 0.1, "maxMissCount": 5, "passengerReloadTime": 1.5},
                   "angryCar": {"reloadTime": 1.5, "hitChance": 0.3, "maxMissCount": 3, "passengerReloadTime": 1}},
+  "arrows": {"common": {"head": [1,1,1], "headGlow": 0, "fletching": [1,0,0],
+                        "trail": [[1,1,1,1], [1,1,1,0]], "trailWidth": 0.04},
+             "fire": {"head": [1,0.5,0], "headGlow": 1, "fletching": [1,0,0],
+                      "trail": [[1,1,0,1], [1,0,0,0]], "trailWidth": 0.07},
+             "freeze": {"head": [0.5,0.9,1], "headGlow": 1, "fletching": [1,1,1],
+                        "trail": [[1,1,1,1], [0,0,1,0]], "trailWidth": 0.06},
+             "explosive": {"head": [0.3,0.3,0.3], "headGlow": 0, "fletching": [0,0,0],
+                           "trail": [[1,1,0,1], [0.3,0.3,0.3,0]], "trailWidth": 0.06}},
   "effects": {"enemyFlames": {"at": [0,1,0], "lifetime": [0.4,0.7], "speed": [0.6,1.4],
               "size": [0.1,0.3], "gravity": -0.2, "rate": 40, "radius": 0.3,
               "from": [1,1,0,1], "to": [1,0,0,0]}}})";
@@ -90,6 +106,10 @@ TEST(Variants, TheShippedFileLoadsWithEveryEntryTheGameFallsBackOn) {
     EXPECT_TRUE(v->enemyLooks.contains(look)) << look;
   for (const char* boss : {"giant", "car", "helicopter"})
     EXPECT_TRUE(v->bossTunings.contains(boss)) << boss;
+  // The special arrows glow; the common one does not.
+  EXPECT_EQ(v->Arrow("common").headGlow, 0.0f);
+  EXPECT_GT(v->Arrow("fire").headGlow, 0.0f);
+  EXPECT_GT(v->Arrow("freeze").headGlow, 0.0f);
   // The outfits named after the sets wear what the set says: light a helmet, heavy a
   // helmet and a breastplate, both tougher.
   EXPECT_EQ(v->Outfit("none").helmet, 0);
@@ -103,29 +123,37 @@ TEST(Variants, TheShippedFileLoadsWithEveryEntryTheGameFallsBackOn) {
 TEST(Variants, DamagedVariantFilesNameThePointerAndWhatWasExpected) {
   struct Case {
     std::string text;
-    const char* message;
+    std::string message;
   };
+  const std::string piece = Shipped()["pieces"].begin().key();
   const Case cases[] = {
-      {Edited("\"format\": 1", "\"format\": 3"), "/format: expected format 1"},
-      {Edited("\"enemyLooks\": {\n    \"gunman\"", "\"enemyLooks\": {\n    \"soldier\""),
-       "/enemyLooks: expected an entry \"gunman\""},
-      {Edited("\"cloth\": [0.36, 0.40, 0.26]", "\"cloth\": [0.36, 0.40, 1.26]"),
+      {Set("/format", 3), "/format: expected format 1"},
+      {Renamed("/enemyLooks", "gunman", "soldier"), "/enemyLooks: expected an entry \"gunman\""},
+      {Set("/enemyLooks/gunman/cloth/2", 1.26),
        "/enemyLooks/gunman/cloth/2: expected a number from 0 to 1"},
-      {Edited("\"cloth\": [0.36, 0.40, 0.26]", "\"colour\": [0.36, 0.40, 0.26]"),
+      {Renamed("/enemyLooks/gunman", "cloth", "colour"),
        "/enemyLooks/gunman/colour: expected one of the keys"},
-      {Edited("\"set\": \"heavy\", \"helmet\": 2", "\"set\": \"gold\", \"helmet\": 2"),
+      {Set("/outfits/heavy/set", "gold"),
        "/outfits/heavy/set: expected \"none\", \"light\", \"medium\" or \"heavy\""},
-      {Edited("\"set\": \"heavy\", \"helmet\": 2", "\"set\": \"light\", \"helmet\": 2"),
-       "/outfits/heavy/set: expected \"heavy\""},
-      {Edited("\"helmet\": 2", "\"helmet\": -2"),
-       "/outfits/heavy/helmet: expected a health from 0 to 100"},
-      {Edited("\"default\"", "\"plain\""), "/enemyTunings: expected an entry \"default\""},
-      {Edited("\"speed\": 3.5 }", "\"speed\": 0 }"),
+      {Set("/outfits/heavy/set", "light"), "/outfits/heavy/set: expected \"heavy\""},
+      {Set("/outfits/heavy/helmet", -2), "/outfits/heavy/helmet: expected a health from 0 to 100"},
+      {Renamed("/enemyTunings", "default", "plain"),
+       "/enemyTunings: expected an entry \"default\""},
+      {Set("/enemyTunings/default/speed", 0),
        "/enemyTunings/default/speed: expected a speed from 0.1 to 30"},
-      {Edited("\"car\": {", "\"truck\": {"), "/bossTunings: expected an entry \"car\""},
-      {Edited("\"lifetime\": [0.4, 0.7]", "\"lifetime\": [0.7, 0.4]"),
+      {Renamed("/bossTunings", "car", "truck"), "/bossTunings: expected an entry \"car\""},
+      {Set("/effects/enemyFlames/lifetime", {0.7, 0.4}),
        "/effects/enemyFlames/lifetime/1: expected a number no lower than the first"},
-      {Edited("\"enemyFlames\"", "\"flames\""), "/effects/flames: expected one of the keys"},
+      {Renamed("/effects", "enemyFlames", "flames"), "/effects/flames: expected one of the keys"},
+      {Set("/pieces/" + piece, nlohmann::json::array()),
+       "/pieces/" + piece + ": expected from 1 to 200 boxes"},
+      {Set("/pieces/" + piece + "/0/size/1", 0),
+       "/pieces/" + piece + "/0/size/1: expected a size greater than 0"},
+      {Set("/pieces/" + piece + "/0/kind", "tower"), "/pieces/" + piece + "/0/kind: expected"},
+      {Renamed("/arrows", "freeze", "ice"), "/arrows: expected an entry \"freeze\""},
+      {Set("/arrows/fire/trail", {{1, 0, 0, 1}}),
+       "/arrows/fire/trail: expected an array of 2 colours"},
+      {Set("/arrows/fire/trailWidth", 2), "/arrows/fire/trailWidth: expected a width from 0 to 1"},
       {"[1, 2]", "content/variants.json: /: expected an object"},
       {"{\"format\": 1,", "content/variants.json: parse error at line 1"},
   };
@@ -230,4 +258,63 @@ TEST(Variants, TheLevelCheckReadsTheFoldersVariantsAndReportsTheirProblems) {
   auto level = content::LevelSource(dir.path()).LoadLevel("levels/a.json", error);
   ASSERT_TRUE(level.has_value()) << error;
   EXPECT_EQ(level->waves[0].enemies[0].lookName, "desert");
+}
+
+TEST(Variants, ScenePiecesArePlacedByNameTurnedScaledAndMoved) {
+  content::Variants variants = TestVariants();
+  content::GroundPiece post;
+  post.kind = content::GroundPiece::Kind::Wall;
+  post.position = {1.0f, 0.5f, 0.0f};
+  post.size = {0.2f, 1.0f, 0.4f};
+  post.rotation = {0.0f, 10.0f, 5.0f};
+  post.walkable = false;
+  variants.pieces["post"] = {post};
+  std::string error;
+  std::string text = LevelWith("", "");
+  text.insert(
+      text.find("\"archer\""),
+      R"("scenery": [{"piece": "post", "position": [10, 2, 20], "yaw": 90, "scale": 2}], )");
+  auto level = content::LevelFile::Parse(text, "content/levels/x.json", variants, error);
+  ASSERT_TRUE(level.has_value()) << error;
+  ASSERT_EQ(level->scenery.size(), 1u);
+  EXPECT_EQ(level->scenery[0].piece, "post");
+  // The file's one box first, then the piece's.
+  ASSERT_EQ(level->ground.size(), 2u);
+  const content::GroundPiece& placed = level->ground[1];
+  EXPECT_EQ(placed.kind, content::GroundPiece::Kind::Wall);
+  EXPECT_FALSE(placed.walkable);
+  // (1, 0.5, 0) doubled and turned right by 90 degrees: (0, 1, -2) from the placement.
+  EXPECT_LT(platform::math::Distance(placed.position, {10.0f, 3.0f, 18.0f}), 1e-4f);
+  EXPECT_LT(platform::math::Distance(placed.size, {0.4f, 2.0f, 0.8f}), 1e-5f);
+  EXPECT_LT(platform::math::Distance(placed.rotation, {0.0f, 100.0f, 5.0f}), 1e-5f);
+
+  struct Case {
+    const char* scenery;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"([{"piece": "hut", "position": [0, 0, 0]}])",
+       "/scenery/0/piece: expected the name of a scenery piece in content/variants.json "
+       "(\"post\")"},
+      {R"([{"piece": "post", "position": [0, 0, 0], "scale": 0}])",
+       "/scenery/0/scale: expected a scale from 0.05 to 20"},
+      {R"([{"piece": "post", "position": [0, 0, 0], "colour": 1}])",
+       "/scenery/0/colour: expected one of the keys"},
+      {R"([{"piece": "post"}])", "/scenery/0/position: expected a value (it is missing)"},
+  };
+  for (const Case& c : cases) {
+    std::string bad = LevelWith("", "");
+    bad.insert(bad.find("\"archer\""), std::string("\"scenery\": ") + c.scenery + ", ");
+    EXPECT_FALSE(content::LevelFile::Parse(bad, "content/levels/x.json", variants, error));
+    EXPECT_THAT(error, HasSubstr(std::string("content/levels/x.json: ") + c.message));
+  }
+
+  // Placed boxes count toward the ground limit.
+  nlohmann::json many = nlohmann::json::parse(LevelWith("", ""));
+  variants.pieces["post"] = std::vector<content::GroundPiece>(200, post);
+  for (int i = 0; i < 10; ++i)
+    many["scenery"].push_back({{"piece", "post"}, {"position", {0, 0, 0}}});
+  EXPECT_FALSE(content::LevelFile::Parse(many.dump(), "content/levels/x.json", variants, error));
+  EXPECT_THAT(error, HasSubstr("/scenery/9: expected at most 2000 ground pieces with the "
+                               "scenery's boxes (there are 2001)"));
 }
