@@ -35,7 +35,7 @@ void SaveSession::SaveAfterSignal(platform::World& world, int signal) {
   platform::PreferenceStore& prefs = world.prefs();
   if (prefs.dataDirectory().empty() || prefs.readOnly()) {
     std::cerr << "archery: stopped by " << StopSignals::Name(signal) << " (nothing to save)\n";
-  } else if (prefs.Save()) {
+  } else if (prefs.Rewrite()) {
     std::cerr << "archery: stopped by " << StopSignals::Name(signal) << "; progress saved in "
               << prefs.filePath().string() << "\n";
   } else {

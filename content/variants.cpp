@@ -144,6 +144,25 @@ BossTuningVariant ReadBossTuning(const json& value, const std::string& at) {
   return t;
 }
 
+ArrowLookVariant ReadArrow(const json& value, const std::string& at) {
+  JsonFile::OnlyKeys(value, at, {"head", "headGlow", "fletching", "trail", "trailWidth"});
+  ArrowLookVariant a;
+  a.head = ReadColor(JsonFile::Member(value, at, "head"), JsonFile::Child(at, "head"));
+  a.headGlow = NumberIn(JsonFile::Member(value, at, "headGlow"), JsonFile::Child(at, "headGlow"),
+                        0.0f, 10.0f, "a glow from 0 to 10");
+  a.fletching =
+      ReadColor(JsonFile::Member(value, at, "fletching"), JsonFile::Child(at, "fletching"));
+  const std::string trailAt = JsonFile::Child(at, "trail");
+  const json& trail = JsonFile::Member(value, at, "trail");
+  if (!trail.is_array() || trail.size() != 2)
+    throw JsonContentError{trailAt, "an array of 2 colours (where the trail starts and ends)"};
+  a.trailFrom = ReadColor(trail[0], JsonFile::Child(trailAt, size_t{0}));
+  a.trailTo = ReadColor(trail[1], JsonFile::Child(trailAt, size_t{1}));
+  a.trailWidth = NumberIn(JsonFile::Member(value, at, "trailWidth"),
+                          JsonFile::Child(at, "trailWidth"), 0.0f, 1.0f, "a width from 0 to 1");
+  return a;
+}
+
 FlameLookVariant ReadFlames(const json& value, const std::string& at) {
   JsonFile::Object(value, at);
   JsonFile::OnlyKeys(
@@ -172,9 +191,9 @@ Variants Read(const json& root) {
   const int format = JsonFile::Int(JsonFile::Member(root, "", "format"), "/format");
   if (format != Variants::kFormat)
     throw JsonContentError{"/format", "format " + std::to_string(Variants::kFormat)};
-  JsonFile::OnlyKeys(
-      root, "",
-      {"format", "enemyLooks", "outfits", "enemyTunings", "bossTunings", "effects", "pieces"});
+  JsonFile::OnlyKeys(root, "",
+                     {"format", "enemyLooks", "outfits", "enemyTunings", "bossTunings", "arrows",
+                      "effects", "pieces"});
   Variants v;
   ReadNamed(root, "enemyLooks", v.enemyLooks, ReadLook);
   Require(v.enemyLooks, "enemyLooks", {"gunman", "archer"});
@@ -191,6 +210,8 @@ Variants Read(const json& root) {
   Require(v.enemyTunings, "enemyTunings", {"default"});
   ReadNamed(root, "bossTunings", v.bossTunings, ReadBossTuning);
   Require(v.bossTunings, "bossTunings", {"giant", "car", "helicopter"});
+  ReadNamed(root, "arrows", v.arrows, ReadArrow);
+  Require(v.arrows, "arrows", {"common", "fire", "freeze", "explosive"});
   const json& effects = JsonFile::Object(JsonFile::Member(root, "", "effects"), "/effects");
   JsonFile::OnlyKeys(effects, "/effects", {"enemyFlames"});
   v.enemyFlames =
@@ -292,6 +313,9 @@ const EnemyTuningVariant& Variants::Tuning(std::string_view name) const {
 }
 const BossTuningVariant& Variants::BossTuning(std::string_view name) const {
   return Find(bossTunings, name, "boss tuning");
+}
+const ArrowLookVariant& Variants::Arrow(std::string_view name) const {
+  return Find(arrows, name, "arrow");
 }
 
 }  // namespace content

@@ -16,6 +16,8 @@
 //                                 "passengerReloadTime": 1.5 }, ... },
 //     "pieces": { "pine": [ { "kind": "decoration", "position": [0, 0.5, 0], "size": [0.3, 1, 0.3],
 //                             "color": [0.3, 0.2, 0.12] }, ... ], ... },
+//     "arrows": { "fire": { "head": [r, g, b], "headGlow": 0.9, "fletching": [r, g, b],
+//                           "trail": [[r, g, b, a], [r, g, b, a]], "trailWidth": 0.07 }, ... },
 //     "effects": { "enemyFlames": { "at": [x, y, z], "lifetime": [lo, hi], "speed": [lo, hi],
 //                                   "size": [lo, hi], "gravity": g, "rate": r, "radius": r,
 //                                   "from": [r, g, b, a], "to": [r, g, b, a] } }
@@ -25,7 +27,8 @@
 // "heavy"); "helmet" and "breastplate" are the health of each piece worn (0 or left out:
 // not worn). The entries the game falls back on must be there: looks "gunman" and "archer"
 // (each kind's own), outfits "none", "light", "medium" and "heavy" (an outfit named by its
-// set), tuning "default" and boss tunings "giant", "car" and "helicopter". Unknown keys are
+// set), tuning "default", boss tunings "giant", "car" and "helicopter", and the arrows
+// "common", "fire", "freeze" and "explosive". Unknown keys are
 // errors, as in level files.
 
 #include <filesystem>
@@ -84,6 +87,16 @@ struct FlameLookVariant {
   platform::Color to{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
+// How one kind of the archer's arrows looks in flight.
+struct ArrowLookVariant {
+  platform::Color head{0.6f, 0.6f, 0.6f};
+  float headGlow = 0.0f;
+  platform::Color fletching{0.8f, 0.8f, 0.8f};
+  platform::Color trailFrom{1.0f, 1.0f, 1.0f, 0.5f};
+  platform::Color trailTo{1.0f, 1.0f, 1.0f, 0.0f};
+  float trailWidth = 0.04f;
+};
+
 struct Variants {
   static constexpr int kFormat = 1;
   static constexpr const char* kPath = "variants.json";
@@ -93,6 +106,8 @@ struct Variants {
   std::map<std::string, EnemyTuningVariant, std::less<>> enemyTunings;
   std::map<std::string, BossTuningVariant, std::less<>> bossTunings;
   FlameLookVariant enemyFlames;
+  // The archer's arrows: "common", "fire", "freeze" and "explosive".
+  std::map<std::string, ArrowLookVariant, std::less<>> arrows;
   // Scenery pieces: boxes in the piece's own frame (x right, y up from its foot, z forward),
   // placed by level files by name with a position, a yaw and a scale.
   std::map<std::string, std::vector<GroundPiece>, std::less<>> pieces;
@@ -115,6 +130,7 @@ struct Variants {
   const OutfitVariant& Outfit(std::string_view name) const;
   const EnemyTuningVariant& Tuning(std::string_view name) const;
   const BossTuningVariant& BossTuning(std::string_view name) const;
+  const ArrowLookVariant& Arrow(std::string_view name) const;
 };
 
 // The file's spelling of an armour set ("none", "light", "medium", "heavy").

@@ -3,6 +3,7 @@
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
 #include "content/prefabs/sound_cues.h"
+#include "content/variants.h"
 #include "game/projectiles/arrow.h"
 #include "game/projectiles/explose_arrow.h"
 #include "game/projectiles/fire_arrow.h"
@@ -23,45 +24,15 @@ using platform::Vector3;
 using platform::World;
 namespace math = platform::math;
 
-// What sets one kind apart in flight.
-struct ArrowLook {
+// What sets one kind apart in flight: its material's name here, the colours and the trail
+// from the variants file.
+struct ArrowLook : ArrowLookVariant {
   const char* name;
-  Color head;
-  float headGlow;
-  Color fletching;
-  Color trailFrom;
-  Color trailTo;
-  float trailWidth;
 };
 
-const ArrowLook kCommon{"CommonArrow",
-                        Color(0.62f, 0.63f, 0.68f),
-                        0.0f,
-                        Color(0.82f, 0.16f, 0.12f),
-                        Color(1.0f, 1.0f, 1.0f, 0.55f),
-                        Color(1.0f, 1.0f, 1.0f, 0.0f),
-                        0.035f};
-const ArrowLook kFire{"FireArrow",
-                      Color(1.0f, 0.45f, 0.08f),
-                      0.9f,
-                      Color(0.95f, 0.62f, 0.1f),
-                      Color(1.0f, 0.7f, 0.2f, 0.9f),
-                      Color(0.9f, 0.15f, 0.02f, 0.0f),
-                      0.07f};
-const ArrowLook kFreeze{"FreezeArrow",
-                        Color(0.55f, 0.88f, 1.0f),
-                        0.8f,
-                        Color(0.85f, 0.95f, 1.0f),
-                        Color(0.7f, 0.93f, 1.0f, 0.9f),
-                        Color(0.3f, 0.6f, 1.0f, 0.0f),
-                        0.06f};
-const ArrowLook kExplose{"ExploseArrow",
-                         Color(0.3f, 0.3f, 0.32f),
-                         0.0f,
-                         Color(0.15f, 0.15f, 0.15f),
-                         Color(1.0f, 0.85f, 0.4f, 0.85f),
-                         Color(0.35f, 0.32f, 0.3f, 0.0f),
-                         0.06f};
+ArrowLook LookOf(const char* name, const char* variant) {
+  return ArrowLook{Variants::Shipped().Arrow(variant), name};
+}
 
 // The root with its body and collider, and the flight look under it (returned).
 GameObject* BuildShape(World& world, GameObject& root, const ArrowLook& look) {
@@ -118,7 +89,7 @@ GameObject* BuildCommon(World& world) {
   GameObject* root = world.CreateGameObject("CommonArrow");
   root->AddComponent<Arrow>(Flight());
   AddArrowSounds(*root, ArrowSound::Common);
-  BuildShape(world, *root, kCommon);
+  BuildShape(world, *root, LookOf("CommonArrow", "common"));
   return root;
 }
 
@@ -126,7 +97,7 @@ GameObject* BuildFire(World& world) {
   GameObject* root = world.CreateGameObject("FireArrow");
   root->AddComponent<FireArrow>(Flight(), 3.0f);
   AddArrowSounds(*root, ArrowSound::Fire);
-  GameObject* flight = BuildShape(world, *root, kFire);
+  GameObject* flight = BuildShape(world, *root, LookOf("FireArrow", "fire"));
   GameObject* flames = world.CreateGameObject("Flames", &flight->transform());
   flames->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
   kit::ParticleLook look;
@@ -152,7 +123,7 @@ GameObject* BuildFreeze(World& world) {
   GameObject* root = world.CreateGameObject("FreezeArrow");
   root->AddComponent<FreezeArrow>(Flight(), FreezeExplosePrefab(), kFreezeArrowRadius, 3.0f);
   AddArrowSounds(*root, ArrowSound::Freeze);
-  GameObject* flight = BuildShape(world, *root, kFreeze);
+  GameObject* flight = BuildShape(world, *root, LookOf("FreezeArrow", "freeze"));
   GameObject* frost = world.CreateGameObject("Frost", &flight->transform());
   frost->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
   kit::ParticleLook look;
@@ -178,7 +149,7 @@ GameObject* BuildExplose(World& world) {
   GameObject* root = world.CreateGameObject("ExploseArrow");
   root->AddComponent<ExploseArrow>(Flight(), ExplosePrefab(), kExploseArrowRadius);
   AddArrowSounds(*root, ArrowSound::Explose);
-  GameObject* flight = BuildShape(world, *root, kExplose);
+  GameObject* flight = BuildShape(world, *root, LookOf("ExploseArrow", "explosive"));
   static const auto charge = kit::Paint("ExploseArrowCharge", Color(0.75f, 0.1f, 0.08f), 0.15f);
   static const auto band = kit::Paint("ExploseArrowBand", Color(0.1f, 0.1f, 0.1f));
   const platform::Quaternion along = math::Euler(90.0f, 0.0f, 0.0f);

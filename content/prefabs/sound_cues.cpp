@@ -99,7 +99,7 @@ void AddPropSounds(platform::GameObject& prop, PropSound kind) {
       e.SetCue("struck", Cue("hit_wood", 0.7f, kWorld));
       {
         // Hisses by itself, heard only near it.
-        SoundCue fuse = Loop("fuse", 0.4f, kAmbient, true);
+        SoundCue fuse = Loop("fuse", 0.25f, kAmbient, true);
         fuse.minDistance = 2.0f;
         fuse.maxDistance = 20.0f;
         e.SetCue("fuse", fuse);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/audio/audio_clip.h"
 
@@ -21,6 +22,26 @@ constexpr ALCint kHrtf = 0x1992;
 using LoopbackOpen = ALCdevice* (*)(const ALCchar*);
 using RenderSamples = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 using DevicePause = void (*)(ALCdevice*);
+// AL_SOFT_source_resampler.
+constexpr ALenum kNumResamplers = 0x1210;
+constexpr ALenum kDefaultResampler = 0x1211;
+constexpr ALenum kSourceResampler = 0x1212;
+constexpr ALenum kResamplerName = 0x1213;
+using GetStringi = const ALchar* (*)(ALenum, ALsizei);
+
+// The cheapest band-limited (sinc) resampler when OpenAL offers a choice: the clips are
+// 22 kHz, and the default linear one leaves their mirror image above 11 kHz.
+ALint SincResampler() {
+  if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
+  auto name = reinterpret_cast<GetStringi>(alGetProcAddress("alGetStringiSOFT"));
+  if (!name) return -1;
+  const ALint count = alGetInteger(kNumResamplers);
+  for (ALint i = 0; i < count; ++i) {
+    const ALchar* n = name(kResamplerName, i);
+    if (n && std::strstr(n, "Sinc")) return i;
+  }
+  return alGetInteger(kDefaultResampler);
+}
 
 ALCdevice* Device(void* d) {
   return static_cast<ALCdevice*>(d);
@@ -90,8 +111,12 @@ bool OpenAlAudioBackend::CreateContext(const int* attributes, int slots, std::st
     error = "the sound device has too few voices";
     return false;
   }
-  for (ALuint source : sources_)
+  const ALint resampler = SincResampler();
+  for (ALuint source : sources_) {
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    if (resampler >= 0) alSourcei(source, kSourceResampler, resampler);
+  }
+  alGetError();  // a resampler refused leaves the default one: nothing to report
   return true;
 }
 

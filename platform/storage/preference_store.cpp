@@ -110,6 +110,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir_(std::move
 
 void PreferenceStore::SetDataDirectory(std::filesystem::path dataDir) {
   dir_ = std::move(dataDir);
+  onDisk_ = false;
 }
 
 std::filesystem::path PreferenceStore::filePath() const {
@@ -127,6 +128,7 @@ bool PreferenceStore::Load() {
   unusedText_.clear();
   loaded_.clear();
   dirty_ = false;
+  onDisk_ = false;
   if (dir_.empty()) return true;
   const std::filesystem::path file = filePath();
 
@@ -187,6 +189,7 @@ bool PreferenceStore::Load() {
       unusedText_.emplace(std::move(member.key), std::move(member.text));
     }
     if (!readOnly()) RemoveStaleTemporaryFiles();
+    onDisk_ = true;
     return true;
   }
 
@@ -277,6 +280,8 @@ bool PreferenceStore::Save() {
     }
     return false;
   }
+  // The file already holds exactly this store: nothing to write.
+  if (!dirty_ && onDisk_) return true;
   const std::string text = Serialize();
 
   std::error_code ec;
@@ -313,7 +318,13 @@ bool PreferenceStore::Save() {
   }
   SyncDirectory(target.parent_path());
   dirty_ = false;
+  onDisk_ = true;
   return true;
+}
+
+bool PreferenceStore::Rewrite() {
+  onDisk_ = false;
+  return Save();
 }
 
 bool PreferenceStore::SaveIfDirty() {
@@ -383,25 +394,28 @@ std::string PreferenceStore::GetString(const std::string& key,
 void PreferenceStore::SetInt(const std::string& key, int value) {
   if (auto it = values_.find(key); it != values_.end() && !std::holds_alternative<int>(it->second))
     KeepMismatched(key, "an int");
-  values_[key] = value;
-  loaded_.erase(key);
-  dirty_ = true;
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
   if (auto it = values_.find(key);
       it != values_.end() && std::holds_alternative<std::string>(it->second))
     KeepMismatched(key, "a float");
-  values_[key] = value;
-  loaded_.erase(key);
-  dirty_ = true;
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
   if (auto it = values_.find(key);
       it != values_.end() && !std::holds_alternative<std::string>(it->second))
     KeepMismatched(key, "a string");
-  values_[key] = value;
+  Put(key, Value(value));
+}
+
+void PreferenceStore::Put(const std::string& key, Value value) {
+  // The same value again changes nothing and needs no write.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
   loaded_.erase(key);
   dirty_ = true;
 }

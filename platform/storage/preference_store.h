@@ -36,8 +36,13 @@ class PreferenceStore {
   bool Load();
   // Writes the whole store, in time linear in its size; returns false (logged) when the
   // file could not be written or the store is read-only. A store file that is a symbolic
-  // link is replaced where the link points, so the link stays.
+  // link is replaced where the link points, so the link stays. Nothing is written when the
+  // file holds this store already (read by Load or written by Save, and nothing changed
+  // since: setting a key to the value it has is no change).
   bool Save();
+  // Writes the whole store even when the file holds it already (the last save before the
+  // process ends, which must leave the file in place whatever happened to it meanwhile).
+  bool Rewrite();
   // Saves only when something changed since the last Load or Save.
   bool SaveIfDirty();
   bool dirty() const { return dirty_; }
@@ -81,6 +86,7 @@ class PreferenceStore {
 
  private:
   void RemoveStaleTemporaryFiles() const;
+  void Put(const std::string& key, Value value);
   std::string Serialize() const;
   // Keeps the file's value of `key` when it is not of the type `wanted`; true when kept.
   bool KeepMismatched(const std::string& key, const char* wanted) const;
@@ -94,6 +100,8 @@ class PreferenceStore {
   // The file's values as it held them, until the game sets or deletes their key.
   std::map<std::string, nlohmann::json> loaded_;
   bool dirty_ = false;
+  // The file holds exactly what the store holds (it was read or written, nothing changed).
+  bool onDisk_ = false;
   std::string readOnlyReason_;
   bool readOnlyLogged_ = false;
 };

@@ -76,6 +76,14 @@ const char* kVariants = R"({"format": 1,
                   "car": {"reloadTime": 2.5, "hitChance": 0.2, "maxMissCount": 4, "passengerReloadTime": 1.5},
                   "helicopter": {"reloadTime": 3, "hitChance": 0.1, "maxMissCount": 5, "passengerReloadTime": 1.5},
                   "angryCar": {"reloadTime": 1.5, "hitChance": 0.3, "maxMissCount": 3, "passengerReloadTime": 1}},
+  "arrows": {"common": {"head": [1,1,1], "headGlow": 0, "fletching": [1,0,0],
+                        "trail": [[1,1,1,1], [1,1,1,0]], "trailWidth": 0.04},
+             "fire": {"head": [1,0.5,0], "headGlow": 1, "fletching": [1,0,0],
+                      "trail": [[1,1,0,1], [1,0,0,0]], "trailWidth": 0.07},
+             "freeze": {"head": [0.5,0.9,1], "headGlow": 1, "fletching": [1,1,1],
+                        "trail": [[1,1,1,1], [0,0,1,0]], "trailWidth": 0.06},
+             "explosive": {"head": [0.3,0.3,0.3], "headGlow": 0, "fletching": [0,0,0],
+                           "trail": [[1,1,0,1], [0.3,0.3,0.3,0]], "trailWidth": 0.06}},
   "effects": {"enemyFlames": {"at": [0,1,0], "lifetime": [0.4,0.7], "speed": [0.6,1.4],
               "size": [0.1,0.3], "gravity": -0.2, "rate": 40, "radius": 0.3,
               "from": [1,1,0,1], "to": [1,0,0,0]}}})";
@@ -98,6 +106,10 @@ TEST(Variants, TheShippedFileLoadsWithEveryEntryTheGameFallsBackOn) {
     EXPECT_TRUE(v->enemyLooks.contains(look)) << look;
   for (const char* boss : {"giant", "car", "helicopter"})
     EXPECT_TRUE(v->bossTunings.contains(boss)) << boss;
+  // The special arrows glow; the common one does not.
+  EXPECT_EQ(v->Arrow("common").headGlow, 0.0f);
+  EXPECT_GT(v->Arrow("fire").headGlow, 0.0f);
+  EXPECT_GT(v->Arrow("freeze").headGlow, 0.0f);
   // The outfits named after the sets wear what the set says: light a helmet, heavy a
   // helmet and a breastplate, both tougher.
   EXPECT_EQ(v->Outfit("none").helmet, 0);
@@ -138,6 +150,10 @@ TEST(Variants, DamagedVariantFilesNameThePointerAndWhatWasExpected) {
       {Set("/pieces/" + piece + "/0/size/1", 0),
        "/pieces/" + piece + "/0/size/1: expected a size greater than 0"},
       {Set("/pieces/" + piece + "/0/kind", "tower"), "/pieces/" + piece + "/0/kind: expected"},
+      {Renamed("/arrows", "freeze", "ice"), "/arrows: expected an entry \"freeze\""},
+      {Set("/arrows/fire/trail", {{1, 0, 0, 1}}),
+       "/arrows/fire/trail: expected an array of 2 colours"},
+      {Set("/arrows/fire/trailWidth", 2), "/arrows/fire/trailWidth: expected a width from 0 to 1"},
       {"[1, 2]", "content/variants.json: /: expected an object"},
       {"{\"format\": 1,", "content/variants.json: parse error at line 1"},
   };

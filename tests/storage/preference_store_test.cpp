@@ -484,3 +484,63 @@ TEST_F(PrefsTest, CopiesSavingAtOnceNeverLeaveAPartialOrMissingStore) {
   EXPECT_TRUE(after.Load());
   EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
 }
+
+// A save writes only when the store differs from its file: after a load or a save with
+// nothing changed (a key set to the value it has is no change) the file is left alone.
+TEST_F(PrefsTest, ASaveWithNothingChangedLeavesTheFileAlone) {
+  const fs::path file = dir / "prefs.json";
+  {
+    PreferenceStore store(dir);
+    store.SetInt("levelKey", 3);
+    store.SetString("name", "Robin");
+    ASSERT_TRUE(store.Save());
+  }
+  struct Step {
+    const char* what;
+    void (*change)(PreferenceStore&);
+    bool writes;
+  };
+  const Step steps[] = {
+      {"nothing", [](PreferenceStore&) {}, false},
+      {"the same int", [](PreferenceStore& s) { s.SetInt("levelKey", 3); }, false},
+      {"the same string", [](PreferenceStore& s) { s.SetString("name", "Robin"); }, false},
+      {"another int", [](PreferenceStore& s) { s.SetInt("levelKey", 4); }, true},
+      {"an int as a float", [](PreferenceStore& s) { s.SetFloat("levelKey", 3.0f); }, true},
+      {"a new key", [](PreferenceStore& s) { s.SetInt("coins", 0); }, true},
+      {"a key deleted", [](PreferenceStore& s) { s.DeleteKey("name"); }, true},
+      {"a missing key deleted", [](PreferenceStore& s) { s.DeleteKey("nobody"); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    // Back to the saved store, then a marker in the file shows whether a save rewrote it.
+    PreferenceStore reset(dir);
+    reset.SetInt("levelKey", 3);
+    reset.SetString("name", "Robin");
+    ASSERT_TRUE(reset.Save());
+    PreferenceStore store(dir);
+    ASSERT_TRUE(store.Load());
+    std::string text = Read(file);
+    text.insert(text.rfind('}'), ", \"marker\": 1");
+    Write(file, text);
+    step.change(store);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Read(file).find("marker") == std::string::npos, step.writes);
+    // A second save right after writes nothing more.
+    Write(file, text);
+    ASSERT_TRUE(store.Save());
+    EXPECT_NE(Read(file).find("marker"), std::string::npos);
+  }
+  // A rewrite writes the file whatever it holds.
+  {
+    PreferenceStore store(dir);
+    ASSERT_TRUE(store.Load());
+    Write(file, "{\"stray\": 1}");
+    ASSERT_TRUE(store.Rewrite());
+    EXPECT_EQ(Read(file).find("stray"), std::string::npos);
+  }
+  // A store that was never read or written writes its file even when empty.
+  fs::remove(file);
+  PreferenceStore fresh(dir);
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_TRUE(fs::exists(file));
+}
