@@ -77,7 +77,7 @@ MyButton* ReadyButton(Orvane::View::Screen* screen) {
 }
 
 AggressorWave* CurrentWave() {
-  WaveController* controller = WaveController::Instance();
+  WaveController* controller = WaveController::Existing();
   if (!controller) return nullptr;
   for (const auto& wave : controller->Waves()) {
     if (wave && wave->State() == WaveState::Current)
@@ -119,11 +119,7 @@ void AutoplayBot::Step() {
       (TapPoliciesPopUp() || TapTutorialButton()))
     return;
 
-  // Looked up without making one: Instance() would put a game loop into the boot and
-  // start-up scenes, which are no levels.
-  if (!seenLoop_ || seenLoop_->gameObject().destroyRequested())
-    seenLoop_ = world_.FindObjectOfType<GameLoop>();
-  GameLoop* loop = seenLoop_.get();
+  GameLoop* loop = GameLoop::Existing();
   if (loop && loop != loop_.get() && loop->IsStartedGame() && !world_.loadPending())
     BeginLevel(*loop);
   if (!inLevel_) return;
@@ -180,7 +176,7 @@ void AutoplayBot::BeginLevel(GameLoop& loop) {
   specialArrow_ = false;
   watched_ = nullptr;
   current_ = {};
-  if (const LoadSystem* loader = LoadSystem::Instance()) current_.level = loader->Level();
+  if (const LoadSystem* loader = LoadSystem::Existing()) current_.level = loader->Level();
   current_.scene = world_.activeScene() ? world_.activeScene()->path() : std::string();
   if (const auto* info = world_.FindObjectOfType<LevelInfo>()) current_.name = info->displayName();
   const bool again =
@@ -198,7 +194,7 @@ void AutoplayBot::EndLevel(bool won, bool stuck) {
   current_.won = won;
   current_.stuck = stuck;
   current_.seconds = static_cast<float>(FramesSince(startFrame_)) * kFrame;
-  const Player* archer = Player::Instance();
+  const Player* archer = Player::Existing();
   current_.health = archer ? archer->Health() : 0;
   results_.push_back(current_);
   if (won) ++wins_;
@@ -225,7 +221,7 @@ void AutoplayBot::AfterLevel() {
   // No screen came up (or its button did not take the level on): go on as the screen
   // would have, once; when that brings no level either, the game's flow has stranded us.
   if (waited > kScreenPatience && !world_.loadPending()) {
-    LoadSystem* loader = fellBack_ ? nullptr : LoadSystem::Instance();
+    LoadSystem* loader = fellBack_ ? nullptr : LoadSystem::Existing();
     if (!loader) {
       flowStuck_ = true;
       return;
@@ -242,7 +238,7 @@ void AutoplayBot::AfterLevel() {
 }
 
 void AutoplayBot::Play() {
-  Player* archer = Player::Instance();
+  Player* archer = Player::Existing();
   if (!camera_) camera_ = world_.FindObjectOfType<CameraSystem>();
   CameraSystem* camera = camera_.get();
   AggressorWave* wave = CurrentWave();
@@ -357,7 +353,7 @@ void AutoplayBot::LiftFinger() {
 }
 
 void AutoplayBot::CountArrow() {
-  const Player* archer = Player::Instance();
+  const Player* archer = Player::Existing();
   const ::PlayerShoot* shoot = archer ? archer->PlayerShoot() : nullptr;
   Arrow* arrow = shoot ? shoot->FiredArrow() : nullptr;
   if (arrow && arrow != watched_.get()) {

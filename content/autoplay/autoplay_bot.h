@@ -84,9 +84,8 @@ class AutoplayBot {
   bool stuck_ = false;
   int loaderFallbacks_ = 0;
 
-  // The level being played, and the scene's game loop as last looked up.
+  // The level being played.
   platform::Ref<GameLoop> loop_;
-  platform::Ref<GameLoop> seenLoop_;
   // Found once per level: searching the scene every frame would cost more than the game.
   platform::Ref<CameraSystem> camera_;
   platform::Ref<platform::GameObject> aimButton_;

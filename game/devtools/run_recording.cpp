@@ -270,8 +270,9 @@ std::string RunRecording::ToJson() const {
   doc["dev"] = dev;
   doc["ads"] = {{"network", adNetwork}, {"loadDelay", adLoadDelay}, {"fillRate", adFillRate}};
   json p = json::object();
-  for (const auto& [key, value] : prefs)
-    std::visit([&](const auto& v) { p[key] = v; }, value);
+  // Not a structured binding: clang before 16 cannot capture one in the lambda.
+  for (const auto& entry : prefs)
+    std::visit([&](const auto& v) { p[entry.first] = v; }, entry.second);
   doc["prefs"] = std::move(p);
   doc["frames"] = frames;
   if (frameTime || frames == 0) {

@@ -1,6 +1,6 @@
 // The HUD's buttons through real taps: greyed-out buttons, the settings panel's fades and
-// its closing on a press elsewhere, and the vibration switch with its stored value and
-// its one haptic per press.
+// its closing on a press elsewhere, the vibration switch with its stored value and its one
+// haptic per press, and the sound switch muting the mixer at once and for the next run.
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "game/ui/my_button.h"
 #include "game/ui/setting_button.h"
 #include "game/ui/vibro_button.h"
+#include "platform/audio/audio.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
@@ -141,10 +142,51 @@ TEST_F(SettingsPanelTest, APressAnywhereElseClosesTheOpenPanel) {
     EXPECT_FLOAT_EQ(Panel().alpha, 0.0f) << c.what;
     EXPECT_FALSE(Panel().interactable) << c.what;
   }
-  // A press on the switch inside the open panel leaves it open.
+  // A press on a switch inside the open panel leaves it open.
   OpenPanel();
-  ui.Tap(Named("VibrationSwitch"));
-  EXPECT_TRUE(Settings().IsActivated());
+  for (const char* name : {"VibrationSwitch", "SoundSwitch"}) {
+    ui.Tap(Named(name));
+    EXPECT_TRUE(Settings().IsActivated()) << name;
+  }
+}
+
+TEST_F(SettingsPanelTest, TheSoundSwitchMutesEverythingAtOnceAndForTheNextRun) {
+  platform::Audio& audio = ui.world().GetSystem<platform::Audio>();
+  platform::Image& toggle = *Named("SoundSwitch").GetComponent<platform::Image>();
+  ASSERT_TRUE(::Settings::SoundEnabled());
+  EXPECT_FALSE(audio.muted());
+  EXPECT_EQ(toggle.sprite, "toggle_on");
+  OpenPanel();
+  auto clicks = [&] {
+    int n = 0;
+    for (const auto& started : audio.recentStarts())
+      n += started.clip == "ui_click" ? 1 : 0;
+    return n;
+  };
+  const int before = clicks();
+  EXPECT_GT(before, 0) << "the settings button clicked";
+
+  ui.Tap(Named("SoundSwitch"));
+  ui.Frames(1);
+  EXPECT_EQ(ui.world().prefs().GetInt("Sound", -1), 0);
+  EXPECT_EQ(toggle.sprite, "toggle_off");
+  EXPECT_TRUE(audio.muted());
+
+  ui.Tap(Named("SoundSwitch"));
+  ui.Frames(1);
+  EXPECT_EQ(ui.world().prefs().GetInt("Sound", -1), 1);
+  EXPECT_FALSE(audio.muted());
+  EXPECT_EQ(clicks(), before + 2) << "each press clicks (heard once the sound is on)";
+
+  ui.Tap(Named("SoundSwitch"));
+  ui.Frames(1);
+  ui.Finish();
+  game_test::UiRun next{dir.path()};
+  next.Boot();
+  EXPECT_FALSE(::Settings::SoundEnabled());
+  EXPECT_TRUE(next.world().GetSystem<platform::Audio>().muted());
+  EXPECT_EQ(next.world().Find("SoundSwitch")->GetComponent<platform::Image>()->sprite,
+            "toggle_off");
 }
 
 TEST_F(SettingsPanelTest, TheVibrationSwitchStoresItsValueAndBuzzesOncePerPress) {
