@@ -194,5 +194,28 @@ TEST_F(SceneCollectorTest, AnEmptyWorldGivesTheDefaultViewAndNothingToDraw) {
   EXPECT_GT(frame_.camera.farPlane, frame_.camera.nearPlane);
 }
 
+// A marker with the "overlay" shader is handed over to be drawn over the whole scene: flagged,
+// unlit and without a shadow; everything else is not flagged.
+TEST_F(SceneCollectorTest, AnOverlayMaterialMarksItsMeshForDrawingOverTheScene) {
+  GameObject* cam = world_.CreateGameObject("Cam");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>();
+  GameObject* mark = world_.CreateGameObject("Mark");
+  mark->transform().SetPosition(Vector3(0, 1, 5));
+  auto marker = Material::Create("mark", Color(1, 0.25f, 0.2f, 1));
+  marker->SetShader("overlay");
+  mark->AddComponent<MeshRenderer>(PrimitiveShape::Box, Vector3(0.2f), marker);
+  GameObject* wall = world_.CreateGameObject("Wall");
+  wall->transform().SetPosition(Vector3(0, 1, 3));
+  wall->AddComponent<MeshRenderer>(PrimitiveShape::Box, Vector3(2.0f));
+
+  Collect();
+  ASSERT_EQ(frame_.meshes.size(), 2u);
+  EXPECT_TRUE(frame_.meshes[0].overlay);
+  EXPECT_FALSE(frame_.meshes[0].castShadow);
+  EXPECT_FLOAT_EQ(frame_.meshes[0].emission.a, 1.0f) << "unlit";
+  EXPECT_FALSE(frame_.meshes[1].overlay);
+}
+
 }  // namespace
 }  // namespace platform
