@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   CLI11_PARSE(cli, argc, argv);
   DevPanelButton::SetEnabledForEveryLevel(dev);
+#if defined(__EMSCRIPTEN__)
+  // In a browser, saves (and baked meshes) go to the page's storage.
+  if (dataDir.empty()) dataDir = app::BrowserDataDirectory().string();
+#endif
   // The level check bakes every level's navigation mesh; the game reads them back.
   platform::NavMeshCache::Shared().SetFolder(app::NavMeshCacheDirectory(dataDir));
   if (checkLevels->parsed()) return CheckLevels();
@@ -102,6 +106,9 @@ int main(int argc, char** argv) {
     std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";
     return 2;
   }
+#if defined(__EMSCRIPTEN__)
+  if (!options.headless) return app::RunBrowser(options);
+#endif
   if (!options.headless) {
     const int code = app::RunDesktop(options);
     if (code >= 0) return code;

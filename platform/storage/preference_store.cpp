@@ -249,6 +249,7 @@ bool PreferenceStore::Save() {
   }
   SyncDirectory(target.parent_path());
   dirty_ = false;
+  if (onSaved_) onSaved_();
   return true;
 }
 

@@ -7,6 +7,7 @@
 // deleted). A file that exists but cannot be read is left alone and nothing is saved.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,6 +38,10 @@ class PreferenceStore {
   // Saves only when something changed since the last Load or Save.
   bool SaveIfDirty();
   bool dirty() const { return dirty_; }
+
+  // Called after every save that reached the file (a front end whose files live in memory
+  // writes them through to lasting storage from here).
+  void SetOnSaved(std::function<void()> callback) { onSaved_ = std::move(callback); }
 
   // A read-only store loads but never writes (another copy of the game holds the data
   // folder, or the file could not be read); `reason` is logged on the first save.
@@ -80,6 +85,7 @@ class PreferenceStore {
   bool dirty_ = false;
   std::string readOnlyReason_;
   bool readOnlyLogged_ = false;
+  std::function<void()> onSaved_;
 };
 
 }  // namespace platform
