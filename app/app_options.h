@@ -3,15 +3,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+struct RunRecording;
 
 namespace app {
 
 struct AppOptions {
   bool headless = false;
-  // Frames to run; 0 runs until the game quits (the window) or for the default
-  // headless length.
-  int frames = 0;
+  // Frames to run; 0 runs until the game quits; -1 (not given) runs until the game quits
+  // in a window and for the default headless length without one.
+  int frames = -1;
   std::filesystem::path dataDir;
   uint64_t seed = 1;
   std::string scene;
@@ -30,6 +33,14 @@ struct AppOptions {
   // The bot plays (through the same touches a player gives) until this many levels are won.
   bool autoplay = false;
   int autoplayLevels = 15;
+  // Headless runs: the mix of every frame written to this WAV file (no sound card).
+  std::filesystem::path recordAudio;
+  // The developer panel is on in every level (--dev).
+  bool dev = false;
+  // Write the run (seed, scene, saved values, every input event) to this file at its end.
+  std::filesystem::path record;
+  // Play this recording back instead of taking input (set from --replay's file).
+  std::shared_ptr<const RunRecording> replay;
 };
 
 }  // namespace app

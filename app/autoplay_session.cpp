@@ -2,21 +2,40 @@
 
 #include <cstdio>
 #include <ostream>
+#include <system_error>
 
+#include "app/run_recorder.h"
 #include "platform/scene/world.h"
 
 namespace app {
 
-AutoplaySession::AutoplaySession(platform::World& world, int levels, std::ostream& out)
+AutoplaySession::AutoplaySession(platform::World& world, int levels, std::ostream& out,
+                                 const RunRecorder* recorder, std::filesystem::path lostRuns)
     : bot_(world),
       levels_(levels),
       out_(out),
       start_(std::chrono::steady_clock::now()),
-      world_(world) {
+      world_(world),
+      recorder_(recorder),
+      lostRuns_(std::move(lostRuns)) {
   bot_.onLevelEnd = [this](const content::AutoplayLevelResult& r) {
     out_ << content::AutoplayBot::Describe(r) << std::endl;
+    if (!r.won) WriteLostRun(r);
     if (!r.won && r.attempt >= kMostAttempts) gaveUp_ = true;
   };
+}
+
+void AutoplaySession::WriteLostRun(const content::AutoplayLevelResult& result) {
+  if (!recorder_ || lostRuns_.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(lostRuns_, ec);
+  const RunRecording run = recorder_->Snapshot(result.startFrame);
+  char name[96];
+  std::snprintf(name, sizeof name, "lost-level-%02d-attempt-%d-seed-%llu.json", result.level,
+                result.attempt, static_cast<unsigned long long>(run.seed));
+  const std::filesystem::path file = lostRuns_ / name;
+  if (WriteRecording(run, file, out_))
+    out_ << "autoplay: watch the lost level with: archery --replay " << file.string() << "\n";
 }
 
 bool AutoplaySession::Step() {

@@ -1,9 +1,11 @@
 #pragma once
 // A run of the autoplay bot from the command line: the bot plays until the asked number
 // of levels is won (a lost level is tried again), one line per attempt and a summary go to
-// standard output.
+// standard output. A level the bot loses (or is stranded in) is written out as a recorded
+// run ending at the loss, so it can be watched with --replay.
 
 #include <chrono>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 
@@ -15,12 +17,17 @@ class World;
 
 namespace app {
 
+class RunRecorder;
+
 class AutoplaySession {
  public:
   // Tries at one level before the run gives up on it.
   static constexpr int kMostAttempts = 5;
 
-  AutoplaySession(platform::World& world, int levels, std::ostream& out);
+  // `recorder` (may be null) has heard the run from its start; lost runs go to `lostRuns`
+  // (none are written when it is empty).
+  AutoplaySession(platform::World& world, int levels, std::ostream& out,
+                  const RunRecorder* recorder = nullptr, std::filesystem::path lostRuns = {});
 
   // Call before each frame; false once the run is over.
   bool Step();
@@ -34,6 +41,10 @@ class AutoplaySession {
   bool gaveUp_ = false;
   std::chrono::steady_clock::time_point start_;
   platform::World& world_;
+  const RunRecorder* recorder_;
+  std::filesystem::path lostRuns_;
+
+  void WriteLostRun(const content::AutoplayLevelResult& result);
 };
 
 }  // namespace app

@@ -12,11 +12,14 @@
 
 #include "app/app_options.h"
 #include "app/autoplay_session.h"
+#include "app/run_recorder.h"
 #include "app/save_session.h"
 #include "app/stop_signals.h"
 #include "app/touch_script.h"
 #include "content/content_directory.h"
 #include "content/scene_catalog.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/developer_overlay.h"
@@ -95,6 +98,10 @@ class DesktopSession {
     worldOptions.dataDir = save.worldDataDirectory();
     worldOptions.screenWidth = area_.width;
     worldOptions.screenHeight = area_.height;
+    if (options_.replay) {
+      worldOptions.screenWidth = options_.replay->screenWidth;
+      worldOptions.screenHeight = options_.replay->screenHeight;
+    }
     platform::World world(worldOptions);
     save.Attach(world);
     content::RegisterAllScenes(world);
@@ -104,6 +111,23 @@ class DesktopSession {
     world.GetSystem<platform::EventSystem>();
     world.GetSystem<platform::Haptics>().SetBackend(std::make_unique<desktop::SdlHapticsBackend>());
     world.GetSystem<platform::Browser>().SetOpener(std::make_unique<desktop::SdlUrlOpener>());
+    {
+      // The sound card; without one the game plays on silently.
+      platform::Audio& audio = world.GetSystem<platform::Audio>();
+      std::string error;
+      if (auto device = platform::OpenAlAudioBackend::OpenDevice(
+              audio.voiceLimit() + platform::Audio::kMusicSlots, error))
+        audio.SetBackend(std::move(device));
+      else
+        platform::DebugLog::LogWarning("Audio: " + error + "; playing without sound");
+    }
+    platform::ScriptedInputDriver replayInput;
+    if (options_.replay) {
+      PrepareReplay(world, *options_.replay, replayInput);
+      replay_ = options_.replay.get();
+    }
+    if (!options_.record.empty() || options_.autoplay)
+      recorder_ = std::make_unique<RunRecorder>(world, options_);
 
     desktop::SpriteLibrary sprites;
     AddSpriteFolders(sprites);
@@ -129,7 +153,8 @@ class DesktopSession {
     } else {
       // The bot's touches take the place of the window's own while it plays.
       if (options_.autoplay)
-        autoplay_ = std::make_unique<AutoplaySession>(world, options_.autoplayLevels, std::cout);
+        autoplay_ = std::make_unique<AutoplaySession>(world, options_.autoplayLevels, std::cout,
+                                                      recorder_.get(), LostRunFolder(options_));
       if (screenshot)
         code = RunScreenshot(world, renderer);
       else
@@ -139,7 +164,15 @@ class DesktopSession {
         if (code == 0) code = played;
         autoplay_.reset();
       }
+      if (!options_.record.empty() &&
+          !WriteRecording(recorder_->Snapshot(), options_.record, std::cout) && code == 0)
+        code = 1;
+      if (replay_ || !options_.record.empty()) {
+        const int replayed = ReportFingerprint(world, replay_, std::cout);
+        if (code == 0) code = replayed;
+      }
     }
+    recorder_.reset();
     if (const int signal = StopSignals::Received()) {
       SaveSession::SaveAfterSignal(world, signal);
       code = 128 + signal;
@@ -186,16 +219,23 @@ class DesktopSession {
   }
 
   int RunScreenshot(platform::World& world, desktop::FrameRenderer& renderer) {
-    const int frames = options_.frames > 0 ? options_.frames : 1;
+    // A replay runs its length and shows its last frame.
+    const int64_t frames = replay_ ? replay_->frames : options_.frames > 0 ? options_.frames : 1;
     double totalMs = 0.0;
-    for (int i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i) {
+    int64_t ran = 0;
+    for (int64_t i = 0; i < frames && !world.quitRequested() && !StopSignals::Received(); ++i) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
       }
-      PlayTouches(i + 1);
+      PlayTouches(static_cast<int>(i + 1));
       if (autoplay_ && !autoplay_->Step()) break;
+      const float step = replay_ ? replay_->StepOf(i + 1) : 1.0f / 60.0f;
+      if (recorder_) recorder_->AddFrame(step);
+      // Frames of a replay before its watched part are run without drawing.
+      drawing_ = !replay_ || i + 1 >= replay_->watchFrom || i + 1 == frames;
+      ++ran;
       const Uint64 start = SDL_GetPerformanceCounter();
-      world.Frame(1.0f / 60.0f);
+      world.Frame(step);
       glFinish();  // software GL draws lazily; count the frame's real cost
       const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - start) /
                         static_cast<double>(SDL_GetPerformanceFrequency());
@@ -212,9 +252,9 @@ class DesktopSession {
     std::printf(
         "archery: wrote %s (%dx%d) after %d frames; %.2f ms per frame, %d draw calls, %d "
         "triangles, %d meshes, %d particles, %d interface items, %d objects\n",
-        options_.screenshot.string().c_str(), renderer.width(), renderer.height(), frames,
-        totalMs / frames, s.drawCalls, s.triangles, s.meshInstances, s.particles, s.uiElements,
-        world.objectCount());
+        options_.screenshot.string().c_str(), renderer.width(), renderer.height(),
+        static_cast<int>(ran), totalMs / static_cast<double>(std::max<int64_t>(ran, 1)),
+        s.drawCalls, s.triangles, s.meshInstances, s.particles, s.uiElements, world.objectCount());
     return 0;
   }
 
@@ -260,15 +300,23 @@ class DesktopSession {
       overlay_.AddFrameTime(dt);
       drawing_ = !events.minimized();  // nothing is seen while minimised
       PlayTouches(++frameNumber);
+      // The bot plays at the game's fixed step, so a watched run is the one it would play
+      // headless; a replay takes each frame's recorded step.
+      float step = dt;
       if (autoplay_) {
-        // The bot plays at the game's fixed step, so a watched run is the one it would
-        // play headless.
         if (!autoplay_->Step()) break;
-        world.Frame(1.0f / 60.0f);
-      } else {
-        world.Frame(dt);
+        step = 1.0f / 60.0f;
       }
+      const bool skipping = replay_ && frameNumber < replay_->watchFrom;
+      if (replay_) {
+        if (frameNumber > replay_->frames) break;
+        step = replay_->StepOf(frameNumber);
+        drawing_ = drawing_ && !skipping;
+      }
+      if (recorder_) recorder_->AddFrame(step);
+      world.Frame(step);
       if (options_.frames > 0 && ++frames >= options_.frames) break;
+      if (skipping) continue;  // up to the watched part as fast as it runs
       if (!drawing_) {
         SDL_Delay(30);  // nothing to show; keep the game ticking gently
         continue;
@@ -301,6 +349,8 @@ class DesktopSession {
   bool drawing_ = true;
   std::vector<TouchStep> touches_;
   std::unique_ptr<AutoplaySession> autoplay_;
+  std::unique_ptr<RunRecorder> recorder_;
+  const RunRecording* replay_ = nullptr;
 };
 
 }  // namespace

@@ -2,10 +2,13 @@
 // headless when asked to or when no display is present.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
 #include "app/app_options.h"
+#include "app/run_recorder.h"
 #include "app/stop_signals.h"
 #include "content/content_directory.h"
 #include "content/level_check.h"
@@ -34,6 +37,18 @@ int CheckLevels() {
   return 0;
 }
 
+// A whole number of 64 bits, no more: CLI11 takes 2^64 and above without a word.
+const CLI::Validator kUnsigned64(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      const auto [at, ec] = std::from_chars(text.data(), end, value);
+      if (text.empty() || ec != std::errc() || at != end)
+        return "a whole number from 0 to 18446744073709551615 is needed, not " + text;
+      return {};
+    },
+    "UINT64");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,12 +58,15 @@ int main(int argc, char** argv) {
   std::string screenshot;
   cli.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s per frame");
   cli.add_option("--frames", options.frames,
-                 "Frames to run, then exit (0: until the game quits; 600 when headless)")
-      ->check(CLI::NonNegativeNumber);
+                 "Frames to run, then exit (0: until the game quits; when not given, until the "
+                 "game quits in a window and 600 frames headless)")
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()));
   cli.add_option("--data-dir", dataDir,
                  "Folder for saved state (default: $XDG_DATA_HOME/archery or "
                  "~/.local/share/archery)");
-  cli.add_option("--seed", options.seed, "Seed of the random source")->capture_default_str();
+  cli.add_option("--seed", options.seed, "Seed of the random source")
+      ->check(kUnsigned64)
+      ->capture_default_str();
   cli.add_option("--scene", options.scene,
                  "Start a registered scene by name or path instead of the boot sequence");
   cli.add_option("--screenshot", screenshot,
@@ -59,7 +77,7 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window height in pixels")
       ->check(CLI::Range(64, 8192))
       ->capture_default_str();
-  bool dev = false;
+  bool& dev = options.dev;
   cli.add_flag("--dev", dev, "Switch the developer panel on in every level");
   cli.add_flag("--overlay", options.overlay,
                "Show the developer overlay from the start (F1 toggles it)");
@@ -80,14 +98,31 @@ int main(int argc, char** argv) {
   cli.add_option("--touches", touches,
                  "Window runs: play finger events from this script (lines 'FRAME down|move|up X "
                  "Y' in window pixels)");
+  cli.add_option("--record-audio", options.recordAudio,
+                 "Headless: write what the mixer plays, frame by frame, to this WAV file");
   cli.add_flag("--autoplay", options.autoplay,
                "A bot plays the levels through the touch input, one line per level");
   cli.add_option("--levels", options.autoplayLevels, "With --autoplay: levels to win, then exit")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  std::string record;
+  cli.add_option("--record", record,
+                 "Write the run to this file: the seed, the scene and every input event (with "
+                 "--autoplay too); it ends with the run's fingerprint");
+  std::string replay;
+  cli.add_option("--replay", replay,
+                 "Play a file written by --record back (headless or in the window) and check "
+                 "that it ends on the recorded fingerprint")
+      ->excludes("--autoplay")
+      ->excludes("--touches")
+      ->excludes("--scene")
+      ->excludes("--seed");
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
+  // Options may come after the subcommand too (`archery check-levels --data-dir D`).
+  checkLevels->fallthrough();
   CLI11_PARSE(cli, argc, argv);
+  if (!replay.empty() && !app::LoadReplay(replay, options, std::cerr)) return 2;
   DevPanelButton::SetEnabledForEveryLevel(dev);
 #if defined(__EMSCRIPTEN__)
   // In a browser, saves (and baked meshes) go to the page's storage.
@@ -98,7 +133,10 @@ int main(int argc, char** argv) {
   if (checkLevels->parsed()) return CheckLevels();
   app::StopSignals::Install();
 
-  options.dataDir = dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
+  if (!options.replay)
+    options.dataDir =
+        dataDir.empty() ? app::DefaultDataDirectory() : std::filesystem::path(dataDir);
+  options.record = record;
   options.screenshot = screenshot;
   options.touches = touches;
 

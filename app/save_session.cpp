@@ -19,6 +19,9 @@ SaveSession::SaveSession(std::filesystem::path dataDir, const std::string& heldE
   std::string error;
   const auto result = lock_.Acquire(dir_, error);
   if (result == platform::DataFolderLock::Result::Held) return;
+  reason_ = result == platform::DataFolderLock::Result::HeldByAnother
+                ? "another copy of the game holds the data folder " + dir_.string()
+                : "the data folder " + dir_.string() + " could not be locked: " + error;
   std::cerr << "archery: the data folder " << dir_.string()
             << " cannot be used for saving: " << error << "; this copy plays without saving\n";
 }
@@ -31,7 +34,7 @@ void SaveSession::Attach(platform::World& world) const {
   if (lock_.held() || dir_.empty()) return;
   platform::PreferenceStore& prefs = world.prefs();
   prefs.SetDataDirectory(dir_);
-  prefs.SetReadOnly("another copy of the game holds the data folder " + dir_.string());
+  prefs.SetReadOnly(reason_);
   prefs.Load();
 }
 
@@ -39,7 +42,7 @@ void SaveSession::SaveAfterSignal(platform::World& world, int signal) {
   platform::PreferenceStore& prefs = world.prefs();
   if (prefs.dataDirectory().empty() || prefs.readOnly()) {
     std::cerr << "archery: stopped by " << StopSignals::Name(signal) << " (nothing to save)\n";
-  } else if (prefs.Save()) {
+  } else if (prefs.Rewrite()) {
     std::cerr << "archery: stopped by " << StopSignals::Name(signal) << "; progress saved in "
               << prefs.filePath().string() << "\n";
   } else {

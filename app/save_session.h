@@ -36,6 +36,8 @@ class SaveSession {
  private:
   std::filesystem::path dir_;
   platform::DataFolderLock lock_;
+  // Why this copy does not save, as the lock said it.
+  std::string reason_;
 };
 
 }  // namespace app

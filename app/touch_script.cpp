@@ -1,17 +1,22 @@
 #include "app/touch_script.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "platform/storage/json_text.h"
 
 namespace app {
 
 bool LoadTouchScript(const std::filesystem::path& file, std::vector<TouchStep>& steps,
                      std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  // Read as every other file the game reads: a regular file only (never a FIFO that
+  // blocks the start, a device read for ever or a folder), up to a size limit.
+  const platform::JsonText::FileText read =
+      platform::JsonText::ReadFile(file, kMaxTouchScriptBytes);
+  if (read.problem != platform::JsonText::FileProblem::None) {
+    error = file.string() + ": cannot be read (" + read.error + ")";
     return false;
   }
+  std::istringstream in(read.text);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);

@@ -4,6 +4,7 @@
 // in window pixels from the top-left corner). Blank lines and `#` comments are skipped.
 // Used to press the interface in a real window (under Xvfb) from tests.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +19,11 @@ struct TouchStep {
   float y = 0.0f;
 };
 
-// False with `error` naming the file and line when the script cannot be read.
+// Far larger than any script a test writes.
+constexpr std::size_t kMaxTouchScriptBytes = 4u << 20;
+
+// False with `error` naming the file (and the line, for a line it cannot read) when the
+// script is missing, not a regular file, larger than the limit or not in the format.
 bool LoadTouchScript(const std::filesystem::path& file, std::vector<TouchStep>& steps,
                      std::string& error);
 

@@ -16,6 +16,8 @@
 #include "app/save_session.h"
 #include "content/content_directory.h"
 #include "content/scene_catalog.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/developer_overlay.h"
@@ -74,6 +76,17 @@ class WebSession {
     world_->GetSystem<platform::EventSystem>();
     world_->GetSystem<platform::Haptics>().SetBackend(std::make_unique<web::WebHapticsBackend>());
     world_->GetSystem<platform::Browser>().SetOpener(std::make_unique<web::WebUrlOpener>());
+    {
+      // Web Audio through Emscripten's OpenAL; the browser lets it sound from the first
+      // touch on. Without it the game plays on silently.
+      platform::Audio& audio = world_->GetSystem<platform::Audio>();
+      std::string error;
+      if (auto device = platform::OpenAlAudioBackend::OpenDevice(
+              audio.voiceLimit() + platform::Audio::kMusicSlots, error))
+        audio.SetBackend(std::move(device));
+      else
+        platform::DebugLog::LogWarning("Audio: " + error + "; playing without sound");
+    }
     events_ = std::make_unique<desktop::WindowEvents>(*world_, input_, overlay_);
 
     const std::filesystem::path content = content::ContentDirectory();

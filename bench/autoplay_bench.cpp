@@ -17,6 +17,7 @@
 #include "content/content_directory.h"
 #include "content/game_scenes.h"
 #include "content/level_source.h"
+#include "platform/core/cost_meter.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_cache.h"
 #include "platform/navigation/navigation.h"
@@ -44,6 +45,42 @@ fs::path BenchFolder() {
   return dir;
 }
 
+// One level played by the bot from its start to its win or loss: frames and wall seconds.
+struct Played {
+  int64_t frames = 0;
+  double wall = 0.0;
+  double slowest = 0.0;
+  bool won = false;
+};
+
+Played PlayLevel(const std::string& level, uint64_t seed, const fs::path& data) {
+  fs::remove_all(data);
+  fs::create_directories(data);
+  std::ofstream(data / "prefs.json")
+      << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
+  platform::WorldOptions options;
+  options.dataDir = data;
+  options.seed = seed;
+  platform::World world(options);
+  content::RegisterGameScenes(world);
+  world.GetSystem<platform::EventSystem>();
+  content::AutoplayBot bot(world);
+  world.LoadSceneImmediate(level);
+  Played out;
+  const auto start = Clock::now();
+  while (bot.results().empty() && out.frames < 60 * 300) {
+    const auto before = Clock::now();
+    bot.Step();
+    world.Frame(1.0f / 60.0f);
+    out.slowest =
+        std::max(out.slowest, std::chrono::duration<double>(Clock::now() - before).count());
+    ++out.frames;
+  }
+  out.wall = std::chrono::duration<double>(Clock::now() - start).count();
+  out.won = !bot.results().empty() && bot.results().front().won;
+  return out;
+}
+
 // One level from its start to its win or loss, played by the bot: every shipped level,
 // the fifteen designed ones and the three boss fights.
 void BM_AutoplayWholeLevel(benchmark::State& state) {
@@ -58,30 +95,11 @@ void BM_AutoplayWholeLevel(benchmark::State& state) {
   double simulated = 0.0, wall = 0.0, slowest = 0.0;
   int won = 0, played = 0;
   for (auto _ : state) {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    std::ofstream(data / "prefs.json")
-        << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
-    platform::WorldOptions options;
-    options.dataDir = data;
-    options.seed = static_cast<uint64_t>(played + 1);
-    platform::World world(options);
-    content::RegisterGameScenes(world);
-    world.GetSystem<platform::EventSystem>();
-    content::AutoplayBot bot(world);
-    world.LoadSceneImmediate(levels[index]);
-    const auto start = Clock::now();
-    int64_t frames = 0;
-    while (bot.results().empty() && frames < 60 * 300) {
-      const auto before = Clock::now();
-      bot.Step();
-      world.Frame(1.0f / 60.0f);
-      slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - before).count());
-      ++frames;
-    }
-    wall += std::chrono::duration<double>(Clock::now() - start).count();
-    simulated += static_cast<double>(frames) / 60.0;
-    won += !bot.results().empty() && bot.results().front().won;
+    const Played run = PlayLevel(levels[index], static_cast<uint64_t>(played + 1), data);
+    wall += run.wall;
+    simulated += static_cast<double>(run.frames) / 60.0;
+    slowest = std::max(slowest, run.slowest);
+    won += run.won;
     ++played;
     quiet.Clear();
   }
@@ -94,6 +112,39 @@ BENCHMARK(BM_AutoplayWholeLevel)
     ->DenseRange(0, 17, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A whole level against its floor: the time spent in Bullet (the step, the sweeps, the ray
+// and overlap queries) and in Detour's queries while the level plays. `x_floor` is the
+// level's cost over that floor; the rest is the engine and the game around the libraries.
+void BM_LevelAgainstFloor(benchmark::State& state) {
+  const std::vector<std::string> levels = ShippedLevels();
+  const size_t index = static_cast<size_t>(state.range(0));
+  if (index >= levels.size()) {
+    state.SkipWithError("no such level");
+    return;
+  }
+  platform::LogCapture quiet;
+  const fs::path data = BenchFolder() / "floor";
+  double wall = 0.0, bullet = 0.0, detour = 0.0;
+  int played = 0;
+  for (auto _ : state) {
+    platform::CostMeter::Reset();
+    platform::CostMeter::SetEnabled(true);
+    const Played run = PlayLevel(levels[index], static_cast<uint64_t>(played + 1), data);
+    platform::CostMeter::SetEnabled(false);
+    wall += run.wall;
+    bullet += platform::CostMeter::seconds(platform::CostMeter::kBullet);
+    detour += platform::CostMeter::seconds(platform::CostMeter::kDetour);
+    ++played;
+    quiet.Clear();
+  }
+  const double floor = bullet + detour;
+  state.counters["level_ms"] = wall * 1000.0 / std::max(played, 1);
+  state.counters["bullet_ms"] = bullet * 1000.0 / std::max(played, 1);
+  state.counters["detour_ms"] = detour * 1000.0 / std::max(played, 1);
+  state.counters["x_floor"] = floor > 0.0 ? wall / floor : 0.0;
+}
+BENCHMARK(BM_LevelAgainstFloor)->DenseRange(0, 17, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // How a level's navigation mesh is found when it loads.
 enum class MeshFrom {

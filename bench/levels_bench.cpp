@@ -3,6 +3,12 @@
 // Courtyard while the archer walks to the second wave past its waiting enemies.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "content/content_directory.h"
 #include "content/game_scenes.h"
@@ -47,6 +53,38 @@ void BM_LevelPlayabilityCheck(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelPlayabilityCheck)->Unit(benchmark::kMicrosecond);
+
+// `check-levels` on a list of N entries looping over the shipped level files: linear in
+// N (the time per thousand entries is the figure to watch).
+void BM_CheckLevelsOnALongList(benchmark::State& state) {
+  const std::filesystem::path shipped = content::ContentDirectory();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("archery-bench-list-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "levels");
+  for (const auto& entry : std::filesystem::directory_iterator(shipped / "levels"))
+    if (entry.path().extension() == ".json" && entry.path().filename() != "levels.json")
+      std::filesystem::copy_file(entry.path(), dir / "levels" / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  std::string list = R"({"levels": [)";
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, R"(%s{"scene": "levels/level_%02d.json"})", i ? "," : "",
+                  static_cast<int>(i % 15 + 1));
+    list += entry;
+  }
+  std::ofstream(dir / "levels" / "levels.json") << list << "]}";
+  for (auto _ : state) {
+    auto problems = content::CheckLevels(dir);
+    benchmark::DoNotOptimize(problems);
+  }
+  state.counters["entries"] = static_cast<double>(state.range(0));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CheckLevelsOnALongList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FrameWhileTheArcherWalks(benchmark::State& state) {
   platform::LogCapture quiet;

@@ -28,11 +28,14 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     // CPU time is steadier than wall time on a shared machine; with repetitions the
     // median is used.
+    // Runs with arguments are known by name and arguments ("BM_X/400").
     for (const Run& r : runs) {
+      std::string name = r.run_name.function_name;
+      if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
       if (r.run_type == Run::RT_Iteration && r.iterations > 0 && r.repetitions <= 1) {
-        times[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        times[name] = r.GetAdjustedCPUTime();
       } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        times[name] = r.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);

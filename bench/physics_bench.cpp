@@ -1,5 +1,6 @@
 // Physics wrapper against raw Bullet on the same bodies: a step of 100 dynamic bodies and
-// 20 ragdolls, 500 ray casts and 500 sphere overlaps.
+// 20 ragdolls (raw Bullet steps a copy of the wrapper's own Bullet scene, with its sleeping
+// states and rules), 500 ray casts and 500 sphere overlaps.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "bench/ratio_report.h"
+#include "bench/raw_bullet_copy.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -43,79 +45,6 @@ void BuildStepScene(World& world) {
   world.GetSystem<PhysicsWorld>().Flush();
 }
 
-// The same bodies and joints built straight into a Bullet world of their own.
-struct RawCopy {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-
-  explicit RawCopy(btDiscreteDynamicsWorld& source) {
-    world.setGravity(source.getGravity());
-    std::vector<std::pair<const btRigidBody*, btRigidBody*>> map;
-    const btCollisionObjectArray& all = source.getCollisionObjectArray();
-    for (int i = 0; i < all.size(); ++i) {
-      const btCollisionObject* o = all[i];
-      if (const btRigidBody* rb = btRigidBody::upcast(o)) {
-        const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(
-            mass, nullptr, const_cast<btCollisionShape*>(rb->getCollisionShape()), inertia);
-        auto copy = std::make_unique<btRigidBody>(info);
-        copy->setWorldTransform(rb->getWorldTransform());
-        copy->setLinearVelocity(rb->getLinearVelocity());
-        copy->setAngularVelocity(rb->getAngularVelocity());
-        copy->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
-        world.addRigidBody(copy.get());
-        map.emplace_back(rb, copy.get());
-        objects.push_back(std::move(copy));
-      } else {
-        auto copy = std::make_unique<btCollisionObject>();
-        copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
-        copy->setWorldTransform(o->getWorldTransform());
-        world.addCollisionObject(copy.get());
-        objects.push_back(std::move(copy));
-      }
-    }
-    auto find = [&map](const btRigidBody* rb) {
-      for (auto& [from, to] : map) {
-        if (from == rb) return to;
-      }
-      return static_cast<btRigidBody*>(nullptr);
-    };
-    for (int i = 0; i < source.getNumConstraints(); ++i) {
-      btTypedConstraint* c = source.getConstraint(i);
-      btRigidBody* a = find(&c->getRigidBodyA());
-      btRigidBody* b = find(&c->getRigidBodyB());
-      if (c->getConstraintType() == CONETWIST_CONSTRAINT_TYPE) {
-        auto* cone = static_cast<btConeTwistConstraint*>(c);
-        auto copy =
-            std::make_unique<btConeTwistConstraint>(*a, *b, cone->getAFrame(), cone->getBFrame());
-        copy->setLimit(cone->getSwingSpan1(), cone->getSwingSpan2(), cone->getTwistSpan());
-        world.addConstraint(copy.get(), true);
-        constraints.push_back(std::move(copy));
-      } else if (c->getConstraintType() == HINGE_CONSTRAINT_TYPE) {
-        auto* hinge = static_cast<btHingeConstraint*>(c);
-        auto copy =
-            std::make_unique<btHingeConstraint>(*a, *b, hinge->getAFrame(), hinge->getBFrame());
-        copy->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit());
-        world.addConstraint(copy.get(), true);
-        constraints.push_back(std::move(copy));
-      }
-    }
-  }
-  ~RawCopy() {
-    for (auto& c : constraints)
-      world.removeConstraint(c.get());
-    for (auto& o : objects)
-      world.removeCollisionObject(o.get());
-  }
-};
-
 // How much of the scene is still moving and touching at the end (both runs should agree).
 void Report(benchmark::State& state, btDiscreteDynamicsWorld& bw) {
   int active = 0;
@@ -141,7 +70,7 @@ BENCHMARK(BM_PhysicsStep_Wrapper)->Iterations(kSteps)->Unit(benchmark::kMicrosec
 void BM_PhysicsStep_RawBullet(benchmark::State& state) {
   World world;
   BuildStepScene(world);
-  RawCopy raw(world.GetSystem<PhysicsWorld>().bulletWorld());
+  bench::RawBulletCopy raw(world.GetSystem<PhysicsWorld>().bulletWorld());
   for (auto _ : state)
     raw.world.stepSimulation(kDt, 0, kDt);
   Report(state, raw.world);

@@ -38,7 +38,6 @@ add_library(SDL2::SDL2 INTERFACE IMPORTED)
 set_target_properties(SDL2::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${P}/include;${P}/include/SDL2"
   INTERFACE_LINK_LIBRARIES "${P}/lib/libSDL2.a")
-set(ARCHERY_WEB_MIXER "${P}/lib/libSDL2_mixer.a")
 
 # Dear ImGui with its SDL and OpenGL 3 (ES 3.0) back ends, as Debian's libimgui-dev has it.
 set(I "${ARCHERY_WEB_IMGUI_DIR}")

@@ -12,10 +12,12 @@
 #include "game/core/level_container.h"
 #include "game/core/load_system.h"
 #include "game/core/loader.h"
+#include "game/core/settings.h"
 #include "game/services/level_length_timer.h"
 #include "game/services/my_ads_manager.h"
 #include "game/services/my_analytics_manager.h"
 #include "game/services/my_policies_manager.h"
+#include "platform/audio/audio.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 
@@ -27,6 +29,9 @@ void RegisterGameScenes(platform::World& world, std::filesystem::path contentDir
     platform::DebugLog::LogError(
         "Content: no content folder found (set ARCHERY_CONTENT_DIR to the folder holding "
         "levels/levels.json)");
+  // The game's sounds, and the stored sound switch (off mutes the mixer from the start).
+  if (!contentDir.empty()) world.GetSystem<platform::Audio>().LoadClipsIn(contentDir / "sounds");
+  world.GetSystem<platform::Audio>().SetMuted(world.prefs().GetInt(Settings::SOUND, 1) != 1);
 
   world.RegisterScene(0, kBootScenePath, [](platform::World& w, platform::Scene&) {
     w.CreateGameObject("Loader")->AddComponent<Loader>();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 
 #include "content/game_scenes.h"
 #include "content/level_scene_builder.h"
@@ -186,12 +188,20 @@ std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
   std::vector<std::string> problems;
   std::string error;
   const LevelSource source(contentDir);
+  if (!source.LoadVariants(error)) {
+    problems.push_back(error);
+    return problems;
+  }
   auto container = source.LoadList(error);
   if (!container) {
     problems.push_back(error);
     return problems;
   }
+  // A list may name one file many times (a long loop of the same levels): each file is
+  // read and proved once, so the check stays linear in the list's length.
+  std::unordered_set<std::string> checked;
   for (const LevelData& data : container->LevelDatas()) {
+    if (!checked.insert(data.Scene()).second) continue;
     const std::string shown = LevelSource::ShownName(data.Scene());
     auto level = source.LoadLevel(data.Scene(), error);
     if (!level) {

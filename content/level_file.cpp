@@ -1,36 +1,23 @@
 #include "content/level_file.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
 
 #include "game/core/json_file.h"
 
 namespace content {
 namespace {
 
+using level_json::ReadColor;
+using level_json::ReadGroundPiece;
+using level_json::ReadVector3;
 using nlohmann::json;
 using Vantorel::Utils::JsonContentError;
 using Vantorel::Utils::JsonFile;
 
 constexpr size_t kMaxGroundPieces = 2000;
-
-platform::Vector3 ReadVector3(const json& value, const std::string& at) {
-  if (!value.is_array() || value.size() != 3) throw JsonContentError{at, "an array of 3 numbers"};
-  return {JsonFile::Number(value[0], at + "/0"), JsonFile::Number(value[1], at + "/1"),
-          JsonFile::Number(value[2], at + "/2")};
-}
-
-platform::Color ReadColor(const json& value, const std::string& at) {
-  if (!value.is_array() || (value.size() != 3 && value.size() != 4))
-    throw JsonContentError{at, "an array of 3 or 4 numbers from 0 to 1 (RGB or RGBA)"};
-  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  for (size_t i = 0; i < value.size(); ++i) {
-    const std::string channelAt = JsonFile::Child(at, i);
-    const float c = JsonFile::Number(value[i], channelAt);
-    if (c < 0.0f || c > 1.0f) throw JsonContentError{channelAt, "a number from 0 to 1"};
-    channels[i] = c;
-  }
-  return {channels[0], channels[1], channels[2], channels[3]};
-}
 
 // An optional member read by `read` when present.
 template <class T, class Read>
@@ -57,35 +44,25 @@ size_t OneOf(const json& value, const std::string& at, std::initializer_list<con
   throw JsonContentError{at, list};
 }
 
-GroundPiece ReadGroundPiece(const json& value, const std::string& at) {
-  JsonFile::Object(value, at);
-  JsonFile::OnlyKeys(value, at, {"kind", "position", "size", "rotation", "walkable", "color"});
-  GroundPiece piece;
-  const std::string kindAt = JsonFile::Child(at, "kind");
-  piece.kind =
-      static_cast<GroundPiece::Kind>(OneOf(JsonFile::Member(value, at, "kind"), kindAt,
-                                           {"box", "platform", "ramp", "wall", "decoration"}));
-  piece.walkable = piece.kind == GroundPiece::Kind::Box ||
-                   piece.kind == GroundPiece::Kind::Platform ||
-                   piece.kind == GroundPiece::Kind::Ramp;
-  piece.position =
-      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
-  piece.size = ReadVector3(JsonFile::Member(value, at, "size"), JsonFile::Child(at, "size"));
-  for (int axis = 0; axis < 3; ++axis) {
-    if (piece.size[axis] <= 0.0f)
-      throw JsonContentError{
-          JsonFile::Child(JsonFile::Child(at, "size"), static_cast<size_t>(axis)),
-          "a size greater than 0"};
+// The entry of `map` the string at `at` names; an unknown name is an error listing some
+// of the names there are.
+template <class T>
+const std::pair<const std::string, T>& Named(const std::map<std::string, T, std::less<>>& map,
+                                             const json& value, const std::string& at,
+                                             const char* what) {
+  const std::string name = JsonFile::String(value, at);
+  if (auto it = map.find(name); it != map.end()) return *it;
+  std::string list;
+  size_t shown = 0;
+  for (const auto& entry : map) {
+    if (shown == 8) {
+      list += ", ...";
+      break;
+    }
+    list += std::string(shown++ == 0 ? "" : ", ") + "\"" + entry.first + "\"";
   }
-  Optional(value, at, "rotation", piece.rotation, ReadVector3);
-  if (value.contains("walkable")) {
-    const std::string walkAt = JsonFile::Child(at, "walkable");
-    if (piece.kind != GroundPiece::Kind::Box && piece.kind != GroundPiece::Kind::Ramp)
-      throw JsonContentError{walkAt, "no \"walkable\" here (only boxes and ramps choose it)"};
-    piece.walkable = JsonFile::Bool(value["walkable"], walkAt);
-  }
-  Optional(value, at, "color", piece.color, ReadColor);
-  return piece;
+  throw JsonContentError{at, std::string("the name of ") + what + " in content/variants.json" +
+                                 (list.empty() ? std::string() : " (" + list + ")")};
 }
 
 LinkDef ReadLink(const json& value, const std::string& at) {
@@ -141,20 +118,73 @@ PatrolDef ReadPatrol(const json& value, const std::string& at) {
   return patrol;
 }
 
-EnemyDef ReadEnemy(const json& value, const std::string& at) {
+void Apply(const EnemyTuningVariant& tuning, EnemyDef& enemy) {
+  enemy.reloadTime = tuning.reloadTime;
+  enemy.hitChance = tuning.hitChance;
+  enemy.maxMissCount = tuning.maxMissCount;
+  enemy.speed = tuning.speed;
+}
+
+void ReadEnemyTuning(const json& value, const std::string& tAt, const Variants& variants,
+                     EnemyDef& enemy) {
+  if (value.is_string()) {
+    const auto& [name, tuning] = Named(variants.enemyTunings, value, tAt, "an enemy tuning");
+    enemy.tuningName = name;
+    Apply(tuning, enemy);
+    return;
+  }
+  const json& tuning = JsonFile::Object(value, tAt);
+  JsonFile::OnlyKeys(tuning, tAt, {"variant", "reloadTime", "hitChance", "maxMissCount", "speed"});
+  if (tuning.contains("variant")) {
+    const auto& [name, base] = Named(variants.enemyTunings, tuning["variant"],
+                                     JsonFile::Child(tAt, "variant"), "an enemy tuning");
+    enemy.tuningName = name;
+    Apply(base, enemy);
+  }
+  if (tuning.contains("reloadTime"))
+    enemy.reloadTime = NumberIn(tuning["reloadTime"], JsonFile::Child(tAt, "reloadTime"), 0.1f,
+                                60.0f, "seconds from 0.1 to 60");
+  if (tuning.contains("hitChance"))
+    enemy.hitChance = NumberIn(tuning["hitChance"], JsonFile::Child(tAt, "hitChance"), 0.0f, 1.0f,
+                               "a chance from 0 to 1");
+  if (tuning.contains("maxMissCount")) {
+    const std::string mAt = JsonFile::Child(tAt, "maxMissCount");
+    enemy.maxMissCount = JsonFile::Int(tuning["maxMissCount"], mAt);
+    if (enemy.maxMissCount < 0 || enemy.maxMissCount > 1000)
+      throw JsonContentError{mAt, "a count from 0 to 1000"};
+  }
+  if (tuning.contains("speed"))
+    enemy.speed = NumberIn(tuning["speed"], JsonFile::Child(tAt, "speed"), 0.1f, 30.0f,
+                           "a speed from 0.1 to 30");
+}
+
+EnemyDef ReadEnemy(const json& value, const std::string& at, const Variants& variants) {
   JsonFile::Object(value, at);
-  JsonFile::OnlyKeys(value, at,
-                     {"kind", "outfit", "position", "yaw", "fightPosition", "patrol", "tuning"});
+  JsonFile::OnlyKeys(
+      value, at,
+      {"kind", "look", "outfit", "position", "yaw", "fightPosition", "patrol", "tuning"});
   EnemyDef enemy;
   enemy.pointer = at;
   enemy.kind = static_cast<EnemyDef::Kind>(OneOf(
       JsonFile::Member(value, at, "kind"), JsonFile::Child(at, "kind"), {"gunman", "archer"}));
-  if (value.contains("outfit")) {
-    static const ArmorSetType outfits[] = {ArmorSetType::WithoutArmor, ArmorSetType::LightArmor,
-                                           ArmorSetType::MediumArmor, ArmorSetType::HeavyArmor};
-    enemy.outfit = outfits[OneOf(value["outfit"], JsonFile::Child(at, "outfit"),
-                                 {"none", "light", "medium", "heavy"})];
+  enemy.lookName = enemy.kind == EnemyDef::Kind::Archer ? "archer" : "gunman";
+  enemy.look = variants.Look(enemy.lookName);
+  if (value.contains("look")) {
+    const auto& [name, look] =
+        Named(variants.enemyLooks, value["look"], JsonFile::Child(at, "look"), "an enemy look");
+    enemy.lookName = name;
+    enemy.look = look;
   }
+  const OutfitVariant* outfit = &variants.Outfit(enemy.outfitName);
+  if (value.contains("outfit")) {
+    const auto& [name, named] =
+        Named(variants.outfits, value["outfit"], JsonFile::Child(at, "outfit"), "an outfit");
+    enemy.outfitName = name;
+    outfit = &named;
+  }
+  enemy.outfit = outfit->set;
+  enemy.helmetHealth = outfit->helmet;
+  enemy.breastplateHealth = outfit->breastplate;
   enemy.position =
       ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
   if (value.contains("yaw")) enemy.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
@@ -162,26 +192,9 @@ EnemyDef ReadEnemy(const json& value, const std::string& at) {
   Optional(value, at, "fightPosition", enemy.fightPosition, ReadVector3);
   if (value.contains("patrol"))
     enemy.patrol = ReadPatrol(value["patrol"], JsonFile::Child(at, "patrol"));
-  if (value.contains("tuning")) {
-    const std::string tAt = JsonFile::Child(at, "tuning");
-    const json& tuning = JsonFile::Object(value["tuning"], tAt);
-    JsonFile::OnlyKeys(tuning, tAt, {"reloadTime", "hitChance", "maxMissCount", "speed"});
-    if (tuning.contains("reloadTime"))
-      enemy.reloadTime = NumberIn(tuning["reloadTime"], JsonFile::Child(tAt, "reloadTime"), 0.1f,
-                                  60.0f, "seconds from 0.1 to 60");
-    if (tuning.contains("hitChance"))
-      enemy.hitChance = NumberIn(tuning["hitChance"], JsonFile::Child(tAt, "hitChance"), 0.0f, 1.0f,
-                                 "a chance from 0 to 1");
-    if (tuning.contains("maxMissCount")) {
-      const std::string mAt = JsonFile::Child(tAt, "maxMissCount");
-      enemy.maxMissCount = JsonFile::Int(tuning["maxMissCount"], mAt);
-      if (enemy.maxMissCount < 0 || enemy.maxMissCount > 1000)
-        throw JsonContentError{mAt, "a count from 0 to 1000"};
-    }
-    if (tuning.contains("speed"))
-      enemy.speed = NumberIn(tuning["speed"], JsonFile::Child(tAt, "speed"), 0.1f, 30.0f,
-                             "a speed from 0.1 to 30");
-  }
+  Apply(variants.Tuning(enemy.tuningName), enemy);
+  if (value.contains("tuning"))
+    ReadEnemyTuning(value["tuning"], JsonFile::Child(at, "tuning"), variants, enemy);
   return enemy;
 }
 
@@ -190,9 +203,9 @@ PropDef ReadProp(const json& value, const std::string& at) {
   JsonFile::OnlyKeys(value, at, {"kind", "position", "yaw", "arrow"});
   PropDef prop;
   prop.pointer = at;
-  prop.kind = static_cast<PropDef::Kind>(OneOf(JsonFile::Member(value, at, "kind"),
-                                               JsonFile::Child(at, "kind"),
-                                               {"arrowBox", "crate", "barrel", "dynamite"}));
+  prop.kind = static_cast<PropDef::Kind>(
+      OneOf(JsonFile::Member(value, at, "kind"), JsonFile::Child(at, "kind"),
+            {"arrowBox", "crate", "barrel", "dynamite", "fire"}));
   prop.position =
       ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
   if (value.contains("yaw")) prop.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
@@ -206,7 +219,19 @@ PropDef ReadProp(const json& value, const std::string& at) {
   return prop;
 }
 
-BossDef ReadBoss(const json& value, const std::string& at) {
+const std::array<const char*, 3>& BossKindNames() {
+  static const std::array<const char*, 3> names = {"giant", "car", "helicopter"};
+  return names;
+}
+
+void Apply(const BossTuningVariant& tuning, BossDef& boss) {
+  boss.reloadTime = tuning.reloadTime;
+  boss.hitChance = tuning.hitChance;
+  boss.maxMissCount = tuning.maxMissCount;
+  boss.passengerReloadTime = tuning.passengerReloadTime;
+}
+
+BossDef ReadBoss(const json& value, const std::string& at, const Variants& variants) {
   JsonFile::Object(value, at);
   JsonFile::OnlyKeys(value, at,
                      {"kind", "position", "yaw", "hoverHeight", "destroyHeight", "tuning"});
@@ -215,6 +240,7 @@ BossDef ReadBoss(const json& value, const std::string& at) {
   boss.kind = static_cast<BossDef::Kind>(OneOf(JsonFile::Member(value, at, "kind"),
                                                JsonFile::Child(at, "kind"),
                                                {"giant", "car", "helicopter"}));
+  static_assert(static_cast<int>(BossDef::Kind::Helicopter) == 2);
   boss.position =
       ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
   if (value.contains("yaw")) boss.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
@@ -234,10 +260,25 @@ BossDef ReadBoss(const json& value, const std::string& at) {
   if (helicopter && boss.destroyHeight >= boss.hoverHeight - 1.0f)
     throw JsonContentError{JsonFile::Child(at, "destroyHeight"),
                            "a height at least 1 below \"hoverHeight\""};
+  boss.tuningName = BossKindNames()[static_cast<size_t>(boss.kind)];
+  Apply(variants.BossTuning(boss.tuningName), boss);
   if (value.contains("tuning")) {
     const std::string tAt = JsonFile::Child(at, "tuning");
-    const json& tuning = JsonFile::Object(value["tuning"], tAt);
-    JsonFile::OnlyKeys(tuning, tAt, {"reloadTime", "hitChance", "maxMissCount"});
+    const json& tuningValue = value["tuning"];
+    if (tuningValue.is_string()) {
+      const auto& [name, named] = Named(variants.bossTunings, tuningValue, tAt, "a boss tuning");
+      boss.tuningName = name;
+      Apply(named, boss);
+      return boss;
+    }
+    const json& tuning = JsonFile::Object(tuningValue, tAt);
+    JsonFile::OnlyKeys(tuning, tAt, {"variant", "reloadTime", "hitChance", "maxMissCount"});
+    if (tuning.contains("variant")) {
+      const auto& [name, named] = Named(variants.bossTunings, tuning["variant"],
+                                        JsonFile::Child(tAt, "variant"), "a boss tuning");
+      boss.tuningName = name;
+      Apply(named, boss);
+    }
     if (tuning.contains("reloadTime"))
       boss.reloadTime = NumberIn(tuning["reloadTime"], JsonFile::Child(tAt, "reloadTime"), 0.1f,
                                  60.0f, "seconds from 0.1 to 60");
@@ -254,7 +295,7 @@ BossDef ReadBoss(const json& value, const std::string& at) {
   return boss;
 }
 
-WaveDef ReadWave(const json& value, const std::string& at) {
+WaveDef ReadWave(const json& value, const std::string& at, const Variants& variants) {
   JsonFile::Object(value, at);
   JsonFile::OnlyKeys(value, at, {"point", "startAtActivate", "enemies", "props", "bosses"});
   WaveDef wave;
@@ -273,7 +314,7 @@ WaveDef ReadWave(const json& value, const std::string& at) {
     const std::string bossesAt = JsonFile::Child(at, "bosses");
     const json& bosses = JsonFile::Array(value["bosses"], bossesAt);
     for (size_t i = 0; i < bosses.size(); ++i)
-      wave.bosses.push_back(ReadBoss(bosses[i], JsonFile::Child(bossesAt, i)));
+      wave.bosses.push_back(ReadBoss(bosses[i], JsonFile::Child(bossesAt, i), variants));
   }
   const std::string enemiesAt = JsonFile::Child(at, "enemies");
   // A boss wave may leave its enemies out.
@@ -286,7 +327,7 @@ WaveDef ReadWave(const json& value, const std::string& at) {
     throw JsonContentError{enemiesAt,
                            "at least one enemy (a wave clears when its last enemy dies)"};
   for (size_t i = 0; i < enemies.size(); ++i)
-    wave.enemies.push_back(ReadEnemy(enemies[i], JsonFile::Child(enemiesAt, i)));
+    wave.enemies.push_back(ReadEnemy(enemies[i], JsonFile::Child(enemiesAt, i), variants));
   if (value.contains("props")) {
     const std::string propsAt = JsonFile::Child(at, "props");
     const json& props = JsonFile::Array(value["props"], propsAt);
@@ -296,7 +337,43 @@ WaveDef ReadWave(const json& value, const std::string& at) {
   return wave;
 }
 
-LevelFile Read(const json& root) {
+// Building costs a navmesh rasterisation of each piece's whole area, overlapping or not:
+// past the limit a level takes seconds to load.
+JsonContentError TooMuchGround(const std::string& at, size_t count) {
+  return JsonContentError{at, "at most " + std::to_string(kMaxGroundPieces) + " ground pieces" +
+                                  (at == "/ground" ? "" : " with the scenery's boxes") +
+                                  " (there are " + std::to_string(count) + ")"};
+}
+
+SceneryDef ReadScenery(const json& value, const std::string& at, const Variants& variants) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"piece", "position", "yaw", "scale"});
+  SceneryDef def;
+  def.pointer = at;
+  def.piece = Named(variants.pieces, JsonFile::Member(value, at, "piece"),
+                    JsonFile::Child(at, "piece"), "a scenery piece")
+                  .first;
+  def.position =
+      ReadVector3(JsonFile::Member(value, at, "position"), JsonFile::Child(at, "position"));
+  if (value.contains("yaw")) def.yaw = JsonFile::Number(value["yaw"], JsonFile::Child(at, "yaw"));
+  if (value.contains("scale"))
+    def.scale = NumberIn(value["scale"], JsonFile::Child(at, "scale"), 0.05f, 20.0f,
+                         "a scale from 0.05 to 20");
+  return def;
+}
+
+// A piece's box where the placement puts it: rotations compose as yaw after the box's own
+// (Euler angles apply the yaw last).
+GroundPiece Placed(const GroundPiece& part, const SceneryDef& at) {
+  GroundPiece placed = part;
+  placed.position =
+      at.position + platform::math::Euler(0.0f, at.yaw, 0.0f) * (part.position * at.scale);
+  placed.size = part.size * at.scale;
+  placed.rotation = part.rotation + platform::Vector3(0.0f, at.yaw, 0.0f);
+  return placed;
+}
+
+LevelFile Read(const json& root, const Variants& variants) {
   JsonFile::Object(root, "");
   // The format first: an old file gets one clear message, not one about its first key.
   if (root.contains("format")) {
@@ -309,22 +386,33 @@ LevelFile Read(const json& root) {
     if (format != LevelFile::kFormat)
       throw JsonContentError{"/format", "format " + std::to_string(LevelFile::kFormat)};
   }
-  JsonFile::OnlyKeys(root, "", {"format", "name", "ground", "links", "sky", "archer", "waves"});
+  JsonFile::OnlyKeys(root, "",
+                     {"format", "name", "ground", "scenery", "links", "sky", "archer", "waves"});
   LevelFile level;
   level.name = JsonFile::String(JsonFile::Member(root, "", "name"), "/name");
 
   const json& ground = JsonFile::Array(JsonFile::Member(root, "", "ground"), "/ground");
   if (ground.empty()) throw JsonContentError{"/ground", "at least one ground piece"};
-  // Building costs a navmesh rasterisation of each piece's whole area, overlapping or
-  // not: past this a level takes seconds to load.
-  if (ground.size() > kMaxGroundPieces)
-    throw JsonContentError{"/ground", "at most " + std::to_string(kMaxGroundPieces) +
-                                          " ground pieces (there are " +
-                                          std::to_string(ground.size()) + ")"};
+  if (ground.size() > kMaxGroundPieces) throw TooMuchGround("/ground", ground.size());
   bool anyWalkable = false;
   for (size_t i = 0; i < ground.size(); ++i) {
     level.ground.push_back(ReadGroundPiece(ground[i], JsonFile::Child("/ground", i)));
     anyWalkable = anyWalkable || level.ground.back().walkable;
+  }
+  if (root.contains("scenery")) {
+    const json& scenery = JsonFile::Array(root["scenery"], "/scenery");
+    for (size_t i = 0; i < scenery.size(); ++i) {
+      const std::string at = JsonFile::Child("/scenery", i);
+      level.scenery.push_back(ReadScenery(scenery[i], at, variants));
+      const std::vector<GroundPiece>& parts =
+          variants.pieces.find(level.scenery.back().piece)->second;
+      if (level.ground.size() + parts.size() > kMaxGroundPieces)
+        throw TooMuchGround(at, level.ground.size() + parts.size());
+      for (const GroundPiece& part : parts) {
+        level.ground.push_back(Placed(part, level.scenery.back()));
+        anyWalkable = anyWalkable || part.walkable;
+      }
+    }
   }
   if (!anyWalkable) throw JsonContentError{"/ground", "at least one walkable ground piece"};
 
@@ -360,7 +448,8 @@ LevelFile Read(const json& root) {
   const json& waves = JsonFile::Array(JsonFile::Member(root, "", "waves"), "/waves");
   if (waves.empty()) throw JsonContentError{"/waves", "at least one wave"};
   for (size_t i = 0; i < waves.size(); ++i)
-    level.waves.push_back(ReadWave(waves[i], JsonFile::Child("/waves", i)));
+    level.waves.push_back(ReadWave(waves[i], JsonFile::Child("/waves", i), variants));
+  level.enemyFlames = variants.enemyFlames;
   return level;
 }
 
@@ -374,9 +463,9 @@ platform::Quaternion WavePointRotation(float yaw) {
 
 namespace {
 std::optional<LevelFile> FromJson(const nlohmann::json& json, const std::string& shownName,
-                                  std::string& error) {
+                                  const Variants& variants, std::string& error) {
   try {
-    return Read(json);
+    return Read(json, variants);
   } catch (const JsonContentError& e) {
     error = JsonFile::Describe(shownName, e);
     return std::nullopt;
@@ -386,16 +475,27 @@ std::optional<LevelFile> FromJson(const nlohmann::json& json, const std::string&
 
 std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& path,
                                          const std::string& shownName, std::string& error) {
+  return Load(path, shownName, Variants::Shipped(), error);
+}
+
+std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& path,
+                                         const std::string& shownName, const Variants& variants,
+                                         std::string& error) {
   auto json = JsonFile::Read(path, shownName, error);
   if (!json) return std::nullopt;
-  return FromJson(*json, shownName, error);
+  return FromJson(*json, shownName, variants, error);
 }
 
 std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::string& shownName,
                                           std::string& error) {
+  return Parse(text, shownName, Variants::Shipped(), error);
+}
+
+std::optional<LevelFile> LevelFile::Parse(std::string_view text, const std::string& shownName,
+                                          const Variants& variants, std::string& error) {
   auto json = JsonFile::Parse(text, shownName, error);
   if (!json) return std::nullopt;
-  return FromJson(*json, shownName, error);
+  return FromJson(*json, shownName, variants, error);
 }
 
 }  // namespace content

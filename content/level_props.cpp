@@ -24,6 +24,8 @@ const platform::Prefab& TemplateOf(const PropDef& prop) {
       return CratePrefab();
     case PropDef::Kind::Barrel:
       return BarrelPrefab();
+    case PropDef::Kind::Fire:
+      return FirePrefab();
     case PropDef::Kind::Dynamite:
       break;
   }

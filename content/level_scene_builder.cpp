@@ -10,6 +10,7 @@
 #include "content/prefabs/enemy_prefabs.h"
 #include "content/prefabs/level_interface_prefab.h"
 #include "content/prefabs/level_pools_prefab.h"
+#include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_aim_prefab.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
@@ -78,7 +79,7 @@ void BuildLinks(platform::World& world, const LevelFile& level) {
   }
 }
 
-EnemySetup SetupOf(const EnemyDef& def) {
+EnemySetup SetupOf(const EnemyDef& def, const LevelFile& level) {
   EnemySetup setup;
   setup.kind = def.kind == EnemyDef::Kind::Archer ? EnemyKind::Archer : EnemyKind::Gunman;
   setup.outfit = def.outfit;
@@ -90,6 +91,9 @@ EnemySetup SetupOf(const EnemyDef& def) {
   setup.maxMissCount = def.maxMissCount;
   setup.speed = def.speed;
   setup.patrol = def.patrol.has_value();
+  setup.look = def.look;
+  setup.pieces = OutfitVariant{def.outfit, def.helmetHealth, def.breastplateHealth};
+  setup.flames = level.enemyFlames;
   return setup;
 }
 
@@ -102,6 +106,7 @@ BossSetup BossSetupOf(const BossDef& def) {
   setup.reloadTime = def.reloadTime;
   setup.hitChance = def.hitChance;
   setup.maxMissCount = def.maxMissCount;
+  setup.passengerReloadTime = def.passengerReloadTime;
   return setup;
 }
 
@@ -119,7 +124,8 @@ PatrolPath* BuildPatrolPath(platform::World& world, GameObject& wave, const Patr
   return path;
 }
 
-void BuildWave(platform::World& world, GameObject& controller, const WaveDef& def, size_t index) {
+void BuildWave(platform::World& world, GameObject& controller, const LevelFile& level,
+               const WaveDef& def, size_t index) {
   GameObject* waveObject =
       world.CreateGameObject("Wave " + std::to_string(index), &controller.transform());
   auto* wave = waveObject->AddComponent<AggressorWave>();
@@ -135,7 +141,7 @@ void BuildWave(platform::World& world, GameObject& controller, const WaveDef& de
     if (enemyDef.patrol)
       path = BuildPatrolPath(world, *waveObject, *enemyDef.patrol, "Patrol " + std::to_string(i));
     GameObject* enemy =
-        world.Instantiate(EnemyPrefab(SetupOf(enemyDef)), enemyDef.position,
+        world.Instantiate(EnemyPrefab(SetupOf(enemyDef, level)), enemyDef.position,
                           math::Euler(0.0f, enemyDef.yaw, 0.0f), &waveObject->transform());
     if (!enemy) continue;
     if (auto* patrol = enemy->GetComponent<EnemyPatrolBehaviour>()) patrol->SetPatrolPath(path);
@@ -200,12 +206,15 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
   BuildLevelGeometry(world, level);
 
   // The level's managers: one of each in every level.
-  world.CreateGameObject("GameLoop")->AddComponent<GameLoop>();
+  platform::GameObject* loop = world.CreateGameObject("GameLoop");
+  loop->AddComponent<GameLoop>();
+  // The music and the result stingers.
+  AddInterfaceSounds(*loop);
   world.Instantiate(LevelPoolsPrefab());
   GameObject* controller = world.CreateGameObject("WaveController");
   controller->AddComponent<WaveController>();
   for (size_t i = 0; i < level.waves.size(); ++i)
-    BuildWave(world, *controller, level.waves[i], i);
+    BuildWave(world, *controller, level, level.waves[i], i);
   MarkFirstTarget(world, *controller, level);
 
   // The level's archer shoots the ordinary arrow until an arrow box hands it another.

@@ -9,7 +9,24 @@ std::shared_ptr<const LevelContainer> LevelSource::LoadList(std::string& error) 
 }
 
 std::optional<LevelFile> LevelSource::LoadLevel(const std::string& path, std::string& error) const {
-  return LevelFile::Load(Resolve(path), ShownName(path), error);
+  auto variants = LoadVariants(error);
+  if (!variants) return std::nullopt;
+  return LevelFile::Load(Resolve(path), ShownName(path), *variants, error);
+}
+
+std::shared_ptr<const Variants> LevelSource::LoadVariants(std::string& error) const {
+  if (variants_) return variants_;
+  const std::filesystem::path file = dir_ / Variants::kPath;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    // Shared with the game's own, which outlive every source.
+    variants_ = std::shared_ptr<const Variants>(&Variants::Shipped(), [](const Variants*) {});
+    return variants_;
+  }
+  auto loaded = Variants::Load(file, ShownName(Variants::kPath), error);
+  if (!loaded) return nullptr;
+  variants_ = std::make_shared<const Variants>(std::move(*loaded));
+  return variants_;
 }
 
 std::string LevelSource::ShownName(const std::string& path) {

@@ -20,7 +20,11 @@ class LevelSource {
   std::shared_ptr<const LevelContainer> LoadList(std::string& error) const;
   // A level file by its path relative to the content folder (or an absolute path, as a
   // developer may give on the command line).
+  // Its variant names are looked up in the folder's variants.json (the game's own when the
+  // folder has none).
   std::optional<LevelFile> LoadLevel(const std::string& path, std::string& error) const;
+  // The folder's variants.json, read once; null with `error` when it is rejected.
+  std::shared_ptr<const Variants> LoadVariants(std::string& error) const;
 
   // How a content file is named in messages: relative to the project, as authors know it.
   static std::string ShownName(const std::string& path);
@@ -29,6 +33,7 @@ class LevelSource {
   std::filesystem::path Resolve(const std::string& path) const;
 
   std::filesystem::path dir_;
+  mutable std::shared_ptr<const Variants> variants_;
 };
 
 }  // namespace content

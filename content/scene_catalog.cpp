@@ -3,6 +3,7 @@
 #include "content/demo/bosses_scene.h"
 #include "content/demo/effects_scene.h"
 #include "content/demo/enemies_scene.h"
+#include "content/demo/hits_scene.h"
 #include "content/demo/interface_scene.h"
 #include "content/demo/money_scene.h"
 #include "content/demo/range_scene.h"
@@ -22,6 +23,7 @@ void RegisterAllScenes(platform::World& world) {
   world.RegisterScene("effects", BuildEffectsScene);
   world.RegisterScene("enemies", BuildEnemiesScene);
   world.RegisterScene("bosses", BuildBossesScene);
+  world.RegisterScene("hits", BuildHitsScene);
   world.RegisterScene("range", BuildRangeScene);
   world.RegisterScene("range-aim", BuildRangeAimScene);
   RegisterInterfaceScenes(world);

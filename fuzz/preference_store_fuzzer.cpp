@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::PreferenceStore first(g_dir);
   if (!first.Load()) {
     // Set aside whole: nothing read, the file moved, and fresh values save.
-    if (!first.values().empty() || !first.unusedValues().empty()) std::abort();
+    if (!first.values().empty() || !first.unusedValues().empty() || !first.unusedTexts().empty())
+      std::abort();
     if (std::filesystem::exists(g_dir / "prefs.json")) std::abort();
     first.SetString("fuzz", std::string(reinterpret_cast<const char*>(data), size));
     if (!first.Save()) std::abort();
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!second.Load()) std::abort();
   if (second.values() != first.values()) std::abort();
   if (second.unusedValues() != first.unusedValues()) std::abort();
+  if (second.unusedTexts() != first.unusedTexts()) std::abort();
   if (!second.Save()) std::abort();
   if (ReadAll(g_dir / "prefs.json") != once) std::abort();
 

@@ -4,7 +4,7 @@
 Layers point one way: app -> content -> game -> platform. A file may include its own
 layer and the ones below it, never one above. Inside platform/ the modules (its
 folders) must form no include cycle, and only platform/desktop may include SDL or
-GL. Prints every breach and exits 1 when there is one.
+GL (platform/audio reads WAV files with SDL, nothing else of it). Prints every breach and exits 1 when there is one.
 """
 
 import os
@@ -72,7 +72,8 @@ def main():
                     target = header.rsplit("/", 1)[0][len("platform/"):]
                     if module and target != module:
                         modules.setdefault(module, {}).setdefault(target, f"{path} -> {header}")
-            elif header.startswith(WINDOW_HEADERS) and module != "desktop" and layer != "app":
+            elif (header.startswith(WINDOW_HEADERS) and module != "desktop" and layer != "app"
+                  and not (module == "audio" and header.startswith("SDL"))):
                 problems.append(f"{path}: includes {header} outside platform/desktop")
     for cycle in find_cycles({m: set(t) for m, t in modules.items()}):
         steps = [modules[a][b] for a, b in zip(cycle, cycle[1:])]

@@ -15,7 +15,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(level_file_fuzzer level_list_fuzzer preference_store_fuzzer)
+  targets=(level_file_fuzzer level_list_fuzzer preference_store_fuzzer nav_mesh_file_fuzzer variants_fuzzer)
 fi
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -37,6 +37,16 @@ seed_dir() {
     level_file_fuzzer) echo "content/levels" ;;
     level_list_fuzzer) echo "content/levels" ;;
     preference_store_fuzzer) echo "fuzz/corpus/preference_store" ;;
+    nav_mesh_file_fuzzer) echo "fuzz/corpus/nav_mesh_file" ;;
+    variants_fuzzer) echo "content" ;;
+  esac
+}
+
+# Baked meshes are binary and larger than the JSON files.
+fuzz_flags() {
+  case "$1" in
+    nav_mesh_file_fuzzer) echo "-max_len=65536" ;;
+    *) echo "-dict=fuzz/json.dict -max_len=16384" ;;
   esac
 }
 
@@ -47,12 +57,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds="$(seed_dir "$target")"
   # Shipped content is the seed; level files also seed the store (nested JSON objects).
-  cp -n "$seeds"/*.json "$corpus"/ 2>/dev/null || true
+  cp -n "$seeds"/*.json "$seeds"/*.navmesh "$corpus"/ 2>/dev/null || true
   [ "$target" = preference_store_fuzzer ] && cp -n content/levels/*.json "$corpus"/ 2>/dev/null || true
   echo "fuzz: ${target} for ${seconds} s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build-fuzz/fuzz/${target}" "$corpus" -dict=fuzz/json.dict -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+    "build-fuzz/fuzz/${target}" "$corpus" $(fuzz_flags "$target") -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/${target}-" 2>"build-fuzz/${target}.log"; then
     echo "fuzz: ${target} found a problem:" >&2
     tail -n 40 "build-fuzz/${target}.log" >&2

@@ -226,6 +226,10 @@ def sprites():
                   arc(0.5, 0.5, 0.36, 0.05, -180, -140), arc(0.5, 0.5, 0.46, 0.05, -35, 35),
                   arc(0.5, 0.5, 0.46, 0.05, 145, 180), arc(0.5, 0.5, 0.46, 0.05, -180, -145))
     yield "icon_vibration", 128, 128, [(union(phone, waves), WHITE)]
+    speaker = polygon([(0.16, 0.38), (0.32, 0.38), (0.52, 0.2), (0.52, 0.8), (0.32, 0.62),
+                       (0.16, 0.62)])
+    sound_waves = union(arc(0.5, 0.5, 0.2, 0.06, -45, 45), arc(0.5, 0.5, 0.34, 0.06, -50, 50))
+    yield "icon_sound", 128, 128, [(union(speaker, sound_waves), WHITE)]
     yield "zone_not_started", 96, 96, [
         (circle(0.5, 0.5, 0.4), (0.1, 0.12, 0.18, 0.55)), (ring(0.5, 0.5, 0.4, 0.09), (1, 1, 1, 0.7))]
     yield "zone_current", 96, 96, [

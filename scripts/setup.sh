@@ -8,11 +8,12 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang-format clang-tidy
   libbullet-dev librecast-dev
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
+  libsdl2-dev libopenal-dev libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0
   libglm-dev nlohmann-json3-dev libcli11-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
+  python3-numpy sox
 )
 
 # The browser build: Debian's Emscripten, the browser and DevTools client of its test, the

@@ -175,6 +175,7 @@ void AutoplayBot::BeginLevel(GameLoop& loop) {
       !results_.empty() && !results_.back().won && results_.back().scene == current_.scene;
   attempt_ = again ? attempt_ + 1 : 1;
   current_.attempt = attempt_;
+  current_.startFrame = startFrame_;
 }
 
 void AutoplayBot::EndLevel(bool won, bool stuck) {

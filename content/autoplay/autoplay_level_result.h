@@ -1,6 +1,7 @@
 #pragma once
 // What the autoplay bot records about one attempt at a level.
 
+#include <cstdint>
 #include <string>
 
 namespace content {
@@ -21,6 +22,8 @@ struct AutoplayLevelResult {
   // Arrows whose first contact was an enemy's body part or a prop that reacts to hits.
   int hits = 0;
   int health = 0;
+  // The world's frame count when the attempt began (where a watched replay of it starts).
+  int64_t startFrame = 0;
 };
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include "content/prefabs/archer_pose.h"
 #include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/bow_pose.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/core/constants.h"
 #include "game/player/agent_link_mover.h"
 #include "game/player/bow_animation_callback.h"
@@ -183,6 +184,7 @@ GameObject* BuildArcher(World& world, const platform::Prefab& arrow) {
   GameObject* root = world.CreateGameObject("Archer");
   root->SetTag(Vantorel::Utils::Tags::Player);
   auto* player = root->AddComponent<NavMeshPlayer>();
+  AddArcherSounds(*root);
   auto* shoot = root->AddComponent<PlayerShoot>();
   AddWalking(*root);
 

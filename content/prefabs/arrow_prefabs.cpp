@@ -2,6 +2,8 @@
 
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
+#include "content/variants.h"
 #include "game/projectiles/arrow.h"
 #include "game/projectiles/explose_arrow.h"
 #include "game/projectiles/fire_arrow.h"
@@ -22,45 +24,15 @@ using platform::Vector3;
 using platform::World;
 namespace math = platform::math;
 
-// What sets one kind apart in flight.
-struct ArrowLook {
+// What sets one kind apart in flight: its material's name here, the colours and the trail
+// from the variants file.
+struct ArrowLook : ArrowLookVariant {
   const char* name;
-  Color head;
-  float headGlow;
-  Color fletching;
-  Color trailFrom;
-  Color trailTo;
-  float trailWidth;
 };
 
-const ArrowLook kCommon{"CommonArrow",
-                        Color(0.62f, 0.63f, 0.68f),
-                        0.0f,
-                        Color(0.82f, 0.16f, 0.12f),
-                        Color(1.0f, 1.0f, 1.0f, 0.55f),
-                        Color(1.0f, 1.0f, 1.0f, 0.0f),
-                        0.035f};
-const ArrowLook kFire{"FireArrow",
-                      Color(1.0f, 0.45f, 0.08f),
-                      0.9f,
-                      Color(0.95f, 0.62f, 0.1f),
-                      Color(1.0f, 0.7f, 0.2f, 0.9f),
-                      Color(0.9f, 0.15f, 0.02f, 0.0f),
-                      0.07f};
-const ArrowLook kFreeze{"FreezeArrow",
-                        Color(0.55f, 0.88f, 1.0f),
-                        0.8f,
-                        Color(0.85f, 0.95f, 1.0f),
-                        Color(0.7f, 0.93f, 1.0f, 0.9f),
-                        Color(0.3f, 0.6f, 1.0f, 0.0f),
-                        0.06f};
-const ArrowLook kExplose{"ExploseArrow",
-                         Color(0.3f, 0.3f, 0.32f),
-                         0.0f,
-                         Color(0.15f, 0.15f, 0.15f),
-                         Color(1.0f, 0.85f, 0.4f, 0.85f),
-                         Color(0.35f, 0.32f, 0.3f, 0.0f),
-                         0.06f};
+ArrowLook LookOf(const char* name, const char* variant) {
+  return ArrowLook{Variants::Shipped().Arrow(variant), name};
+}
 
 // The root with its body and collider, and the flight look under it (returned).
 GameObject* BuildShape(World& world, GameObject& root, const ArrowLook& look) {
@@ -116,14 +88,16 @@ Arrow::Settings Flight() {
 GameObject* BuildCommon(World& world) {
   GameObject* root = world.CreateGameObject("CommonArrow");
   root->AddComponent<Arrow>(Flight());
-  BuildShape(world, *root, kCommon);
+  AddArrowSounds(*root, ArrowSound::Common);
+  BuildShape(world, *root, LookOf("CommonArrow", "common"));
   return root;
 }
 
 GameObject* BuildFire(World& world) {
   GameObject* root = world.CreateGameObject("FireArrow");
   root->AddComponent<FireArrow>(Flight(), 3.0f);
-  GameObject* flight = BuildShape(world, *root, kFire);
+  AddArrowSounds(*root, ArrowSound::Fire);
+  GameObject* flight = BuildShape(world, *root, LookOf("FireArrow", "fire"));
   GameObject* flames = world.CreateGameObject("Flames", &flight->transform());
   flames->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
   kit::ParticleLook look;
@@ -148,7 +122,8 @@ GameObject* BuildFire(World& world) {
 GameObject* BuildFreeze(World& world) {
   GameObject* root = world.CreateGameObject("FreezeArrow");
   root->AddComponent<FreezeArrow>(Flight(), FreezeExplosePrefab(), kFreezeArrowRadius, 3.0f);
-  GameObject* flight = BuildShape(world, *root, kFreeze);
+  AddArrowSounds(*root, ArrowSound::Freeze);
+  GameObject* flight = BuildShape(world, *root, LookOf("FreezeArrow", "freeze"));
   GameObject* frost = world.CreateGameObject("Frost", &flight->transform());
   frost->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
   kit::ParticleLook look;
@@ -173,7 +148,8 @@ GameObject* BuildFreeze(World& world) {
 GameObject* BuildExplose(World& world) {
   GameObject* root = world.CreateGameObject("ExploseArrow");
   root->AddComponent<ExploseArrow>(Flight(), ExplosePrefab(), kExploseArrowRadius);
-  GameObject* flight = BuildShape(world, *root, kExplose);
+  AddArrowSounds(*root, ArrowSound::Explose);
+  GameObject* flight = BuildShape(world, *root, LookOf("ExploseArrow", "explosive"));
   static const auto charge = kit::Paint("ExploseArrowCharge", Color(0.75f, 0.1f, 0.08f), 0.15f);
   static const auto band = kit::Paint("ExploseArrowBand", Color(0.1f, 0.1f, 0.1f));
   const platform::Quaternion along = math::Euler(90.0f, 0.0f, 0.0f);

@@ -38,5 +38,7 @@ struct BossSetup {
 
 platform::Prefab BossPrefab(const BossSetup& setup);
 const char* BossKindName(BossKind kind);
+// The name the interface shows over the boss's hits bar.
+const char* BossTitle(BossKind kind);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/prefabs/sound_cues.h"
 #include "game/enemies/armor.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_callback.h"
@@ -9,6 +10,7 @@
 #include "game/enemies/enemy_part.h"
 #include "game/enemies/enemy_shoot.h"
 #include "game/enemies/ragdoll.h"
+#include "game/enemies/shot_telegraph.h"
 #include "game/enemies/weapon.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -41,18 +43,13 @@ struct Looks {
   MaterialPtr weapon;
 };
 
-const Looks& LooksOf(EnemyKind kind) {
-  static const Looks gunman{Material::Create("Gunman", Color(0.36f, 0.40f, 0.26f)),
-                            Material::Create("Skin", Color(0.86f, 0.67f, 0.52f)),
-                            Material::Create("Ice", Color(0.62f, 0.86f, 1.0f)),
-                            Material::Create("Steel", Color(0.62f, 0.64f, 0.68f)),
-                            Material::Create("Gun", Color(0.12f, 0.12f, 0.13f))};
-  static const Looks archer{Material::Create("EnemyArcher", Color(0.55f, 0.20f, 0.18f)),
-                            Material::Create("Skin", Color(0.80f, 0.60f, 0.46f)),
-                            Material::Create("Ice", Color(0.62f, 0.86f, 1.0f)),
-                            Material::Create("Steel", Color(0.58f, 0.58f, 0.62f)),
-                            Material::Create("EnemyBow", Color(0.40f, 0.25f, 0.10f))};
-  return kind == EnemyKind::Archer ? archer : gunman;
+// The materials of one enemy, coloured by its look variant.
+Looks LooksOf(EnemyKind kind, const EnemyLookVariant& look) {
+  const bool archer = kind == EnemyKind::Archer;
+  return Looks{Material::Create(archer ? "EnemyArcher" : "Gunman", look.cloth),
+               Material::Create("Skin", look.skin), Material::Create("Ice", look.ice),
+               Material::Create("Steel", look.metal),
+               Material::Create(archer ? "EnemyBow" : "Gun", look.weapon)};
 }
 
 // A ragdoll bone: a kinematic body with its hit collider and part, and the part's visual.
@@ -180,30 +177,6 @@ constexpr float kArmorMass = 1.5f;
 // Knocked back when it falls, away from the archer it faces.
 const Vector3 kFallPush(0, 0, -30.0f);
 
-// The flames of a burning enemy, around its chest.
-struct FlameLook {
-  Vector3 at;
-  float lifetimeMin, lifetimeMax;
-  float speedMin, speedMax;
-  float sizeMin, sizeMax;
-  float gravity;
-  float rate;  // particles per second
-  float radius;
-  Color from, to;
-};
-const FlameLook kFlames{.at = Vector3(0, 1.1f, 0),
-                        .lifetimeMin = 0.4f,
-                        .lifetimeMax = 0.7f,
-                        .speedMin = 0.6f,
-                        .speedMax = 1.4f,
-                        .sizeMin = 0.15f,
-                        .sizeMax = 0.3f,
-                        .gravity = -0.2f,
-                        .rate = 40.0f,
-                        .radius = 0.35f,
-                        .from = Color(1.0f, 0.85f, 0.2f, 1.0f),
-                        .to = Color(0.9f, 0.2f, 0.05f, 0.0f)};
-
 Bone MakeBone(World& world, GameObject& model, const BoneLayout& layout, const Looks& looks) {
   const char* name = layout.name;
   const PrimitiveShape shape = layout.shape;
@@ -271,29 +244,49 @@ Armor* MakeArmor(World& world, GameObject& parent, const ArmorLayout& layout,
                                material, kArmorMass);
   Armor* armor = classes.armor ? classes.armor(*piece) : piece->AddComponent<Armor>();
   armor->SetHealth(health);
+  // The giant's own armour class: its plates clank.
+  AddArmorSounds(*piece, classes.armor != nullptr);
   return armor;
 }
 
-GameObject* MakeFlames(World& world, GameObject& parent) {
+}  // namespace
+
+GameObject* MakeShotGlint(World& world, GameObject& muzzle) {
+  static const MaterialPtr glow = [] {
+    MaterialPtr m = Material::Create("ShotGlint", Color(1.0f, 0.93f, 0.55f));
+    m->SetShader("unlit");
+    return m;
+  }();
+  GameObject* glint = world.CreateGameObject("ShotGlint", &muzzle.transform());
+  auto* look = glint->AddComponent<platform::MeshRenderer>(PrimitiveShape::Sphere,
+                                                           Vector3(kShotGlintSize), glow);
+  look->SetCastShadows(false);
+  glint->SetActive(false);
+  return glint;
+}
+
+namespace {
+
+GameObject* MakeFlames(World& world, GameObject& parent, const FlameLookVariant& look) {
   GameObject* flames = world.CreateGameObject("Flames", &parent.transform());
-  flames->transform().SetLocalPosition(kFlames.at);
+  flames->transform().SetLocalPosition(look.at);
   auto* ps = flames->AddComponent<platform::ParticleSystem>();
   ps->main.duration = 1.0f;
   ps->main.loop = true;
-  ps->main.startLifetimeMin = kFlames.lifetimeMin;
-  ps->main.startLifetimeMax = kFlames.lifetimeMax;
-  ps->main.startSpeedMin = kFlames.speedMin;
-  ps->main.startSpeedMax = kFlames.speedMax;
-  ps->main.startSizeMin = kFlames.sizeMin;
-  ps->main.startSizeMax = kFlames.sizeMax;
-  ps->main.gravityModifier = kFlames.gravity;
+  ps->main.startLifetimeMin = look.lifetimeMin;
+  ps->main.startLifetimeMax = look.lifetimeMax;
+  ps->main.startSpeedMin = look.speedMin;
+  ps->main.startSpeedMax = look.speedMax;
+  ps->main.startSizeMin = look.sizeMin;
+  ps->main.startSizeMax = look.sizeMax;
+  ps->main.gravityModifier = look.gravity;
   ps->main.simulationSpace = platform::ParticleSimulationSpace::World;
-  ps->emission.rateOverTime = kFlames.rate;
+  ps->emission.rateOverTime = look.rate;
   ps->shape.type = platform::ParticleShapeType::Sphere;
-  ps->shape.radius = kFlames.radius;
+  ps->shape.radius = look.radius;
   ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.start = kFlames.from;
-  ps->colorOverLifetime.end = kFlames.to;
+  ps->colorOverLifetime.start = look.from;
+  ps->colorOverLifetime.end = look.to;
   auto fire = Material::Create("Flames", Color::White());
   fire->SetShader("particle");
   ps->render.material = fire;
@@ -304,15 +297,19 @@ GameObject* MakeFlames(World& world, GameObject& parent) {
 }  // namespace
 
 GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClasses& classes) {
-  Looks looks = LooksOf(setup.kind);
+  const Variants& shipped = Variants::Shipped();
+  const bool archer = setup.kind == EnemyKind::Archer;
+  Looks looks =
+      LooksOf(setup.kind, setup.look ? *setup.look : shipped.Look(archer ? "archer" : "gunman"));
   if (classes.cloth) looks.cloth = classes.cloth;
   if (classes.metal) looks.metal = classes.metal;
-  const bool archer = setup.kind == EnemyKind::Archer;
 
   GameObject* root = world.CreateGameObject(archer ? "EnemyArcher" : "EnemyGunman");
   Enemy* enemy = classes.enemy ? classes.enemy(*root) : root->AddComponent<Enemy>();
   EnemyBody* body = classes.body ? classes.body(*root) : root->AddComponent<EnemyBody>();
   auto* shoot = root->AddComponent<EnemyShoot>();
+  AddEnemyWeaponSounds(*root, archer);
+  AddEnemyBodySounds(*root);
   platform::NavMeshAgent* agent = nullptr;
   if (classes.agent) {
     agent = root->AddComponent<platform::NavMeshAgent>();
@@ -355,16 +352,17 @@ GameObject* BuildEnemyOf(World& world, const EnemySetup& setup, const EnemyClass
   auto* weapon = weaponObject->AddComponent<Weapon>();
   GameObject* muzzle = world.CreateGameObject("Muzzle", &weaponObject->transform());
   muzzle->transform().SetLocalPosition(Vector3(0, 0, held.muzzleForward));
+  root->AddComponent<ShotTelegraph>()->SetGlint(MakeShotGlint(world, *muzzle));
 
-  if (setup.outfit != ArmorSetType::WithoutArmor) {
-    const bool heavy = setup.outfit == ArmorSetType::HeavyArmor;
-    MakeArmor(world, *head.object, kHelmet, looks.metal,
-              heavy ? kHeavyHelmetHealth : kLightHelmetHealth, classes);
-    if (heavy)
-      MakeArmor(world, *torso.object, kBreastplate, looks.metal, kHeavyBreastplateHealth, classes);
-  }
+  const OutfitVariant& pieces =
+      setup.pieces ? *setup.pieces : shipped.Outfit(ArmorSetName(setup.outfit));
+  if (pieces.helmet > 0)
+    MakeArmor(world, *head.object, kHelmet, looks.metal, pieces.helmet, classes);
+  if (pieces.breastplate > 0)
+    MakeArmor(world, *torso.object, kBreastplate, looks.metal, pieces.breastplate, classes);
 
-  GameObject* flames = MakeFlames(world, *bodyObject);
+  GameObject* flames =
+      MakeFlames(world, *bodyObject, setup.flames ? *setup.flames : shipped.enemyFlames);
   GameObject* fightMarker = world.CreateGameObject("FightPosition", &root->transform());
   fightMarker->transform().SetLocalPosition(setup.fightPositionOffset);
   GameObject* fireSpot = world.CreateGameObject("FireRunSpot", &root->transform());

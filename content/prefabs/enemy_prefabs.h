@@ -1,6 +1,8 @@
 #pragma once
 // The ordinary enemies: a gunman (gun, bullets) and an archer (bow, enemy arrows), each in
-// three outfits (no armour; light: a helmet; heavy: a helmet and a breastplate).
+// the outfits of content/variants.json (no armour; light: a helmet; heavy: a helmet and a
+// breastplate; or any other helmet and breastplate health). Colours and flames come from the
+// variants too; the layout of bones, joints and gear is this file's.
 //
 //   Enemy (Enemy, EnemyBody, EnemyShoot, NavMeshAgent; EnemyPatrolBehaviour when patrolling)
 //     Body                      turned toward the run and the archer
@@ -18,7 +20,9 @@
 // so a helmet inside its head does not throw the falling body about.
 
 #include <memory>
+#include <optional>
 
+#include "content/variants.h"
 #include "game/enemies/armor_set_type.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/math/math.h"
@@ -51,14 +55,20 @@ struct EnemySetup {
   // Walks a patrol path (an EnemyPatrolBehaviour on the root, given its path after the
   // enemy is placed) until its wave fights.
   bool patrol = false;
+  // Its variants (content/variants.json), as a level file resolved them. Unset: the shipped
+  // look of its kind, the shipped outfit named after `outfit` (the pieces worn and their
+  // health; `outfit` stays the set the game scores) and the shipped flames.
+  std::optional<EnemyLookVariant> look;
+  std::optional<OutfitVariant> pieces;
+  std::optional<FlameLookVariant> flames;
 };
 
-// Armour health of the outfits.
-inline constexpr int kLightHelmetHealth = 1;
-inline constexpr int kHeavyHelmetHealth = 2;
-inline constexpr int kHeavyBreastplateHealth = 3;
-
 platform::Prefab EnemyPrefab(const EnemySetup& setup);
+
+// The glint that lights at a shooter's muzzle or bow just before its shot (ShotTelegraph),
+// switched off; the caller hands it to the shooter's telegraph.
+inline constexpr float kShotGlintSize = 0.35f;
+platform::GameObject* MakeShotGlint(platform::World& world, platform::GameObject& muzzle);
 
 // Other classes on the ordinary enemy's build (the big boss, the helicopter's passengers).
 // Unset makers add the ordinary classes.

@@ -1,9 +1,11 @@
 #include "content/prefabs/explosion_prefabs.h"
 
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/pools/explose.h"
 #include "game/pools/explose_with_aftermath.h"
 #include "game/pools/freeze_explose.h"
+#include "game/pools/light_flash.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -52,7 +54,31 @@ kit::ParticleLook Sparks() {
   return look;
 }
 
+// The bright moment a blast goes off: a big flash sprite at its heart and a light that
+// lights up what stands around it, both gone in a third of a second.
+void AddBlastFlash(World& world, GameObject& root, const Color& color) {
+  GameObject* flash = world.CreateGameObject("Flash", &root.transform());
+  kit::ParticleLook look;
+  look.name = "ExploseFlash";
+  look.from = color;
+  look.to = color.WithAlpha(0.0f);
+  look.burst = 1;
+  look.duration = 0.05f;
+  look.lifetimeMin = look.lifetimeMax = 0.22f;
+  look.speedMin = look.speedMax = 0.0f;
+  look.sizeMin = look.sizeMax = 5.0f;
+  look.sizeEnd = 1.6f;
+  look.radius = 0.0f;
+  look.maxParticles = 1;
+  kit::AddParticles(*flash, look);
+  GameObject* light = world.CreateGameObject("FlashLight", &root.transform());
+  light->transform().SetLocalPosition(platform::Vector3(0, 1.0f, 0));
+  kit::AddGlow(*light, color, 0.0f, 14.0f);
+  light->AddComponent<LightFlash>();
+}
+
 ParticleSystem* AddBlast(World& world, GameObject& root) {
+  AddBlastFlash(world, root, Color(1.0f, 0.92f, 0.7f, 1.0f));
   ParticleSystem* fireball = kit::AddParticles(root, Fireball());
   GameObject* sparks = world.CreateGameObject("Sparks", &root.transform());
   kit::AddParticles(*sparks, Sparks());
@@ -63,6 +89,7 @@ GameObject* BuildExplose(World& world) {
   GameObject* root = world.CreateGameObject("Explose");
   ParticleSystem* fireball = AddBlast(world, *root);
   root->AddComponent<Explose>(fireball);
+  AddBlastSounds(*root, false);
   return root;
 }
 
@@ -109,6 +136,7 @@ GameObject* BuildFreezeExplose(World& world) {
   burst.gravity = 0.1f;
   burst.radius = 0.5f;
   ParticleSystem* cloud = kit::AddParticles(*root, burst);
+  AddBlastFlash(world, *root, Color(0.75f, 0.92f, 1.0f, 1.0f));
   GameObject* shardsObject = world.CreateGameObject("Shards", &root->transform());
   kit::ParticleLook shards;
   shards.name = "FreezeExploseShards";
@@ -127,6 +155,7 @@ GameObject* BuildFreezeExplose(World& world) {
   shards.streaks = true;
   kit::AddParticles(*shardsObject, shards);
   root->AddComponent<FreezeExplose>(cloud);
+  AddBlastSounds(*root, true);
   return root;
 }
 

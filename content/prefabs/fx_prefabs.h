@@ -3,10 +3,10 @@
 // object is switched on and stops by itself, with the FxPool component that brings it
 // back to its pool (EnemyPartFxPool on the body-part burst):
 //
-//   EnemyBodyPartFx  chunks flying off a torn-off part (its caller sets size, material and
-//                    the mesh it emits from)
-//   EnemyHitFx       red spray of an arrow striking flesh
-//   EnemyHeadshotFx  a bigger spray with a white ring
+//   EnemyBodyPartFx  pieces flying off a torn-off part, landing and lying a moment, with a
+//                    bright pop (its caller sets size, material and the mesh it emits from)
+//   EnemyHitFx       red pieces of an arrow striking flesh and a white pop
+//   EnemyHeadshotFx  more and bigger pieces with a golden pop
 //   IceBoxFx         icy shards from a shot ice box
 //   FireBoxFx        flames rising from a shot fire box
 //   ExploseBoxFx     fireball and smoke of a shot explosive box

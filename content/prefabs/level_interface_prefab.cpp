@@ -1,8 +1,11 @@
 #include "content/prefabs/level_interface_prefab.h"
 
+#include "content/prefabs/hit_feedback_prefab.h"
+
 #include "content/prefabs/dev_panel_prefabs.h"
 #include "content/prefabs/money_prefabs.h"
 #include "content/prefabs/result_screen_prefabs.h"
+#include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_prefab.h"
 #include "content/prefabs/ui_kit.h"
 #include "game/ui/aiming_button_animation.h"
@@ -12,6 +15,7 @@
 #include "game/ui/screen_fader.h"
 #include "game/ui/screen_presenter.h"
 #include "game/ui/setting_button.h"
+#include "game/ui/sound_button.h"
 #include "game/ui/vibro_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -65,6 +69,7 @@ struct Corner {
   platform::Text* health;
   GameObject* settingsPanel;
   GameObject* vibroToggle;
+  GameObject* soundToggle;
   GameObject* settingsButton;
   SettingButton* setting;
 };
@@ -83,7 +88,7 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
 
   // Drops down under the settings button, in the place of the health panel.
   c.settingsPanel =
-      ui::Element(world, "SettingsPanel", hud, kTopRight, Vector2(-40, -214), Vector2(560, 260));
+      ui::Element(world, "SettingsPanel", hud, kTopRight, Vector2(-40, -214), Vector2(560, 390));
   auto* group = c.settingsPanel->AddComponent<platform::CanvasGroup>();
   group->alpha = 0.0f;
   group->interactable = false;
@@ -91,8 +96,9 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
   ui::AddImage(c.settingsPanel, "panel", palette::kPanelSolid, true);
   ui::AddText(ui::Element(world, "Title", c.settingsPanel, kTop, Vector2(0, -30), Vector2(500, 80)),
               "SETTINGS", 50.0f);
+  // Vibration first, the sound switch under it.
   GameObject* row = ui::Element(world, "VibrationRow", c.settingsPanel, Vector2(0.5f, 0.0f),
-                                Vector2(0, 30), Vector2(500, 130));
+                                Vector2(0, 160), Vector2(500, 130));
   ui::AddImage(ui::Element(world, "VibrationIcon", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                            Vector2(0, 0), Vector2(84, 84)),
                "icon_vibration", Color::White());
@@ -106,6 +112,22 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
   platform::Image* toggle = ui::AddImage(c.vibroToggle, "toggle_on", Color::White(), true);
   c.vibroToggle->AddComponent<platform::Button>();
   c.vibroToggle->AddComponent<VibroButton>()->SetParts({toggle, "toggle_on", "toggle_off"});
+
+  GameObject* soundRow = ui::Element(world, "SoundRow", c.settingsPanel, Vector2(0.5f, 0.0f),
+                                     Vector2(0, 30), Vector2(500, 130));
+  ui::AddImage(ui::Element(world, "SoundIcon", soundRow, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                           Vector2(0, 0), Vector2(84, 84)),
+               "icon_sound", Color::White());
+  platform::Text* soundCaption =
+      ui::AddText(ui::Element(world, "Caption", soundRow, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                              Vector2(104, 0), Vector2(230, 80)),
+                  "SOUND", 38.0f);
+  soundCaption->alignment = platform::TextAlignment::MiddleLeft;
+  c.soundToggle = ui::Element(world, "SoundSwitch", soundRow, Vector2(1.0f, 0.5f),
+                              Vector2(1.0f, 0.5f), Vector2(0, 0), Vector2(160, 80));
+  platform::Image* soundImage = ui::AddImage(c.soundToggle, "toggle_on", Color::White(), true);
+  c.soundToggle->AddComponent<platform::Button>();
+  c.soundToggle->AddComponent<SoundButton>()->SetParts({soundImage, "toggle_on", "toggle_off"});
 
   c.settingsButton =
       ui::Element(world, "SettingsButton", hud, kTopRight, Vector2(-40, -50), Vector2(140, 140));
@@ -165,7 +187,10 @@ GameObject* BuildLevelInterface(platform::World& world) {
   parts.settingsButton = corner.setting;
   parts.settingsButtonParts = {corner.settingsButton, corner.vibroToggle, corner.settingsPanel};
   root->AddComponent<PlayerUI>()->SetParts(parts);
+  AddHitFeedback(world, *root);
 
+  // Clicks, coins and stingers of everything under the interface.
+  AddInterfaceSounds(*root);
   GameObject* presenter = world.CreateGameObject("ScreenPresenter", &root->transform());
   presenter->AddComponent<ScreenPresenter>()->Configure(
       {WinScreenPrefab(), LoseScreenPrefab(), {hud}});

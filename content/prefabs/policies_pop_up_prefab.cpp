@@ -1,5 +1,6 @@
 #include "content/prefabs/policies_pop_up_prefab.h"
 
+#include "content/prefabs/sound_cues.h"
 #include "content/prefabs/ui_kit.h"
 #include "game/services/my_policies_pop_up.h"
 #include "game/ui/my_button.h"
@@ -12,6 +13,7 @@ namespace palette = ui::palette;
 
 platform::GameObject* BuildPoliciesPopUp(platform::World& world) {
   platform::GameObject* root = ui::Canvas(world, "PoliciesPopUp", kPoliciesSortingOrder);
+  AddInterfaceSounds(*root);
   platform::GameObject* content = ui::Stretched(world, "Content", root);
   content->SetActive(false);  // shown by Init
   ui::AddImage(ui::Stretched(world, "Backdrop", content), "fill", palette::kBackdrop, true);

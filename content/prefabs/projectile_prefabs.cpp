@@ -1,5 +1,6 @@
 #include "content/prefabs/projectile_prefabs.h"
 
+#include "content/prefabs/sound_cues.h"
 #include "game/projectiles/bullet.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
@@ -32,6 +33,7 @@ platform::GameObject* BuildEnemyBullet(platform::World& world) {
   settings.existTime = 1.3f;
   settings.fxScale = Vector3(1.0f);
   root->AddComponent<Bullet>(settings);
+  AddIncomingSounds(*root, false);
   AddFlightBody(*root);
   auto glow = Material::Create("EnemyBullet", Color(1.0f, 0.82f, 0.35f, 1.0f));
   glow->SetShader("unlit");
@@ -67,6 +69,7 @@ platform::GameObject* BuildEnemyArrow(platform::World& world) {
   settings.damage = 1;
   settings.existTime = 1.3f;
   root->AddComponent<Bullet>(settings);
+  AddIncomingSounds(*root, true);
   AddFlightBody(*root);
   // Forward is +Z: the head leads, the fletching trails.
   const auto wood = Material::Create("EnemyArrowShaft", Color(0.36f, 0.24f, 0.14f, 1.0f));

@@ -7,6 +7,7 @@
 #include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prefab_kit.h"
+#include "content/prefabs/sound_cues.h"
 #include "game/pools/arrow_box.h"
 #include "game/pools/breakable_object.h"
 #include "game/pools/destruction.h"
@@ -77,6 +78,7 @@ GameObject* BuildArrowBox(World& world, ArrowType type) {
   GameObject* root = world.CreateGameObject(look.name);
   root->SetLayer(kPropLayer);
   root->AddComponent<ArrowBox>(ArrowPrefab(type), look.burst);
+  AddPropSounds(*root, PropSound::ArrowBox);
   constexpr float kSide = 0.7f;
   AddBoxCollider(*root, Vector3(kSide, kSide, kSide), Vector3(0, kSide * 0.5f, 0));
   const MaterialPtr colour = kit::Paint(look.name, look.colour, 0.35f);
@@ -169,6 +171,7 @@ GameObject* BuildCrate(World& world) {
   push.radius = 1.5f;
   broken->AddComponent<Destruction>(pieces, push);
   broken->SetActive(false);
+  AddPropSounds(*root, PropSound::Crate);
   root->AddComponent<BreakableObject>(intact, broken);
   return root;
 }
@@ -212,6 +215,7 @@ GameObject* BuildBarrel(World& world) {
   push.randomDirection = true;
   broken->AddComponent<Destruction>(pieces, push);
   broken->SetActive(false);
+  AddPropSounds(*root, PropSound::Barrel);
   root->AddComponent<BreakableObject>(intact, broken);
   return root;
 }
@@ -222,6 +226,7 @@ GameObject* BuildDynamite(World& world) {
   GameObject* root = world.CreateGameObject("Dynamite");
   root->SetLayer(kPropLayer);
   root->AddComponent<Dynamite>(ExploseWithAftermathPrefab(), kDynamiteDamage, kDynamiteRadius);
+  AddPropSounds(*root, PropSound::Dynamite);
   AddBoxCollider(*root, Vector3(0.34f, 0.5f, 0.24f), Vector3(0, 0.25f, 0));
   static const MaterialPtr stick = kit::Paint("DynamiteStick", Color(0.82f, 0.12f, 0.1f), 0.1f);
   static const MaterialPtr tape = kit::Paint("DynamiteTape", Color(0.12f, 0.11f, 0.1f));
@@ -264,6 +269,7 @@ GameObject* BuildDynamite(World& world) {
 GameObject* BuildFire(World& world) {
   GameObject* root = world.CreateGameObject("Fire");
   root->AddComponent<Fire>();
+  AddPropSounds(*root, PropSound::Fire);
   // Held in place: a trigger only meets resting props when one side has a body.
   auto* rb = root->AddComponent<platform::RigidBody>();
   rb->SetKinematic(true);

@@ -1,5 +1,6 @@
 #include "content/prefabs/result_screen_prefabs.h"
 
+#include "content/prefabs/sound_cues.h"
 #include "content/prefabs/ui_kit.h"
 #include "game/ui/lose_screen.h"
 #include "game/ui/my_button.h"
@@ -24,6 +25,8 @@ struct Look {
 template <class ScreenT>
 platform::GameObject* BuildScreen(platform::World& world, const Look& look) {
   platform::GameObject* root = ui::Canvas(world, look.name, 0);
+  // Its buttons click and its coins ring like the level's interface.
+  AddInterfaceSounds(*root);
   root->AddComponent<platform::CanvasGroup>();
   // The backdrop takes every press, so nothing of the level underneath reacts.
   ui::AddImage(ui::Stretched(world, "Backdrop", root), "fill", palette::kBackdrop, true);

@@ -2,6 +2,7 @@
 
 #include "game/bosses/driver.h"
 #include "game/pools/explose.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/particle_system.h"
@@ -55,6 +56,7 @@ void BossCar::DriverDead() {
 }
 
 void BossCar::Dead() {
+  platform::SoundEmitter::StopOn(&gameObject(), "engine");
   Aggressor::Dead();
   if (_explosed) return;
   _explosed = true;

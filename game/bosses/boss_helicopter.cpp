@@ -4,6 +4,7 @@
 #include "game/bosses/helicopter_shoot.h"
 #include "game/enemies/enemy.h"
 #include "game/pools/explose.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -210,5 +211,6 @@ void BossHelicopter::Dead() {
 }
 
 void BossHelicopter::DeadFinish() {
+  platform::SoundEmitter::StopOn(&gameObject(), "rotor");
   gameObject().SetActive(false);
 }

@@ -4,10 +4,12 @@
 #include "game/enemies/aggressor.h"
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/shot_aim.h"
+#include "game/enemies/shot_telegraph.h"
 #include "game/player/player.h"
 #include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
 #include "game/projectiles/bullet.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -71,13 +73,20 @@ platform::Routine BossShoot::ShootLoop() {
 }
 
 void BossShoot::PrepareShoot() {
-  if (platform::Animator* animator = _animator.get()) animator->SetTrigger(kShootHash);
+  platform::Animator* animator = _animator.get();
+  if (!animator) return;
+  animator->SetTrigger(kShootHash);
+  if (animator->enabled()) {
+    if (auto* telegraph = GetComponent<ShotTelegraph>()) telegraph->Warn();
+  }
 }
 
 void BossShoot::Shoot() {
+  if (auto* telegraph = GetComponent<ShotTelegraph>()) telegraph->Fired();
   Player* player = Player::Instance();
   PoolPresenter* pools = PoolPresenter::Instance();
   if (!player || !pools) return;
+  platform::SoundEmitter::PlayOn(&gameObject(), "shot");
   platform::GameObject* spawn = _bulletSpawn.get();
   const platform::Vector3 from = (spawn ? spawn->transform() : transform()).position();
   Bullet* bullet = nullptr;

@@ -5,6 +5,7 @@
 #include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
 #include "game/projectiles/bullet.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/random.h"
 
@@ -39,6 +40,7 @@ void HelicopterShoot::Shoot() {
   Player* player = Player::Instance();
   PoolPresenter* pools = PoolPresenter::Instance();
   if (!player || !pools) return;
+  platform::SoundEmitter::PlayOn(&gameObject(), "shot");
   ++_shots;
   platform::GameObject* spawn = _bulletSpawn.get();
   const platform::Vector3 from = (spawn ? spawn->transform() : transform()).position();

@@ -5,6 +5,7 @@
 #include "game/services/my_analytics_manager.h"
 #include "game/services/my_vibration.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_emitter.h"
 
 using Vantorel::MyHapticTypes;
 using Vantorel::MyVibration;
@@ -21,6 +22,7 @@ void GameLoop::Start() {
 void GameLoop::StartGame() {
   if (startedGame) return;
   startedGame = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_play");
   OnStartGame.Raise();
   const platform::Scene* scene = world().activeScene();
   MyAnalyticsManager::LevelStart(scene ? scene->name() : std::string(), "default", "easy");
@@ -31,6 +33,8 @@ void GameLoop::WinGame() {
   HidePlayerWeapon();
   SetPlayerTrigger("Win");
   isWinGame = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "win");
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_result");
   OnWinGame.Raise();
   MyVibration::Haptic(MyHapticTypes::Selection);
   EndGame();
@@ -41,6 +45,8 @@ void GameLoop::LoseGame() {
   HidePlayerWeapon();
   EndGame();
   SetPlayerTrigger("Lose");
+  platform::SoundEmitter::PlayOn(&gameObject(), "lose");
+  platform::SoundEmitter::PlayOn(&gameObject(), "music_result");
   OnLoseGame.Raise();
   MyVibration::Haptic(MyHapticTypes::Failure);
 }

@@ -21,5 +21,7 @@ void Armor::Fall() {
   if (auto* rb = GetComponent<platform::RigidBody>()) {
     rb->SetUseGravity(true);
     rb->SetKinematic(false);
+    // Loose at once, even where it rested on nothing but the enemy.
+    rb->WakeUp();
   }
 }

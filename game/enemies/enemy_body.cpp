@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_shoot.h"
 #include "game/enemies/ragdoll.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -163,6 +164,7 @@ platform::Routine EnemyBody::StartDieWithRagdoll() {
 void EnemyBody::Freeze(float time) {
   ::Enemy* enemy = _enemy.get();
   if (!enemy || enemy->IsDead()) return;
+  platform::SoundEmitter::PlayOn(&gameObject(), "freeze");
   enemy->GetDamage();
   if (_freeze) {
     enemy->Dead();
@@ -186,6 +188,7 @@ platform::Routine EnemyBody::FreezeStart(float /*time*/) {
 void EnemyBody::Burn(float time) {
   ::Enemy* enemy = _enemy.get();
   if (!enemy || enemy->IsDead()) return;
+  platform::SoundEmitter::PlayOn(&gameObject(), "burn");
   enemy->GetDamage();
   if (_burn || _freeze) {
     Shatter();

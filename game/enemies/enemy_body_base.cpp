@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_body_base.h"
 
+#include "game/enemies/armor.h"
 #include "game/enemies/ragdoll.h"
 #include "game/enemies/weapon.h"
 #include "game/pools/fx_presenter.h"
@@ -70,7 +71,13 @@ void EnemyBodyBase::DestroyBodyPart(const BodyPart& bodyPart) {
   }
   visual->SetActive(false);
   for (const auto& collider : bodyPart.Colliders) {
-    if (Part* part = collider.get()) part->gameObject().SetActive(false);
+    Part* part = collider.get();
+    if (!part) continue;
+    // Armour worn on the part comes off as it bursts; hidden with the part, it would only
+    // show again where the part was when the enemy's death drops it later.
+    for (Armor* armour : part->GetComponentsInChildren<Armor>())
+      armour->Fall();
+    part->gameObject().SetActive(false);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/enemies/enemy_part.h"
 
 #include "game/enemies/enemy_body.h"
+#include "platform/audio/sound_emitter.h"
 
 EnemyPart::EnemyPart(EnemyPartType type, ::EnemyBody* body) : Part(type), _enemyBody(body) {}
 
@@ -25,5 +26,6 @@ void EnemyPart::Burn(float time) {
 }
 
 void EnemyPart::Dead() {
+  platform::SoundEmitter::PlayOn(&gameObject(), "burst");
   if (::EnemyBody* body = _enemyBody.get()) body->LosePart(PartType());
 }

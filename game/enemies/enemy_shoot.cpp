@@ -3,11 +3,13 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_callback.h"
 #include "game/enemies/shot_aim.h"
+#include "game/enemies/shot_telegraph.h"
 #include "game/enemies/weapon.h"
 #include "game/player/player.h"
 #include "game/pools/pool_manager.h"
 #include "game/pools/pool_presenter.h"
 #include "game/projectiles/bullet.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/random.h"
 
@@ -72,14 +74,21 @@ platform::Routine EnemyShoot::ShootLoop() {
 
 void EnemyShoot::PrepareShoot() {
   Enemy* enemy = _enemy.get();
-  if (platform::Animator* animator = enemy ? enemy->Animator() : nullptr)
-    animator->SetTrigger(ShootAnimHash);
+  platform::Animator* animator = enemy ? enemy->Animator() : nullptr;
+  if (!animator) return;
+  animator->SetTrigger(ShootAnimHash);
+  // A frozen shooter (its animation stopped) fires nothing, so shows nothing coming.
+  if (animator->enabled()) {
+    if (auto* telegraph = GetComponent<ShotTelegraph>()) telegraph->Warn();
+  }
 }
 
 void EnemyShoot::Shoot() {
+  if (auto* telegraph = GetComponent<ShotTelegraph>()) telegraph->Fired();
   Player* player = Player::Instance();
   PoolPresenter* pools = PoolPresenter::Instance();
   if (!player || !pools) return;
+  platform::SoundEmitter::PlayOn(&gameObject(), "shot");
   platform::GameObject* spawn = _bulletSpawn.get();
   const platform::Vector3 from = (spawn ? spawn->transform() : transform()).position();
   Bullet* bullet = nullptr;

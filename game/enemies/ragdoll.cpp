@@ -3,6 +3,7 @@
 #include "game/enemies/armor.h"
 #include "game/enemies/weapon.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/physics/rigid_body.h"
 
 void Ragdoll::Awake() {
@@ -20,6 +21,7 @@ void Ragdoll::Awake() {
 void Ragdoll::TurnOnRagdoll() {
   if (_dead) return;
   _dead = true;
+  platform::SoundEmitter::PlayOn(&gameObject(), "fall");
   for (const auto& part : rbParts) {
     if (platform::RigidBody* rb = part.get()) {
       rb->SetUseGravity(true);

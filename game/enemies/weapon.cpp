@@ -1,5 +1,6 @@
 #include "game/enemies/weapon.h"
 
+#include "game/enemies/gear_tumble.h"
 #include "platform/physics/rigid_body.h"
 
 void Weapon::Awake() {
@@ -12,5 +13,6 @@ void Weapon::LoseWeapon() {
   if (platform::RigidBody* rb = _rb.get()) {
     rb->SetKinematic(false);
     rb->SetUseGravity(true);
+    Tumble(*rb, transform());
   }
 }

@@ -2,6 +2,7 @@
 
 #include "game/player/player.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_link.h"
@@ -96,6 +97,7 @@ platform::Routine AgentLinkMover::Cross(platform::Ref<platform::NavMeshAgent> ag
   platform::Animator* animator = nullptr;
   if (const Player* player = GetComponent<Player>()) animator = player->Animator();
   if (jump && animator) animator->SetTrigger("Jump");
+  platform::SoundEmitter::PlayOn(&gameObject(), jump ? "jump" : "wall_run");
   OnStartJump.Raise();
   isJumpedOrWall = true;
   while (t < 1.0f) {
@@ -118,11 +120,13 @@ platform::Routine AgentLinkMover::Cross(platform::Ref<platform::NavMeshAgent> ag
     t += duration > 0.0f ? platform::Time::deltaTime() / duration : 1.0f;
     if (!landed && t > 0.7f) {
       if (jump && animator) animator->SetTrigger("EndFall");
+      if (jump) platform::SoundEmitter::PlayOn(&gameObject(), "land");
       OnEndJump.Raise();
       landed = true;
     }
     co_await platform::NextFrame();
   }
   isJumpedOrWall = false;
+  if (!jump) platform::SoundEmitter::StopOn(&gameObject(), "wall_run");
   OnFullEndJump.Raise();
 }

@@ -1,11 +1,14 @@
 #include "game/player/nav_mesh_player.h"
 
+#include <cmath>
+
 #include "game/core/extensions.h"
 #include "game/core/game_loop.h"
 #include "game/core/wave.h"
 #include "game/core/wave_controller.h"
 #include "game/core/wave_point.h"
 #include "game/player/agent_link_mover.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -47,6 +50,18 @@ void NavMeshPlayer::JumpAnimation() {
 
 void NavMeshPlayer::TryDisableWavePointRotation() {
   StopRotateLoop();
+}
+
+// A step heard every stride of ground walked (not while a link carries the archer).
+void NavMeshPlayer::Footstep() {
+  const Vector3 now = transform().position();
+  Vector3 moved = now - _lastStepAt;
+  moved.y = 0.0f;
+  _strideLeft -= std::sqrt(moved.x * moved.x + moved.z * moved.z);
+  _lastStepAt = now;
+  if (_strideLeft > 0.0f) return;
+  _strideLeft = kStride;
+  platform::SoundEmitter::PlayOn(&gameObject(), "step");
 }
 
 void NavMeshPlayer::StartWalk() {
@@ -101,6 +116,7 @@ platform::Routine NavMeshPlayer::WalkLoop() {
     co_return;
   }
   StartMoving();
+  _lastStepAt = transform().position();
   if (_rotateToStartDirection) StopRoutine(_rotateToStartDirection);
   _rotateToStartDirection = StartRoutine(RotateToStartDirection());
   agent->SetEnabled(true);
@@ -141,6 +157,7 @@ platform::Routine NavMeshPlayer::WalkLoop() {
       if (controller) controller->DespawnPreviousWave();
     }
     if (Vantorel::Utils::Extensions::GetPathRemainingDistance(*agent) < 0.05f) break;
+    Footstep();
     co_await platform::NextFrame();
   }
 

@@ -37,6 +37,11 @@ class NavMeshPlayer : public Player {
   platform::Routine RotateLoop(platform::Ref<platform::GameObject> wavePoint);
   platform::Routine RotateToStartDirection();
   void StopRotateLoop();
+  void Footstep();
+
+  static constexpr float kStride = 1.1f;
+  float _strideLeft = kStride * 0.5f;
+  platform::Vector3 _lastStepAt{0.0f};
 
   float _distanceToStartWave = 7.0f;
   platform::Ref<platform::NavMeshAgent> _navMeshAgent;

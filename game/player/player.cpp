@@ -77,6 +77,12 @@ void Player::Hit(int damage) {
   StartRoutine(HitContinue(damage));
 }
 
+void Player::Hit(int damage, const platform::Vector3& from) {
+  if (_isDead || !_canTakeDamage) return;
+  OnHitFrom.Raise(from);
+  Hit(damage);
+}
+
 platform::Routine Player::HitContinue(int damage) {
   co_await platform::WaitForSeconds(hitColorTime);
   ShowMaterial(normalMat);

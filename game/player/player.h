@@ -34,6 +34,8 @@ class Player : public Singleton<Player> {
   platform::Event<> OnStartMoving;
   platform::Event<> OnEndMoving;
   platform::Event<> NeedShake;
+  // An accepted hit from a shot fired at this point.
+  platform::Event<platform::Vector3> OnHitFrom;
 
   int Health() const { return health; }
   bool IsMoving() const { return _isMoving; }
@@ -58,6 +60,9 @@ class Player : public Singleton<Player> {
   const platform::MaterialPtr& HitMaterial() const { return hitMat; }
 
   void Hit(int damage);
+  // The same hit, from a shot fired at `from`: OnHitFrom tells the interface which side
+  // it came from.
+  void Hit(int damage, const platform::Vector3& from);
   void EnableTakeDamage() { _canTakeDamage = true; }
   void DisableTakeDamage() { _canTakeDamage = false; }
   void PrepareForMoving();

@@ -6,6 +6,7 @@
 #include "game/player/player_animation_callback.h"
 #include "game/projectiles/arrow.h"
 #include "game/services/my_vibration.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/physics/physics.h"
 
@@ -128,6 +129,8 @@ Vector3 PlayerShoot::GetTargetPosition() const {
 
 void PlayerShoot::StartPulling() {
   if (Animator* bow = _bow.get()) bow->SetTrigger(kPulling);
+  if (Arrow* arrow = _firedArrow.get())
+    platform::SoundEmitter::PlayOn(&arrow->gameObject(), "draw");
 }
 
 void PlayerShoot::StopBowAnim() {
@@ -154,6 +157,9 @@ platform::Routine PlayerShoot::ShootAfterOneFixedUpdate() {
     bow->ResetTrigger(kPulling);
   }
   arrow->StartFly(GetTargetPosition());
+  platform::SoundEmitter::StopOn(&arrow->gameObject(), "draw");
+  platform::SoundEmitter::PlayOn(&arrow->gameObject(), "release");
+  platform::SoundEmitter::PlayOn(&arrow->gameObject(), "flight");
   arrow->OnEndFly.Subscribe(this, &PlayerShoot::ArrowReachedTarget);
   MyVibration::Haptic(MyHapticTypes::LightImpact);
 }

@@ -3,6 +3,7 @@
 #include "game/player/player.h"
 #include "game/player/player_shoot.h"
 #include "game/pools/fx_presenter.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 
@@ -31,6 +32,7 @@ void ArrowBox::GiveArrowToPlayer() {
     return;
   }
   shoot->GiveArrow(_arrow);
+  platform::SoundEmitter::PlayOn(&gameObject(), "pickup");
 }
 
 void ArrowBox::SpawnParticles() {

@@ -1,4 +1,5 @@
 #include "game/pools/breakable_object.h"
+#include "platform/audio/sound_emitter.h"
 
 void BreakableObject::GetDamage(int /*damage*/, bool /*byArrow*/) {
   Interact();
@@ -11,6 +12,7 @@ void BreakableObject::Freeze(float /*time*/, bool /*byArrow*/) {
 }
 
 void BreakableObject::Broke() {
+  platform::SoundEmitter::PlayOn(&gameObject(), "break");
   if (platform::GameObject* intact = _object.get()) intact->SetActive(false);
   if (platform::GameObject* broken = _brokenObject.get()) broken->SetActive(true);
 }

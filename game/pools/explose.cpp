@@ -1,6 +1,8 @@
 #include "game/pools/explose.h"
 
+#include "game/core/fight_signals.h"
 #include "game/core/i_damagable.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/scene/world.h"
 
@@ -18,6 +20,8 @@ float Explose::Lifetime() const {
 
 void Explose::Activate(int damage, float radius, platform::Collider* owner) {
   _radius = radius;
+  world().GetSystem<FightSignals>().OnExplosion.Raise(transform().position());
+  platform::SoundEmitter::PlayOn(&gameObject(), "blast");
   // Hits land at once: a dynamite in the sphere explodes inside this loop, and its own
   // blast finishes before this one goes on. Destruction waits for the end of the frame,
   // so every collider listed here is still there when its turn comes.

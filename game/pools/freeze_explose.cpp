@@ -1,6 +1,7 @@
 #include "game/pools/freeze_explose.h"
 
 #include "game/core/i_freeze.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/world.h"
 
@@ -14,6 +15,7 @@ float FreezeExplose::Lifetime() const {
 }
 
 void FreezeExplose::Activate(float radius, float time, platform::Collider* owner) {
+  platform::SoundEmitter::PlayOn(&gameObject(), "blast");
   _radius = radius;
   const std::vector<platform::Collider*> hits =
       platform::Physics::OverlapSphere(transform().position(), radius);

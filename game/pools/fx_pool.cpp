@@ -2,6 +2,7 @@
 
 #include "game/pools/pool_manager.h"
 #include "platform/core/debug_log.h"
+#include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
 
 void FxPool::Awake() {
@@ -9,7 +10,23 @@ void FxPool::Awake() {
 }
 
 void FxPool::OnSpawn() {
+  if (floorLayers != 0) FindFloor();
   StartRoutine(CheckDespawnLoop());
+}
+
+void FxPool::FindFloor() {
+  // From a little above, so an effect spawned right on the ground still finds it.
+  constexpr float kAbove = 0.3f;
+  constexpr float kDepth = 30.0f;
+  const platform::Vector3 from = transform().position() + platform::Vector3(0, kAbove, 0);
+  platform::RaycastHit hit;
+  const bool found = platform::Physics::Raycast(from, platform::Vector3(0, -1, 0), hit, kDepth,
+                                                floorLayers, /*hitTriggers=*/false);
+  for (platform::ParticleSystem* ps : GetComponentsInChildren<platform::ParticleSystem>()) {
+    if (ps->render.mode != platform::ParticleRenderMode::Chunk) continue;
+    ps->collision.enabled = found;
+    if (found) ps->collision.floorY = hit.point.y;
+  }
 }
 
 void FxPool::OnDespawn() {

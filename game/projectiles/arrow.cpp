@@ -1,5 +1,6 @@
 #include "game/projectiles/arrow.h"
 
+#include "game/core/fight_signals.h"
 #include "game/core/i_damagable.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_body.h"
@@ -7,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/pools/fx_presenter.h"
 #include "game/services/my_vibration.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
@@ -58,6 +60,22 @@ platform::Routine Arrow::WaitEndFly(float time) {
   EndFly(explodeReward);
 }
 
+// What the hit sounds like: the struck object's own "struck" cue when it has one (wood,
+// metal), otherwise the arrow's for a head, a body or the ground.
+void Arrow::PlayHitSound(platform::GameObject* struck, bool enemyPart, bool head) {
+  platform::SoundEmitter::StopOn(&gameObject(), "flight");
+  if (struck) {
+    platform::SoundEmitter* own = platform::SoundEmitter::Of(*struck);
+    if (own && own->Cue("struck")) {
+      own->Play("struck");
+      return;
+    }
+  }
+  platform::SoundEmitter::PlayOn(&gameObject(), head        ? "head_shot"
+                                                : enemyPart ? "hit_flesh"
+                                                            : "hit_ground");
+}
+
 void Arrow::OnContactBegin(const platform::Contact& contact) {
   if (_giveDamage) return;
   _giveDamage = true;
@@ -80,6 +98,8 @@ void Arrow::OnContactBegin(const platform::Contact& contact) {
     } else if (fx) {
       fx->SpawnEnemyHitFx(at, neutral);
     }
+    world().GetSystem<FightSignals>().OnArrowStruck.Raise(_headshot);
+    PlayHitSound(contact.otherObject, true, _headshot);
     Player* player = Player::Instance();
     _waitFly = StartRoutine(WaitEndFly(player ? player->TimeLookAtEnemyDie() : 0.75f));
     GiveDamage(damagable, true, _headshot);
@@ -88,8 +108,10 @@ void Arrow::OnContactBegin(const platform::Contact& contact) {
     GetCollision(contact);
     return;
   }
+  PlayHitSound(contact.otherObject, false, false);
   if (damagable) {
     if (FxPresenter* fx = FxPresenter::Instance()) fx->SpawnEnemyHitFx(at, neutral);
+    world().GetSystem<FightSignals>().OnArrowStruck.Raise(false);
     GiveDamage(damagable, false, false);
     MyVibration::Haptic(MyHapticTypes::Selection);
   } else {

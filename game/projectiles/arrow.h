@@ -56,6 +56,7 @@ class Arrow : public platform::Component {
   // After every first contact, before GetCollision.
   virtual void EffectBeforeDie();
 
+  void PlayHitSound(platform::GameObject* struck, bool enemyPart, bool head);
   platform::Routine WaitFly();
   platform::Routine WaitEndFly(float time);
 

@@ -5,6 +5,7 @@
 #include "game/player/player.h"
 #include "game/pools/fx_presenter.h"
 #include "game/pools/pool_manager.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/physics/rigid_body.h"
 
@@ -51,6 +52,7 @@ void Bullet::StartFly(const platform::Vector3& targetPosition, bool isHit, float
   }
   _flyEnded = false;
   platform::Transform& t = transform();
+  _firedFrom = t.position();
   const platform::Vector3 toTarget = targetPosition - t.position();
   if (glm::length(toTarget) > 1e-6f) t.SetRotation(platform::math::LookRotation(toTarget));
   if (_bulletType == BulletType::Bullet) ShowMuzzleFlash(scale);
@@ -113,7 +115,9 @@ platform::Routine Bullet::FlyToPlayer(platform::Vector3 targetPosition) {
 }
 
 void Bullet::DeliverHit() {
-  if (Player* player = Player::Instance()) player->Hit(_damage);
+  platform::SoundEmitter::PlayOn(&gameObject(), "pass");
+  platform::SoundEmitter::PlayOn(&gameObject(), "hit");
+  if (Player* player = Player::Instance()) player->Hit(_damage, _firedFrom);
   EndFly();
 }
 

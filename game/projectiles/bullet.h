@@ -53,6 +53,8 @@ class Bullet : public platform::Component {
   BulletType _bulletType = BulletType::Bullet;
   float _speed = 30.0f;
   int _damage = 1;
+  // Where the flight started: the side a hit on the archer shows it came from.
+  platform::Vector3 _firedFrom{0.0f};
   float _existTime = 1.3f;
   platform::Vector3 _fxScale{1.0f};
   platform::Ref<platform::RigidBody> _rb;

@@ -71,7 +71,7 @@ void AnalyticsPublisher::Append(const std::string& line) {
   // Never through a planted link, and never blocking on a FIFO put in the file's place.
   const int fd =
       ::open(path.c_str(),
-             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+             O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     platform::DebugLog::LogWarning("Analytics: could not append to " + path.string() + " (" +
                                    std::strerror(errno) + ")");
@@ -80,20 +80,36 @@ void AnalyticsPublisher::Append(const std::string& line) {
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (!ok) {
-    platform::DebugLog::LogWarning("Analytics: " + path.string() + " is not a regular file");
+    platform::DebugLog::LogWarning("Analytics: could not append to " + path.string() +
+                                   " (it is not a regular file)");
   } else {
+    // Only the copy that holds the data folder writes here, so the end stays where it is
+    // between this look and the write.
+    std::string text = line + "\n";
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+      text.insert(text.begin(), '\n');  // a line torn by an earlier run: start afresh
     // One write per line: with O_APPEND it lands whole at the end.
-    const std::string text = line + "\n";
     size_t written = 0;
+    int error = 0;
     while (ok && written < text.size()) {
       const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
       if (n < 0 && errno == EINTR) continue;
       ok = n > 0;
-      if (ok) written += static_cast<size_t>(n);
+      if (ok) {
+        written += static_cast<size_t>(n);
+      } else {
+        error = n < 0 ? errno : ENOSPC;
+      }
     }
-    if (!ok)
-      platform::DebugLog::LogWarning("Analytics: could not append to " + path.string() + " (" +
-                                     std::strerror(errno) + ")");
+    if (!ok) {
+      // A part of a line never parses, and the next one would be glued to it: the part
+      // is cut off again, so the line is there whole or not at all.
+      const bool cut = written == 0 || ::ftruncate(fd, st.st_size) == 0;
+      platform::DebugLog::LogWarning(
+          "Analytics: could not append to " + path.string() + " (" + std::strerror(error) + ")" +
+          (cut ? "; the line is left out" : "; a part of the line is left in it"));
+    }
   }
   ::close(fd);
 }

@@ -7,6 +7,7 @@
 
 #include "game/core/money_handler.h"
 #include "game/services/my_vibration.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/random.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
@@ -93,6 +94,7 @@ void FlyMoneyView::RefreshMoneyViewText() {
 void FlyMoneyView::PulseEndPoint() {
   platform::GameObject* end = coinEndFlyPoint.get();
   if (!end) return;
+  platform::SoundEmitter::PlayOn(&gameObject(), "coin");
   endPointPulse.Kill();
   end->transform().SetLocalScale(platform::Vector3(1.0f));
   endPointPulse = platform::Tweens::NewSequence();

@@ -1,6 +1,7 @@
 #include "game/ui/my_button.h"
 
 #include "game/services/my_vibration.h"
+#include "platform/audio/sound_emitter.h"
 #include "platform/core/debug_log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -23,6 +24,7 @@ void MyButton::Awake() {
 void MyButton::ClickButton() {
   if (!interactable) return;
   OnClick.Raise();
+  platform::SoundEmitter::PlayOn(&gameObject(), "click");
   MyVibration::Haptic(MyHapticTypes::LightImpact);
 }
 

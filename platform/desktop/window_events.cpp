@@ -1,5 +1,6 @@
 #include "platform/desktop/window_events.h"
 
+#include "platform/audio/audio.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/developer_overlay.h"
 #include "platform/desktop/sdl_input_driver.h"
@@ -16,9 +17,14 @@ void WindowEvents::Drain() {
 void WindowEvents::EnterBackground() {
   // A phone may end the process any time once it is in the background.
   input_.CancelAll();
+  if (Audio* audio = world_.FindSystem<Audio>()) audio->SetPaused(true);
   if (!world_.prefs().Save())
     DebugLog::LogWarning("window: preferences not saved on going to the background");
   ++backgroundSaves_;
+}
+
+void WindowEvents::EnterForeground() {
+  if (Audio* audio = world_.FindSystem<Audio>()) audio->SetPaused(false);
 }
 
 void WindowEvents::Handle(const SDL_Event& e) {
@@ -29,6 +35,9 @@ void WindowEvents::Handle(const SDL_Event& e) {
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       EnterBackground();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      EnterForeground();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -42,6 +51,7 @@ void WindowEvents::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
+          if (minimized_) EnterForeground();
           minimized_ = false;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -29,7 +29,10 @@ class WindowEvents {
   int backgroundSaves() const { return backgroundSaves_; }
 
  private:
+  // Going to the background saves the preferences and pauses the sound; coming back
+  // brings the sound back.
   void EnterBackground();
+  void EnterForeground();
 
   World& world_;
   SdlInputDriver& input_;

@@ -45,6 +45,12 @@ void Input::BeginFrame() {
 }
 
 void Input::SetTouch(const Touch& touch) {
+  if (listener_) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Touch;
+    e.touch = touch;
+    listener_(e);
+  }
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == touch.fingerId; });
   if (it == touches_.end()) {
@@ -62,14 +68,38 @@ void Input::SetTouch(const Touch& touch) {
   touchedThisFrame_.push_back(touch.fingerId);
 }
 
+void Input::SetMousePosition(Vector2 position) {
+  if (listener_) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MousePosition;
+    e.position = position;
+    listener_(e);
+  }
+  mousePosition_ = position;
+}
+
 void Input::SetMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
+  if (listener_) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseButton;
+    e.button = button;
+    e.down = down;
+    listener_(e);
+  }
   if (down && !mouseHeld_[button]) mouseDown_[button] = true;
   if (!down && mouseHeld_[button]) mouseUp_[button] = true;
   mouseHeld_[button] = down;
 }
 
 void Input::SetKey(const std::string& key, bool down) {
+  if (listener_) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = key;
+    e.down = down;
+    listener_(e);
+  }
   auto it = std::find(keysHeld_.begin(), keysHeld_.end(), key);
   if (down) {
     if (it == keysHeld_.end()) {
@@ -82,17 +112,52 @@ void Input::SetKey(const std::string& key, bool down) {
 }
 
 void Input::SetScreenSize(int width, int height) {
+  if (listener_) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::ScreenSize;
+    e.width = width;
+    e.height = height;
+    listener_(e);
+  }
   screenWidth_ = std::max(1, width);
   screenHeight_ = std::max(1, height);
 }
 
 void Input::Clear() {
+  if (listener_) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Clear;
+    listener_(e);
+  }
   touches_.clear();
   touchedThisFrame_.clear();
   for (int b = 0; b < kMouseButtons; ++b)
     mouseHeld_[b] = mouseDown_[b] = mouseUp_[b] = false;
   keysHeld_.clear();
   keysDown_.clear();
+}
+
+void Input::Apply(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Touch:
+      SetTouch(event.touch);
+      break;
+    case InputEvent::Kind::MousePosition:
+      SetMousePosition(event.position);
+      break;
+    case InputEvent::Kind::MouseButton:
+      SetMouseButton(event.button, event.down);
+      break;
+    case InputEvent::Kind::Key:
+      SetKey(event.key, event.down);
+      break;
+    case InputEvent::Kind::ScreenSize:
+      SetScreenSize(event.width, event.height);
+      break;
+    case InputEvent::Kind::Clear:
+      Clear();
+      break;
+  }
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Input state of the current frame: touches, mouse, keys and screen size. A driver fills
 // it at the start of every frame (the desktop window, or a scripted driver headless).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct Touch {
 
 // Key codes are plain names ("space", "escape", "f1", "a", ...).
 using KeyCode = std::string;
+
+// One change a driver makes to the input state: what a run records and a replay applies.
+struct InputEvent {
+  enum class Kind { Touch, MousePosition, MouseButton, Key, ScreenSize, Clear };
+  Kind kind = Kind::Touch;
+  Touch touch;                // Touch (its deltaPosition is not used)
+  Vector2 position{0.0f};     // MousePosition
+  int button = 0;             // MouseButton
+  bool down = false;          // MouseButton, Key
+  std::string key;            // Key
+  int width = 0, height = 0;  // ScreenSize
+};
 
 class Input {
  public:
@@ -46,11 +59,17 @@ class Input {
   void BeginFrame();
   // Adds or updates a touch by finger id (phase as reported by the device).
   void SetTouch(const Touch& touch);
-  void SetMousePosition(Vector2 position) { mousePosition_ = position; }
+  void SetMousePosition(Vector2 position);
   void SetMouseButton(int button, bool down);
   void SetKey(const std::string& key, bool down);
   void SetScreenSize(int width, int height);
   void Clear();
+  // Makes the change `event` describes, as the matching setter would.
+  void Apply(const InputEvent& event);
+  // Hears every change a driver makes, in order (a run's recording); empty to stop.
+  void SetListener(std::function<void(const InputEvent&)> listener) {
+    listener_ = std::move(listener);
+  }
 
  private:
   std::vector<Touch> touches_;
@@ -63,6 +82,7 @@ class Input {
   std::vector<std::string> keysDown_;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
+  std::function<void(const InputEvent&)> listener_;
 };
 
 // Feeds the input state once per frame, before anything else runs.

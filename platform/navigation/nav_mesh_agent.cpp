@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/cost_meter.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_link.h"
 #include "platform/navigation/navigation.h"
@@ -306,6 +307,7 @@ const NavMeshPath& NavMeshAgent::path() {
   if (!hasPath_ || !placed_ || !nav_ || corridorCount_ == 0) return pathView_;
   dtNavMeshQuery* q = nav_->detourQuery();
   if (!q) return pathView_;
+  const CostMeter::Scope detour(CostMeter::kDetour);
   const Vector3 from = onLink_ ? link_.endPos : pos_;
   std::vector<float>& verts = straightVerts_;
   verts.resize(kMaxStraight * 3);
@@ -343,6 +345,7 @@ Vector3 NavMeshAgent::nextPosition() const {
 int NavMeshAgent::FindCorners() {
   dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
   if (!q || corridorCount_ == 0) return 0;
+  const CostMeter::Scope detour(CostMeter::kDetour);
   int n = 0;
   q->findStraightPath(&pos_.x, &target_.x, corridor_.data(), corridorCount_, cornerVerts_.data(),
                       cornerFlags_.data(), cornerRefs_.data(), &n, kMaxCorners);
@@ -378,6 +381,7 @@ void NavMeshAgent::MoveTo(const Vector3& target) {
   dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
   const dtPolyRef start = currentPoly();
   if (!q || !start) return;
+  const CostMeter::Scope detour(CostMeter::kDetour);
   float result[3];
   int nvisited = 0;
   if (dtStatusFailed(q->moveAlongSurface(start, &pos_.x, &target.x, &nav_->queryFilter(), result,

@@ -1,8 +1,11 @@
 #include "platform/navigation/nav_mesh_cache.h"
 
 #include <DetourAlloc.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "platform/core/debug_log.h"
@@ -24,7 +27,35 @@ void PutAll(std::string& key, const std::vector<T>& values) {
     key.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
 }
 
+// The process that writes `<name>.navmesh.tmp-<pid>-<n>`, or 0 for another name.
+pid_t TemporaryFileWriter(const std::string& name) {
+  const std::string mark = ".navmesh.tmp-";
+  const size_t at = name.find(mark);
+  if (at == std::string::npos) return 0;
+  const char* begin = name.data() + at + mark.size();
+  const char* end = name.data() + name.size();
+  pid_t pid = 0;
+  const auto [after, ec] = std::from_chars(begin, end, pid);
+  if (ec != std::errc() || pid <= 0 || after == end || *after != '-') return 0;
+  return pid;
+}
+
 }  // namespace
+
+void NavMeshCache::RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+  // Left by bakes that were killed between writing and renaming. The folder is shared by
+  // every copy of the game (and `check-levels`), so only files of processes that are gone
+  // are removed: a live one may be writing its file now.
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const pid_t pid = TemporaryFileWriter(it->path().filename().string());
+    // A process that is there (EPERM: someone else's) keeps its file.
+    if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    std::filesystem::remove(it->path(), removeError);  // removes a link, not its target
+  }
+}
 
 NavMeshCache& NavMeshCache::Shared() {
   static NavMeshCache cache;
@@ -71,6 +102,7 @@ std::string NavMeshCache::Key(const NavGeometry& geometry, const std::vector<Nav
 }
 
 void NavMeshCache::SetFolder(std::filesystem::path folder) {
+  if (!folder.empty()) RemoveStaleTemporaryFiles(folder);
   std::lock_guard<std::mutex> lock(mutex_);
   folder_ = std::move(folder);
 }

@@ -27,7 +27,9 @@ class NavMeshCache {
   static std::string Key(const NavGeometry& geometry, const std::vector<NavLinkInput>& links,
                          const NavMeshBuildSettings& settings);
   // Where baked meshes are kept across runs; empty (the default) keeps them in memory only.
+  // Temporary files left there by killed bakes whose process is gone are removed.
   void SetFolder(std::filesystem::path folder);
+  static void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
   std::filesystem::path folder() const;
 
   // A fresh mesh copied from the stored build of `key` (kept in memory, or baked in the

@@ -1,12 +1,10 @@
 #include "platform/navigation/nav_mesh_file.h"
 
-#include <DetourCommon.h>
-#include <DetourNavMesh.h>
-
 #include <cstdio>
 #include <cstring>
 #include <system_error>
 
+#include "platform/navigation/nav_mesh_tile_check.h"
 #include "platform/storage/file_write.h"
 #include "platform/storage/json_text.h"
 
@@ -59,31 +57,6 @@ struct Reader {
   }
 };
 
-// Whether a tile's header is one this Detour reads and its counts fit the tile's size
-// (Detour itself trusts both).
-bool TileFits(const char* tile, uint64_t size) {
-  if (size < sizeof(dtMeshHeader) || size > NavMeshFile::kMaxFileBytes) return false;
-  dtMeshHeader h;
-  std::memcpy(&h, tile, sizeof h);
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
-                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
-  for (int c : counts)
-    if (c < 0 || c > (1 << 24)) return false;
-  const uint64_t need =
-      static_cast<uint64_t>(dtAlign4(sizeof(dtMeshHeader))) +
-      static_cast<uint64_t>(dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.vertCount)) +
-      static_cast<uint64_t>(dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount)) +
-      static_cast<uint64_t>(dtAlign4(static_cast<int>(sizeof(dtLink)) * h.maxLinkCount)) +
-      static_cast<uint64_t>(dtAlign4(static_cast<int>(sizeof(dtPolyDetail)) * h.detailMeshCount)) +
-      static_cast<uint64_t>(dtAlign4(static_cast<int>(sizeof(float)) * 3 * h.detailVertCount)) +
-      static_cast<uint64_t>(dtAlign4(4 * h.detailTriCount)) +
-      static_cast<uint64_t>(dtAlign4(static_cast<int>(sizeof(dtBVNode)) * h.bvNodeCount)) +
-      static_cast<uint64_t>(
-          dtAlign4(static_cast<int>(sizeof(dtOffMeshConnection)) * h.offMeshConCount));
-  return need <= size;
-}
-
 }  // namespace
 
 std::string NavMeshFile::NameFor(const std::string& key) {
@@ -118,7 +91,12 @@ bool NavMeshFile::Read(const std::filesystem::path& path, const std::string& key
     why = file.error;
     return false;
   }
-  const std::string& bytes = file.text;
+  return Decode(file.text, key, out, why);
+}
+
+bool NavMeshFile::Decode(const std::string& bytes, const std::string& key, NavMeshFileData& out,
+                         std::string& why) {
+  why.clear();
   if (bytes.size() < sizeof kMagic + sizeof(uint64_t) ||
       std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
     why = "not a baked navigation mesh";
@@ -147,12 +125,17 @@ bool NavMeshFile::Read(const std::filesystem::path& path, const std::string& key
   data.gridHeight = r.Get<int32_t>();
   const uint64_t tileSize = r.Get<uint64_t>();
   const char* tile = r.Take(tileSize);
-  if (!r.ok || tileSize == 0 || r.at + sizeof stored != bytes.size() || data.polygonCount < 0) {
+  if (!r.ok || tileSize == 0 || tileSize > kMaxFileBytes || r.at + sizeof stored != bytes.size() ||
+      data.polygonCount < 0) {
     why = "the file's parts do not add up";
     return false;
   }
-  if (!TileFits(tile, tileSize)) {
-    why = "the mesh is not one this game's navigation reads";
+  // Detour trusts every index inside a tile: one wrong count would crash or hang it.
+  const std::string problem =
+      NavMeshTileCheck::Problem(reinterpret_cast<const unsigned char*>(tile),
+                                static_cast<std::size_t>(tileSize), data.polygonCount);
+  if (!problem.empty()) {
+    why = "the mesh is not one this game's navigation reads: " + problem;
     return false;
   }
   data.tile.assign(reinterpret_cast<const unsigned char*>(tile),

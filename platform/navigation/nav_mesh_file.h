@@ -28,6 +28,9 @@ class NavMeshFile {
   // with `why` set (a missing file is not an error and leaves `why` empty).
   static bool Read(const std::filesystem::path& path, const std::string& key, NavMeshFileData& out,
                    std::string& why);
+  // The same for the file's bytes already read.
+  static bool Decode(const std::string& bytes, const std::string& key, NavMeshFileData& out,
+                     std::string& why);
   // Writes the mesh through a temporary file and a rename, so that a reader sees the old
   // file or the new one, never a part.
   static bool Write(const std::filesystem::path& path, const std::string& key,

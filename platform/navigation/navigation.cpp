@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/cost_meter.h"
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_cache.h"
@@ -23,6 +24,8 @@ constexpr int kMaxStraight = 256;
 constexpr int kMaxNeighbours = 6;
 // Seconds ahead that agents look for each other.
 constexpr float kAvoidHorizon = 2.5f;
+// From this many agents on, their neighbours are found on a grid rather than by a scan.
+constexpr size_t kGridFromAgents = 16;
 
 std::string Describe(const Vector3& p) {
   char buf[96];
@@ -194,6 +197,7 @@ bool Navigation::FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMe
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
   const Vector3 ext = searchExtents();
   float nearest[3];
+  const CostMeter::Scope detour(CostMeter::kDetour);
   if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, &filter_, &ref, nearest)) || !ref) {
     ref = 0;
     return false;
@@ -209,6 +213,7 @@ bool Navigation::SamplePosition(const Vector3& point, float maxDistance, NavMesh
   const float ext[3] = {maxDistance, maxDistance, maxDistance};
   dtPolyRef ref = 0;
   float nearest[3];
+  const CostMeter::Scope detour(CostMeter::kDetour);
   if (dtStatusFailed(query_->findNearestPoly(&point.x, ext, &filter_, &ref, nearest)) || !ref) {
     return false;
   }
@@ -244,6 +249,7 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
   Vector3 end(0.0f);
   if (!startRef || !FindNearest(to, endRef, end)) return false;
 
+  const CostMeter::Scope detour(CostMeter::kDetour);
   int count = 0;
   const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter_,
                                        pathScratch_.data(), &count, kMaxPathPolys);
@@ -287,15 +293,15 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
   const float range = self.radius_ * 12.0f;
   neighbours_.clear();
   bool threat = false;
-  for (size_t i = 0; i < agents_.size(); ++i) {
+  auto consider = [&](size_t i) {
     const NavMeshAgent* other = agents_[i];
-    if (other == &self || !other->placed_ || other->onLink_) continue;
+    if (other == &self || !other->placed_ || other->onLink_) return;
     // Less important agents (higher numbers) are not avoided.
-    if (other->avoidancePriority_ > self.avoidancePriority_) continue;
+    if (other->avoidancePriority_ > self.avoidancePriority_) return;
     const Vector3 d = other->pos_ - here;
-    if (std::abs(d.y) > (self.height_ + other->height_) * 0.5f) continue;
+    if (std::abs(d.y) > (self.height_ + other->height_) * 0.5f) return;
     const float dist = std::sqrt(d.x * d.x + d.z * d.z);
-    if (dist > range + other->radius_) continue;
+    if (dist > range + other->radius_) return;
     neighbours_.emplace_back(dist, i);
     // Heading for a touch within the horizon (or touching already)?
     const float reach = self.radius_ + other->radius_;
@@ -304,7 +310,7 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
     const float c = glm::dot(p, p) - reach * reach;
     if (c <= 0.0f) {
       threat = true;
-      continue;
+      return;
     }
     const float a = glm::dot(v, v);
     const float b = glm::dot(p, v);
@@ -312,6 +318,16 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
       const float disc = b * b - a * c;
       if (disc >= 0.0f && (b - std::sqrt(disc)) / a <= kAvoidHorizon) threat = true;
     }
+  };
+  if (gridActive_) {
+    // The grid's cells are as wide as the farthest reach, so the cells around this agent
+    // hold everyone it could see.
+    grid_.Near(here.x, here.z, nearScratch_);
+    for (const uint32_t i : nearScratch_)
+      consider(i);
+  } else {
+    for (size_t i = 0; i < agents_.size(); ++i)
+      consider(i);
   }
   if (!threat) return desired;
   // Nearest first; ties by registration order, so the choice never depends on chance.
@@ -333,6 +349,7 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
   params.adaptiveRings = 2;
   params.adaptiveDepth = 3;
   Vector3 result(0.0f);
+  const CostMeter::Scope detour(CostMeter::kDetour);
   avoidance_->sampleVelocityAdaptive(&here.x, self.radius_, maxSpeed, &self.velocity_.x, &desired.x,
                                      &result.x, &params, nullptr);
   return Vector3(result.x, 0.0f, result.z);
@@ -370,9 +387,24 @@ void Navigation::Unregister(NavMeshAgent* agent) {
 
 void Navigation::StepAgents(float deltaTime) {
   if (agents_.empty()) return;
+  // A crowd is put on the grid; every agent that steps moves its cell with it.
+  gridActive_ = avoidance_ && agents_.size() >= kGridFromAgents;
+  if (gridActive_) {
+    float reach = 0.0f, widest = 0.0f;
+    for (const NavMeshAgent* a : agents_) {
+      reach = std::max(reach, a->radius_ * 12.0f);
+      widest = std::max(widest, a->radius_);
+    }
+    grid_.Reset(agents_.size(), reach + widest);
+    for (size_t i = 0; i < agents_.size(); ++i)
+      grid_.Place(static_cast<uint32_t>(i), agents_[i]->pos_.x, agents_[i]->pos_.z);
+  }
   // Index loop: an agent is never added or removed by another agent's step.
-  for (size_t i = 0; i < agents_.size(); ++i)
+  for (size_t i = 0; i < agents_.size(); ++i) {
     agents_[i]->Step(deltaTime);
+    if (gridActive_) grid_.Place(static_cast<uint32_t>(i), agents_[i]->pos_.x, agents_[i]->pos_.z);
+  }
+  gridActive_ = false;
 }
 
 void Navigation::OnFrameStart() {

@@ -14,6 +14,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
+#include "platform/navigation/agent_grid.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_path.h"
 #include "platform/navigation/nav_mesh_settings.h"
@@ -124,6 +125,10 @@ class Navigation : public WorldSystem {
   };
   std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance_;
   std::vector<std::pair<float, size_t>> neighbours_;
+  // Where the agents are while they step, so that each looks only at those near it.
+  AgentGrid grid_;
+  bool gridActive_ = false;
+  std::vector<uint32_t> nearScratch_;
 
   std::vector<NavMeshSource*> sources_;
   std::vector<NavMeshLink*> links_;

@@ -60,6 +60,10 @@ class Joint : public Component {
   std::unique_ptr<btTypedConstraint> constraint_;
   RigidBody* builtA_ = nullptr;
   RigidBody* builtB_ = nullptr;
+  // In Bullet's world: only while one of its bodies is simulated (a joint between held
+  // bodies does nothing, and Bullet would scan it for every island of every step).
+  bool inBullet_ = false;
+  bool waiting_ = false;  // listed in the physics system's joints waiting for a body
   int registryIndex_ = -1;
   bool dirty_ = true;
 };

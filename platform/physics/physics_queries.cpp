@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/cost_meter.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_objects.h"
 
@@ -94,7 +95,10 @@ bool PhysicsQueries::Raycast(btCollisionWorld& world, const Vector3& origin,
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * distance);
   QueryRayCallback cb(layerMask, hitTriggers);
-  world.rayTest(from, to, cb);
+  {
+    const CostMeter::Scope bullet(CostMeter::kBullet);
+    world.rayTest(from, to, cb);
+  }
   if (!cb.hasHit()) return false;
   const int info = cb.m_collisionObject->getUserIndex2();
   hit.collider = ColliderOf(cb.m_collisionObject, IsCompound(info) ? cb.childIndex : -1);
@@ -118,7 +122,10 @@ std::vector<Collider*> PhysicsQueries::OverlapSphere(btCollisionWorld& world, co
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   QueryContactCallback cb(layerMask, hitTriggers, &probe);
-  world.contactTest(&probe, cb);
+  {
+    const CostMeter::Scope bullet(CostMeter::kBullet);
+    world.contactTest(&probe, cb);
+  }
   std::vector<Collider*> out = std::move(cb.found);
   std::sort(out.begin(), out.end(),
             [](const Collider* a, const Collider* b) { return a->instanceId() < b->instanceId(); });

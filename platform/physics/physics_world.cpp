@@ -98,6 +98,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (Joint* j : joints_) {
     RemoveConstraint(j);
     j->physics_ = nullptr;
+    j->waiting_ = false;
     j->registryIndex_ = -1;
   }
   for (Collider* c : colliders_) {
@@ -207,6 +208,7 @@ void PhysicsWorld::Register(Joint* j) {
 void PhysicsWorld::Unregister(Joint* j) {
   if (j->physics_ != this || j->registryIndex_ < 0) return;
   RemoveConstraint(j);
+  SetWaiting(j, false);
   RemoveFromRegistry(joints_, j);
   j->physics_ = nullptr;
 }
@@ -355,7 +357,8 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
 
 void PhysicsWorld::RemoveConstraint(Joint* j) {
   if (j->constraint_) {
-    dynamics_->removeConstraint(j->constraint_.get());
+    if (j->inBullet_) dynamics_->removeConstraint(j->constraint_.get());
+    j->inBullet_ = false;
     j->constraint_.reset();
   }
   for (RigidBody* b : {j->builtA_, j->builtB_}) {
@@ -468,9 +471,18 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
   ApplyMotionType(b);
   oldCompound.reset();
 
-  // Joints were removed above; those that use this body are rebuilt with the new frames.
-  for (Joint* j : joints_) {
-    if (j->body() == b || j->connectedBody() == b) MarkDirty(j);
+  // Joints were removed above and marked for a rebuild with the new frames; those that
+  // waited for this body are built now too.
+  for (size_t i = 0; i < waitingJoints_.size();) {
+    Joint* j = waitingJoints_[i];
+    if (j->body() == b || j->connectedBody() == b) {
+      waitingJoints_[i] = waitingJoints_.back();
+      waitingJoints_.pop_back();
+      j->waiting_ = false;
+      MarkDirty(j);
+    } else {
+      ++i;
+    }
   }
   orderDirty_ = true;
 }
@@ -546,6 +558,8 @@ void PhysicsWorld::ApplyMotionType(RigidBody* b) {
     if (c->attached_ == b && c->object_)
       UpdateObjectInfo(*c->object_, c->syncedLayer_, motion, true);
   }
+  for (Joint* j : b->joints_)
+    PlaceJoint(j);
   orderDirty_ = true;
 }
 
@@ -553,6 +567,9 @@ void PhysicsWorld::BuildJoint(Joint* j) {
   if (j->physics_ != this || j->registryIndex_ < 0) return;
   RemoveConstraint(j);
   j->dirty_ = false;
+  // Until it is built, the joint waits for its bodies: it is tried again when either of them
+  // is (re)built.
+  SetWaiting(j, true);
   RigidBody* a = j->body();
   if (!a || a->physics_ != this || !a->body_) {
     DebugLog::LogWarning("Joint on '" + j->gameObject().name() +
@@ -575,11 +592,34 @@ void PhysicsWorld::BuildJoint(Joint* j) {
   const btTransform frameB = b ? b->body_->getWorldTransform().inverse() * jointWorld : jointWorld;
   j->constraint_ = j->CreateConstraint(*a->body_, frameA, b ? b->body_.get() : nullptr, frameB);
   if (!j->constraint_) return;
-  dynamics_->addConstraint(j->constraint_.get(), !j->enableCollision_);
+  SetWaiting(j, false);
   j->builtA_ = a;
   j->builtB_ = b;
   a->joints_.push_back(j);
   if (b) b->joints_.push_back(j);
+  PlaceJoint(j);
+}
+
+void PhysicsWorld::SetWaiting(Joint* j, bool waiting) {
+  if (j->waiting_ == waiting) return;
+  j->waiting_ = waiting;
+  if (waiting) {
+    waitingJoints_.push_back(j);
+  } else {
+    waitingJoints_.erase(std::find(waitingJoints_.begin(), waitingJoints_.end(), j));
+  }
+}
+
+void PhysicsWorld::PlaceJoint(Joint* j) {
+  if (!j->constraint_ || !j->builtA_) return;
+  const bool simulated = !j->builtA_->isKinematic_ || (j->builtB_ && !j->builtB_->isKinematic_);
+  if (simulated == j->inBullet_) return;
+  j->inBullet_ = simulated;
+  if (simulated) {
+    dynamics_->addConstraint(j->constraint_.get(), !j->enableCollision_);
+  } else {
+    dynamics_->removeConstraint(j->constraint_.get());
+  }
 }
 
 void PhysicsWorld::Flush() {

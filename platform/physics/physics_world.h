@@ -110,6 +110,11 @@ class PhysicsWorld : public WorldSystem {
   void RemoveBodyJoints(RigidBody* b);
   void RemoveConstraint(Joint* j);
   void BuildJoint(Joint* j);
+  // Puts a built joint into Bullet's world while one of its bodies is simulated, and takes
+  // it out while both are held.
+  void PlaceJoint(Joint* j);
+  // Lists (or unlists) a joint that waits for one of its bodies to be simulated.
+  void SetWaiting(Joint* j, bool waiting);
   void RefreshWritebackOrder();
   void UpdateObjectInfo(btCollisionObject& obj, int layer, int motion, bool trigger) const;
 
@@ -136,6 +141,7 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Collider*> colliders_;
   std::vector<RigidBody*> bodies_;
   std::vector<Joint*> joints_;
+  std::vector<Joint*> waitingJoints_;
   std::vector<RigidBody*> writebackOrder_;
   std::vector<RigidBody*> continuous_;
   std::vector<Ref<Collider>> dirtyColliders_;

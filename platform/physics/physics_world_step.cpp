@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/core/cost_meter.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_objects.h"
 #include "platform/physics/collider.h"
@@ -27,7 +28,10 @@ void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0.0f)) return;
   SyncBeforeStep(dt);
-  dynamics_->stepSimulation(dt, 0, dt);
+  {
+    const CostMeter::Scope bullet(CostMeter::kBullet);
+    dynamics_->stepSimulation(dt, 0, dt);
+  }
   SweepContinuousBodies();
   WriteBack();
   contacts_->Gather(*dispatcher_);
@@ -146,6 +150,7 @@ void PhysicsWorld::SweepContinuousBodies() {
     const btVector3 dir = delta / length;
     float stopAt = 1.0f;
     SweepHit found;
+    const CostMeter::Scope bullet(CostMeter::kBullet);
     if (ContinuousSweep::Find(*dynamics_, *body, from, b->syncedLayer_, *this, found) &&
         !found.normal.fuzzyZero()) {
       const btVector3 normal = found.normal.normalized();

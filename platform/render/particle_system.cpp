@@ -129,6 +129,10 @@ void ParticleSystem::EmitOne() {
   p.size = p.startSize * (sizeOverLifetime.enabled ? sizeOverLifetime.start : 1.0f);
   p.startColor = main.startColor;
   p.color = colorOverLifetime.enabled ? main.startColor * colorOverLifetime.start : main.startColor;
+  if (main.startSpinMax > 0.0f) {
+    p.rotation = glm::angleAxis(random.Range(0.0f, 6.2831853f), random.OnUnitSphere());
+    p.angularVelocity = random.OnUnitSphere() * random.Range(0.0f, main.startSpinMax);
+  }
   particles_.push_back(p);
 }
 
@@ -177,14 +181,23 @@ void ParticleSystem::Simulate(float seconds) {
     Particle p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
+    if (!p.resting) {
+      p.velocity += gravity * dt;
+      p.position += p.velocity * dt;
+      const float spin = glm::length(p.angularVelocity);
+      if (spin > 1e-4f)
+        p.rotation =
+            glm::normalize(glm::angleAxis(spin * dt, p.angularVelocity / spin) * p.rotation);
+      if (collision.enabled && main.simulationSpace == ParticleSimulationSpace::World) Land(p);
+    }
     const float k = p.normalizedAge();
     if (colorOverLifetime.enabled) {
       p.color = p.startColor * Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, k);
     }
     if (sizeOverLifetime.enabled) {
-      p.size = p.startSize * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, k);
+      const float hold = std::clamp(sizeOverLifetime.from, 0.0f, 0.999f);
+      const float t = std::max(k - hold, 0.0f) / (1.0f - hold);
+      p.size = p.startSize * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t);
     }
     particles_[out++] = p;
   }
@@ -214,6 +227,27 @@ void ParticleSystem::Simulate(float seconds) {
     }
   }
   if (!emitting_ && particles_.empty()) Finish();
+}
+
+// Below the floor: put back on it and bounce, losing speed to the touch; a piece too slow
+// to bounce or slide again comes to rest where it lies.
+void ParticleSystem::Land(Particle& p) const {
+  const float bottom = collision.floorY + 0.5f * p.size;
+  if (p.position.y >= bottom) return;
+  p.position.y = bottom;
+  if (p.velocity.y < 0.0f) p.velocity.y = -p.velocity.y * std::clamp(collision.bounce, 0.0f, 1.0f);
+  const float keep = 1.0f - std::clamp(collision.friction, 0.0f, 1.0f);
+  p.velocity.x *= keep;
+  p.velocity.z *= keep;
+  p.angularVelocity *= keep;
+  constexpr float kBounceStop = 0.6f;  // slower bounces would not leave the floor visibly
+  constexpr float kSlideStop = 0.15f;
+  if (p.velocity.y < kBounceStop) p.velocity.y = 0.0f;
+  if (p.velocity.y == 0.0f && std::hypot(p.velocity.x, p.velocity.z) < kSlideStop) {
+    p.velocity = Vector3(0.0f);
+    p.angularVelocity = Vector3(0.0f);
+    p.resting = true;
+  }
 }
 
 void ParticleSystem::Finish() {

@@ -45,6 +45,9 @@ struct ParticleMainModule {
   int maxParticles = 1000;
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
   ParticleStopAction stopAction = ParticleStopAction::None;
+  // Top spin of a new particle in radians per second, about a random axis (pieces only
+  // show it).
+  float startSpinMax = 0.0f;
 
   void SetStartLifetime(float seconds) { startLifetimeMin = startLifetimeMax = seconds; }
   void SetStartSpeed(float speed) { startSpeedMin = startSpeedMax = speed; }
@@ -83,9 +86,24 @@ struct ParticleSizeOverLifetime {
   bool enabled = false;
   float start = 1.0f;
   float end = 1.0f;
+  // Share of the lifetime the size holds at `start` before it heads for `end` (pieces that
+  // lie a while and then shrink away).
+  float from = 0.0f;
 };
 
-enum class ParticleRenderMode { Billboard, StretchedBillboard };
+// A flat floor at world height `floorY` that particles land on: they bounce, slide to a
+// stop and lie there for the rest of their lifetime. Only for world-space systems; the
+// floor is whatever the owner finds under the effect when it plays.
+struct ParticleCollisionModule {
+  bool enabled = false;
+  float floorY = 0.0f;
+  float bounce = 0.3f;    // share of the downward speed a bounce keeps
+  float friction = 0.4f;  // share of the sideways speed and spin a touch takes away
+};
+
+// Chunk: each particle is a small lit box of side `size` that turns with its spin (the
+// pieces of a burst).
+enum class ParticleRenderMode { Billboard, StretchedBillboard, Chunk };
 
 struct ParticleRenderModule {
   MaterialPtr material;
@@ -99,6 +117,7 @@ class ParticleSystem : public Component {
   ParticleShapeModule shape;
   ParticleColorOverLifetime colorOverLifetime;
   ParticleSizeOverLifetime sizeOverLifetime;
+  ParticleCollisionModule collision;
   ParticleRenderModule render;
 
   // Starts (or restarts after a stop) from time 0; `withChildren` includes the systems on
@@ -137,6 +156,7 @@ class ParticleSystem : public Component {
   void EmitOne();
   void RunEmission(float from, float to);
   void Finish();
+  void Land(Particle& p) const;
 
   std::vector<Particle> particles_;
   State state_ = State::Stopped;

@@ -22,6 +22,7 @@ enum class SystemPriority : int {
   kRenderRegistry = 700,  // particles and trails after LateUpdate
   kHaptics = 790,         // the device haptics service (plays on request, no hook)
   kHapticsFlush = 800,    // the game's vibration flush, after the frame's poses settle
+  kAudio = 850,           // the mixer: listener after LateUpdate, its books at the end of the frame
   kFrameRender = 1000,    // the desktop renderer draws last
   // State kept for the world's lifetime with no frame hooks: never walked, so any number
   // of such systems may share it.

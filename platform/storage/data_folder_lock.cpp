@@ -20,15 +20,28 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& dir,
     return Result::Failed;
   }
   const std::filesystem::path file = dir / kFileName;
+  const std::string name = file.string();
+  // What stands in the lock file's place, said as it is (never taken for another copy).
+  const auto notAFile = [&name](mode_t mode) {
+    if (S_ISLNK(mode)) return name + " is a symbolic link (a lock is never taken through one)";
+    if (S_ISDIR(mode)) return name + " is a folder, not a file";
+    return name + " is not a regular file (a FIFO, a device or a socket)";
+  };
   // Never through a link: the lock file is created in the folder, or opened as it is.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = std::string("the lock file could not be opened (") + std::strerror(errno) + ")";
+    const int openError = errno;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = notAFile(st.st_mode);
+    } else {
+      error = name + " could not be opened (" + std::strerror(openError) + ")";
+    }
     return Result::Failed;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "the lock file is not a regular file";
+    error = notAFile(st.st_mode);
     ::close(fd);
     return Result::Failed;
   }
@@ -36,7 +49,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& dir,
     if (errno == EINTR) continue;
     const bool busy = errno == EWOULDBLOCK;
     error = busy ? "another copy of the game is using it"
-                 : std::string("the lock could not be taken (") + std::strerror(errno) + ")";
+                 : "the lock on " + name + " could not be taken (" + std::strerror(errno) + ")";
     ::close(fd);
     return busy ? Result::HeldByAnother : Result::Failed;
   }

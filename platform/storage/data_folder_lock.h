@@ -19,7 +19,8 @@ class DataFolderLock {
 
   enum class Result { Held, HeldByAnother, Failed };
   // Creates `dir` when missing and takes the lock without waiting. `error` says why on
-  // Failed (the folder or the lock file cannot be made or opened).
+  // Failed (the folder or the lock file cannot be made or opened, or something that is not
+  // a file stands in the lock file's place), naming the lock file.
   Result Acquire(const std::filesystem::path& dir, std::string& error);
   void Release();
   bool held() const { return fd_ >= 0; }

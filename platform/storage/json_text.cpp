@@ -29,8 +29,8 @@ std::string PositionAt(std::string_view text, size_t offset) {
 // overflow are seen where the library's own reader would pass or throw.
 class Builder {
  public:
-  Builder(std::string_view text, JsonText::Duplicates duplicates)
-      : text_(text), duplicates_(duplicates) {}
+  Builder(std::string_view text, JsonText::Duplicates duplicates, int maxDepth)
+      : text_(text), duplicates_(duplicates), maxDepth_(maxDepth) {}
 
   bool null() { return Put(json(nullptr)); }
   bool boolean(bool v) { return Put(json(v)); }
@@ -64,6 +64,7 @@ class Builder {
       what = what.substr(close + 2);
     if (e.id == 406) {
       what = "a number too large to represent";
+      beyondLimits_ = true;
     } else if (!lastToken.empty()) {
       // Never echo the bytes read: the path may name a file that is not ours.
       const std::string echo = "; last read: '" + lastToken + "'";
@@ -76,6 +77,7 @@ class Builder {
 
   json TakeRoot() { return std::move(root_); }
   const std::string& error() const { return error_; }
+  bool beyondLimits() const { return beyondLimits_; }
   std::vector<std::string> TakeDuplicates() { return std::move(duplicateKeys_); }
 
  private:
@@ -116,9 +118,11 @@ class Builder {
   bool Open(json&& container) {
     std::string pointer;
     json* placed = Place(std::move(container), &pointer);
-    if (static_cast<int>(open_.size()) >= JsonText::kMaxDepth)
+    if (static_cast<int>(open_.size()) >= maxDepth_) {
+      beyondLimits_ = true;
       return Fail((pointer.empty() ? "/" : pointer) + ": nested deeper than " +
-                  std::to_string(JsonText::kMaxDepth) + " levels");
+                  std::to_string(maxDepth_) + " levels");
+    }
     open_.push_back({placed, std::move(pointer)});
     return true;
   }
@@ -130,6 +134,8 @@ class Builder {
 
   std::string_view text_;
   JsonText::Duplicates duplicates_;
+  int maxDepth_;
+  bool beyondLimits_ = false;
   json root_;
   std::vector<Open_> open_;
   std::string key_;
@@ -206,17 +212,18 @@ JsonText::FileText JsonText::ReadFile(const std::filesystem::path& path, std::si
   return out;
 }
 
-JsonText::Parsed JsonText::Parse(std::string_view text, Duplicates duplicates) {
+JsonText::Parsed JsonText::Parse(std::string_view text, Duplicates duplicates, int maxDepth) {
   Parsed out;
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
     out.error = PositionAt(text, nul + 1) + ": a NUL byte (never part of a JSON text)";
     return out;
   }
-  Builder builder(text, duplicates);
+  Builder builder(text, duplicates, maxDepth);
   const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);
   if (!ok) {
     out.error = builder.error();
+    out.beyondLimits = builder.beyondLimits();
     if (out.error.empty()) out.error = "parse error: the text is not valid JSON";
     return out;
   }

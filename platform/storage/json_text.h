@@ -39,10 +39,28 @@ class JsonText {
   struct Parsed {
     std::optional<nlohmann::json> value;
     std::string error;  // "parse error at line L, column C: ..." or "/pointer: ..."
+    // The text may be valid JSON, but it nests too deep or holds a number beyond a double.
+    bool beyondLimits = false;
     // With LastWins, the JSON pointer of every key that appeared more than once.
     std::vector<std::string> duplicateKeys;
   };
-  static Parsed Parse(std::string_view text, Duplicates duplicates);
+  static Parsed Parse(std::string_view text, Duplicates duplicates, int maxDepth = kMaxDepth);
+
+  // A top-level object read member by member, for a file whose values are each used or
+  // kept on their own (the saved store): a member past the limits above is kept as its
+  // text, as it was written. `value` is empty when the text is not a JSON object at all.
+  struct Oversized {
+    std::string key;
+    std::string text;
+    std::string why;
+  };
+  struct Members {
+    std::optional<nlohmann::json> value;  // the members within the limits
+    std::vector<Oversized> oversized;     // by key
+    std::string error;
+    std::vector<std::string> duplicateKeys;
+  };
+  static Members ParseMembers(std::string_view text);
 
   // "/a/b" + "c~d" -> "/a/b/c~0d" (JSON pointer escaping).
   static std::string ChildPointer(const std::string& pointer, const std::string& key);

@@ -46,6 +46,34 @@ class LimitedWarnings {
   int count_ = 0;
 };
 
+// A value as the log shows it: short, on one line.
+std::string ShownValue(const nlohmann::json& value) {
+  std::string shown = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return shown;
+}
+
+const char* TypeName(const PreferenceStore::Value& value) {
+  if (std::holds_alternative<int>(value)) return "an int";
+  if (std::holds_alternative<float>(value)) return "a float";
+  return "a string";
+}
+
+// The JSON form a value is saved in.
+nlohmann::json ToJson(const PreferenceStore::Value& value) {
+  if (const int* i = std::get_if<int>(&value)) return *i;
+  if (const float* f = std::get_if<float>(&value)) {
+    // Whole-number floats are written as {"float": x} so that they read back as floats.
+    if (!std::isfinite(*f)) return nlohmann::json{{"float", 0.0f}};
+    if (std::floor(*f) == *f) return nlohmann::json{{"float", *f}};
+    return *f;
+  }
+  return std::get<std::string>(value);
+}
+
 // Why a value from the file cannot be used, or empty when `value` receives it.
 std::string Classify(const nlohmann::json& entry, PreferenceStore::Value& value) {
   const auto asFloat = [&value](double d) -> std::string {
@@ -82,6 +110,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) : dir_(std::move
 
 void PreferenceStore::SetDataDirectory(std::filesystem::path dataDir) {
   dir_ = std::move(dataDir);
+  onDisk_ = false;
 }
 
 std::filesystem::path PreferenceStore::filePath() const {
@@ -96,12 +125,28 @@ void PreferenceStore::SetReadOnly(std::string reason) {
 bool PreferenceStore::Load() {
   values_.clear();
   unused_.clear();
+  unusedText_.clear();
+  loaded_.clear();
   dirty_ = false;
+  onDisk_ = false;
   if (dir_.empty()) return true;
   const std::filesystem::path file = filePath();
 
   JsonText::FileText read = JsonText::ReadFile(file, kMaxFileBytes);
   if (read.problem == JsonText::FileProblem::Missing) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+      // A link into a folder that is not there (a synced drive not mounted, say): the
+      // progress is where it points, so the link is neither followed nor replaced.
+      const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+      DebugLog::LogError("Saved preferences " + file.string() + " are a link to " +
+                         target.string() +
+                         ", which is not there; playing on defaults without saving, and "
+                         "leaving the link as it is");
+      SetReadOnly("the saved preferences are a link to " + target.string() +
+                  ", which is not there");
+      return false;
+    }
     if (!readOnly()) RemoveStaleTemporaryFiles();
     return true;
   }
@@ -114,7 +159,7 @@ bool PreferenceStore::Load() {
     return false;
   }
 
-  JsonText::Parsed parsed = JsonText::Parse(read.text, JsonText::Duplicates::LastWins);
+  JsonText::Members parsed = JsonText::ParseMembers(read.text);
   std::string problem;
   if (!parsed.value) {
     problem = "it is not valid JSON: " + parsed.error;
@@ -131,12 +176,20 @@ bool PreferenceStore::Load() {
       const std::string why = Classify(entry, value);
       if (why.empty()) {
         values_.emplace(key, std::move(value));
+        loaded_.emplace(key, std::move(entry));
       } else {
-        warnings.Add(ShownKey(key) + " is " + why + "; kept in the file but not used");
+        warnings.Add(ShownKey(key) + " is " + why + " (" + ShownValue(entry) +
+                     "); kept in the file as it is, and not used");
         unused_.emplace(key, std::move(entry));
       }
     }
+    for (JsonText::Oversized& member : parsed.oversized) {
+      warnings.Add(ShownKey(member.key) + " is " + member.why +
+                   "; kept in the file as it is, and not used");
+      unusedText_.emplace(std::move(member.key), std::move(member.text));
+    }
     if (!readOnly()) RemoveStaleTemporaryFiles();
+    onDisk_ = true;
     return true;
   }
 
@@ -181,29 +234,38 @@ void PreferenceStore::RemoveStaleTemporaryFiles() const {
 }
 
 std::string PreferenceStore::Serialize() const {
-  // Filled in key order, each insertion logarithmic: a save is linear in the store's size.
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
-    nlohmann::json& slot = doc[key];
-    if (const int* i = std::get_if<int>(&value)) {
-      slot = *i;
-    } else if (const float* f = std::get_if<float>(&value)) {
-      if (!std::isfinite(*f)) {
-        slot = nlohmann::json{{"float", 0.0f}};
-      } else if (std::floor(*f) == *f) {
-        slot = nlohmann::json{{"float", *f}};
-      } else {
-        slot = *f;
-      }
-    } else {
-      slot = std::get<std::string>(value);
-    }
-  }
-  for (const auto& [key, raw] : unused_)
-    doc[key] = raw;
+  // Each value's text in key order, each insertion logarithmic: a save is linear in the
+  // store's size. Kept values go over the game's ones; those kept as text, as they were.
   // Text that is not UTF-8 (a file or scene name from the system) is written with
   // replacement characters rather than failing the save.
-  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const auto text = [](const nlohmann::json& value) {
+    const std::string flat = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string indented;
+    indented.reserve(flat.size());
+    for (char c : flat) {
+      indented += c;
+      if (c == '\n') indented += "  ";
+    }
+    return indented;
+  };
+  std::map<std::string, std::string> texts;
+  for (const auto& [key, value] : values_)
+    texts[key] = text(ToJson(value));
+  for (const auto& [key, raw] : unused_)
+    texts[key] = text(raw);
+  for (const auto& [key, raw] : unusedText_)
+    texts[key] = raw;
+  if (texts.empty()) return "{}\n";
+  std::string out = "{\n";
+  for (const auto& [key, value] : texts) {
+    if (out.size() > 2) out += ",\n";
+    out += "  ";
+    out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += ": ";
+    out += value;
+  }
+  out += "\n}\n";
+  return out;
 }
 
 bool PreferenceStore::Save() {
@@ -218,6 +280,8 @@ bool PreferenceStore::Save() {
     }
     return false;
   }
+  // The file already holds exactly this store: nothing to write.
+  if (!dirty_ && onDisk_) return true;
   const std::string text = Serialize();
 
   std::error_code ec;
@@ -226,6 +290,11 @@ bool PreferenceStore::Save() {
   // A store that is a link (into a synced folder, say) is replaced where it points.
   std::filesystem::path target = file;
   if (std::filesystem::is_symlink(file, ec)) {
+    if (!std::filesystem::exists(file, ec)) {
+      DebugLog::LogError("Couldn't save preferences: " + file.string() +
+                         " is a link to a place that is not there; the link is left alone");
+      return false;
+    }
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
     if (!ec) target = resolved;
   }
@@ -249,8 +318,14 @@ bool PreferenceStore::Save() {
   }
   SyncDirectory(target.parent_path());
   dirty_ = false;
+  onDisk_ = true;
   if (onSaved_) onSaved_();
   return true;
+}
+
+bool PreferenceStore::Rewrite() {
+  onDisk_ = false;
+  return Save();
 }
 
 bool PreferenceStore::SaveIfDirty() {
@@ -261,20 +336,41 @@ bool PreferenceStore::HasKey(const std::string& key) const {
   return values_.count(key) != 0;
 }
 
+void PreferenceStore::Forget(const std::string& key) {
+  if (values_.erase(key) + unused_.erase(key) + unusedText_.erase(key) != 0) dirty_ = true;
+  loaded_.erase(key);
+}
+
 void PreferenceStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) + unused_.erase(key) != 0) dirty_ = true;
+  Forget(key);
 }
 
 void PreferenceStore::DeleteAll() {
-  if (!values_.empty() || !unused_.empty()) dirty_ = true;
+  if (!values_.empty() || !unused_.empty() || !unusedText_.empty()) dirty_ = true;
   values_.clear();
   unused_.clear();
+  unusedText_.clear();
+  loaded_.clear();
+}
+
+bool PreferenceStore::KeepMismatched(const std::string& key, const char* wanted) const {
+  // Only the file's own values: one the game set in this run is its to change.
+  const auto file = loaded_.find(key);
+  const auto value = values_.find(key);
+  if (file == loaded_.end() || value == values_.end() || unused_.count(key)) return false;
+  DebugLog::LogWarning("Saved preferences " + filePath().string() + ": " + ShownKey(key) +
+                       " holds " + TypeName(value->second) + " (" + ShownValue(file->second) +
+                       "), not " + wanted +
+                       "; kept in the file as it is, and the game uses its default");
+  unused_.emplace(key, file->second);
+  return true;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int defaultValue) const {
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   if (const int* i = std::get_if<int>(&it->second)) return *i;
+  KeepMismatched(key, "an int");
   return defaultValue;
 }
 
@@ -282,6 +378,8 @@ float PreferenceStore::GetFloat(const std::string& key, float defaultValue) cons
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   if (const float* f = std::get_if<float>(&it->second)) return *f;
+  if (const int* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+  KeepMismatched(key, "a float");
   return defaultValue;
 }
 
@@ -290,24 +388,36 @@ std::string PreferenceStore::GetString(const std::string& key,
   auto it = values_.find(key);
   if (it == values_.end()) return defaultValue;
   if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+  KeepMismatched(key, "a string");
   return defaultValue;
 }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  unused_.erase(key);
-  dirty_ = true;
+  if (auto it = values_.find(key); it != values_.end() && !std::holds_alternative<int>(it->second))
+    KeepMismatched(key, "an int");
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
-  values_[key] = value;
-  unused_.erase(key);
-  dirty_ = true;
+  if (auto it = values_.find(key);
+      it != values_.end() && std::holds_alternative<std::string>(it->second))
+    KeepMismatched(key, "a float");
+  Put(key, Value(value));
 }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  unused_.erase(key);
+  if (auto it = values_.find(key);
+      it != values_.end() && !std::holds_alternative<std::string>(it->second))
+    KeepMismatched(key, "a string");
+  Put(key, Value(value));
+}
+
+void PreferenceStore::Put(const std::string& key, Value value) {
+  // The same value again changes nothing and needs no write.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
+  loaded_.erase(key);
   dirty_ = true;
 }
 

@@ -59,6 +59,14 @@ GameObject* EventSystem::RaycastInterface(const Vector2& screen) const {
   return nullptr;
 }
 
+bool EventSystem::IsPointerOverGameObject() const {
+  if (!overKnown_) {
+    overKnown_ = true;
+    overUi_ = overPresent_ && RaycastInterface(overPosition_) != nullptr;
+  }
+  return overUi_;
+}
+
 void EventSystem::OnFrameStart() {
   Process();
   knownFingers_.clear();
@@ -71,6 +79,8 @@ void EventSystem::Process() {
   upThisFrame_ = false;
   if (!enabled) {
     if (held_) Release(data_.position);
+    overPresent_ = false;
+    overKnown_ = true;
     overUi_ = false;
     return;
   }
@@ -113,7 +123,9 @@ void EventSystem::Process() {
     ended = began && in.GetMouseButtonUp(0);
   }
 
-  overUi_ = present && RaycastInterface(pos) != nullptr;
+  overPosition_ = pos;
+  overPresent_ = present;
+  overKnown_ = false;
   if (began) {
     data_.pointerId = id;
     Press(pos);

@@ -34,8 +34,9 @@ class EventSystem : public WorldSystem {
   bool pointerDownThisFrame() const { return downThisFrame_; }
   bool pointerUpThisFrame() const { return upThisFrame_; }
   bool pointerHeld() const { return held_; }
-  // Whether the primary pointer is over an interface element that blocks input.
-  bool IsPointerOverGameObject() const { return overUi_; }
+  // Whether the primary pointer is over an interface element that blocks input. The
+  // interface is hit-tested when this is asked (once a frame at most), not every frame.
+  bool IsPointerOverGameObject() const;
   const PointerEventData& pointer() const { return data_; }
 
   // The topmost interface element at a screen point that takes hits (null if none).
@@ -64,7 +65,11 @@ class EventSystem : public WorldSystem {
   bool held_ = false;
   bool downThisFrame_ = false;
   bool upThisFrame_ = false;
-  bool overUi_ = false;
+  // Where the pointer was at the frame start, and the hit test there once something asked.
+  Vector2 overPosition_{0.0f};
+  bool overPresent_ = false;
+  mutable bool overKnown_ = true;
+  mutable bool overUi_ = false;
   ScenePointerRaycaster* sceneRaycaster_ = nullptr;
   // Fingers down at the end of the last frame.
   std::vector<int> knownFingers_;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Compiles the game's C/C++ dependencies for WebAssembly into one prefix:
 #   deps.sh SOURCE_FOLDER BUILD_FOLDER  ->  prints the prefix
-# SDL2, SDL2_mixer (WAV only) and Bullet come from the Debian source packages unpacked in
+# SDL2 and Bullet come from the Debian source packages unpacked in
 # SOURCE_FOLDER (scripts/web/install.sh), Recast/Detour from its upstream archive, the
 # header-only libraries from the host's Debian -dev packages (copied: the host's
 # /usr/include must never reach an Emscripten compile). The prefix is named after the
 # versions and this script's own text, so a second build in the same tree reuses it and a
-# changed recipe builds afresh.
+# changed recipe builds afresh (in the same place).
 set -euo pipefail
 SRC_DIR=$(cd "${1:?usage: deps.sh SOURCE_FOLDER BUILD_FOLDER}" && pwd)
 OUT_DIR=${2:?usage: deps.sh SOURCE_FOLDER BUILD_FOLDER}
@@ -26,7 +26,6 @@ one_dir() {  # the single unpacked source folder of a Debian source package
   echo "${d%/}"
 }
 SDL_SRC=$(one_dir libsdl2)
-MIXER_SRC=$(one_dir libsdl2-mixer)
 BULLET_SRC=$(one_dir bullet)
 
 # The Recast archive: an explicit path, the shared folder beside the clone, or upstream.
@@ -50,15 +49,16 @@ echo "$RECAST_SHA256  $RECAST_ARCHIVE" | sha256sum -c --quiet - >&2 ||
   { echo "web: $RECAST_ARCHIVE is not the expected Recast/Detour archive" >&2; exit 1; }
 
 EMCC_VERSION=$(emcc --version 2>/dev/null | head -n 1)
-KEY=$(printf '%s\n' "$EMCC_VERSION" "$(basename "$SDL_SRC")" "$(basename "$MIXER_SRC")" \
-  "$(basename "$BULLET_SRC")" "$RECAST_COMMIT" "$(dpkg-query -W libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev 2>/dev/null)" \
+KEY=$(printf '%s\n' "$EMCC_VERSION" "$(basename "$SDL_SRC")" "$(basename "$BULLET_SRC")" "$RECAST_COMMIT" "$(dpkg-query -W libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev 2>/dev/null)" \
   "$(cat "$0")" | sha256sum | cut -c1-12)
-PREFIX="$OUT_DIR/prefix-$KEY"
-if [ -f "$PREFIX/.done" ]; then
+# One prefix whose path never changes (so the game's build folder stays valid), stamped
+# with the key of what is in it.
+PREFIX="$OUT_DIR/prefix"
+if [ -f "$PREFIX/.done" ] && [ "$(cat "$PREFIX/.done")" = "$KEY" ]; then
   echo "$PREFIX"
   exit 0
 fi
-rm -rf "$OUT_DIR"/prefix-* "$OUT_DIR/work"
+rm -rf "$PREFIX" "$OUT_DIR/work"
 mkdir -p "$PREFIX/include" "$OUT_DIR/work"
 WORK="$OUT_DIR/work"
 started=$(date +%s)
@@ -76,7 +76,8 @@ if [ "$(basename "$SDL_SRC")" = "libsdl2-2.26.5+dfsg" ] && [[ "$EMCC_VERSION" ==
 fi
 
 # SDL2: video, events and timers. Every other subsystem is off, which also skips most of
-# its configure checks (each one a full emcc run). Audio stays on for the mixer.
+# its configure checks (each one a full emcc run). Audio stays on: SDL reads the WAV
+# clips (the sound itself goes through Emscripten's OpenAL).
 (
   emcmake cmake "${SDL_PRESET[@]}" -S "$SDL_SRC" -B "$WORK/sdl" "${CMAKE_COMMON[@]}" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
@@ -138,23 +139,9 @@ bullet_job=$!
 recast_job=$!
 
 wait $sdl_job
-# SDL2_mixer with every codec off but WAV: needs SDL installed first.
-(
-  emcmake cmake -S "$MIXER_SRC" -B "$WORK/mixer" "${CMAKE_COMMON[@]}" \
-    -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON \
-    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_GME=OFF \
-    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_INSTALL=ON >"$WORK/mixer-configure.log" 2>&1 ||
-    { tail -n 40 "$WORK/mixer-configure.log" >&2; exit 1; }
-  cmake --build "$WORK/mixer" -j "$JOBS" >"$WORK/mixer-build.log" 2>&1 || { tail -n 40 "$WORK/mixer-build.log" >&2; exit 1; }
-  cmake --install "$WORK/mixer" >/dev/null
-) &
-mixer_job=$!
 wait $bullet_job
 wait $recast_job
-wait $mixer_job
 rm -rf "$WORK"
-touch "$PREFIX/.done"
+echo "$KEY" >"$PREFIX/.done"
 echo "web: dependencies built in $(($(date +%s) - started)) s into $PREFIX" >&2
 echo "$PREFIX"

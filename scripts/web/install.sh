@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs, skipping what is already there: the Debian
-# packages (scripts/setup.sh --web), then the source packages of SDL2, SDL2_mixer, Bullet
-# and Dear ImGui, unpacked into the folder given as $1. Safe to run again.
+# packages (scripts/setup.sh --web), then the source packages of SDL2, Bullet and Dear
+# ImGui, unpacked into the folder given as $1. Safe to run again.
 set -euo pipefail
 SRC_DIR=${1:?usage: install.sh SOURCE_FOLDER}
 mkdir -p "$SRC_DIR"
@@ -40,7 +40,7 @@ if [ ! -f "$SRC_LIST" ] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/so
 fi
 
 need_sources=0
-for p in libsdl2 libsdl2-mixer bullet imgui; do
+for p in libsdl2 bullet imgui; do
   compgen -G "$SRC_DIR/$p-[0-9]*/" >/dev/null || need_sources=1
 done
 
@@ -50,7 +50,7 @@ fi
 
 if [ $need_sources = 1 ]; then
   mkdir -p "$SRC_DIR"
-  for p in libsdl2 libsdl2-mixer bullet imgui; do
+  for p in libsdl2 bullet imgui; do
     compgen -G "$SRC_DIR/$p-[0-9]*/" >/dev/null && continue
     echo "web: fetching the source package $p"
     if ! (cd "$SRC_DIR" && apt-get source -qq "$p" >/dev/null 2>"$SRC_DIR/$p.log"); then

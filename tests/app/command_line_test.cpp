@@ -171,6 +171,34 @@ TEST(CommandLine, ASecondCopyOnTheSameDataFolderPlaysWithoutSaving) {
   EXPECT_EQ(doc["Analytics_SessionCounter"], 42);
 }
 
+TEST(CommandLine, ALockThatCannotBeTakenIsSaidForWhatItIs) {
+  struct Case {
+    const char* what;
+    void (*plant)(const fs::path& lock);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock); },
+       "is a folder, not a file"},
+      {"a FIFO", [](const fs::path& lock) { ::mkfifo(lock.c_str(), 0644); },
+       "is not a regular file"},
+      {"a link", [](const fs::path& lock) { fs::create_symlink("elsewhere", lock); },
+       "is a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliDir dir;
+    const fs::path data = dir.path / "data";
+    fs::create_directories(data);
+    c.plant(data / platform::DataFolderLock::kFileName);
+    const Result r = RunArchery("--headless --frames 30 --data-dir " + data.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("without saving"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("another copy"), std::string::npos) << "the wrong cause: " << r.output;
+  }
+}
+
 TEST(CommandLine, ARelativeXdgDataHomeIsIgnored) {
   CliDir dir;
   fs::create_directories(dir.path / "cwd");

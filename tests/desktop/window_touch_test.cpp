@@ -1,6 +1,6 @@
 // The interface in a real window under Xvfb, pressed by scripted SDL finger events: the
-// settings button, the vibration switch in the opened panel, and continue on the win
-// screen; the stored values change and the next level is on screen.
+// settings button, the vibration and sound switches in the opened panel, and continue on
+// the win screen; the stored values change and the next level is on screen.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(WindowTouchTest, SettingsVibrationAndContinuePressedInTheWindow) {
+TEST(WindowTouchTest, SettingsSwitchesAndContinuePressedInTheWindow) {
   game_test::TempDir dir;
   std::ofstream(dir.path() / "prefs.json")
       << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1, "TutorialComplete": 1})";
@@ -21,6 +21,8 @@ TEST(WindowTouchTest, SettingsVibrationAndContinuePressedInTheWindow) {
                                                "27 up 485 60\n"
                                                "50 down 465 190\n"  // vibration switch
                                                "52 up 465 190\n"
+                                               "60 down 465 255\n"  // sound switch
+                                               "62 up 465 255\n"
                                                "240 down 270 680\n"  // continue
                                                "242 up 270 680\n";
   testing_support::ArcheryLaunch launch;
@@ -35,6 +37,7 @@ TEST(WindowTouchTest, SettingsVibrationAndContinuePressedInTheWindow) {
   ASSERT_EQ(run.code, 0) << run.output;
   const std::string prefs = game_test::ReadFile(dir.path() / "prefs.json");
   EXPECT_NE(prefs.find("\"Vibration\": 0"), std::string::npos) << prefs;
+  EXPECT_NE(prefs.find("\"Sound\": 0"), std::string::npos) << prefs;
   EXPECT_NE(prefs.find("\"levelKey\": 2"), std::string::npos) << prefs;
   EXPECT_NE(run.output.find("levelName: level_02"), std::string::npos) << run.output;
 }

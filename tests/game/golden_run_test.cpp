@@ -19,9 +19,9 @@ namespace {
 // the archer stands; its enemies waiting, the first marked by the first-play aim mark; the
 // archer with its posed figure, camera rig and aim button; its props standing; the level's
 // interface and the policies pop-up of a first start on screen).
-constexpr uint64_t kGoldenLevelHash = 0x666275629a8f27c6ull;
+constexpr uint64_t kGoldenLevelHash = 0xbfc96ebbb7400931ull;
 // The fight below, seed 1.
-constexpr uint64_t kGoldenFightHash = 0x86526caf58c6e334ull;
+constexpr uint64_t kGoldenFightHash = 0xff7a77b06df03dc4ull;
 
 uint64_t GoldenLevelRun() {
   game_test::TempDir dir;

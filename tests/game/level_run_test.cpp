@@ -29,7 +29,7 @@ namespace math = platform::math;
 
 // Courtyard played to its win by the finger below, seed 7, then two more seconds (the win
 // screen up after 1.5 s).
-constexpr uint64_t kLevelRunHash = 0xa5bd7141f53e4af9ull;
+constexpr uint64_t kLevelRunHash = 0x22d5d755f5497cf3ull;
 
 constexpr float kFrame = 1.0f / 60.0f;
 

@@ -6,6 +6,9 @@
 
 #include <DetourNavMesh.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +214,29 @@ TEST(NavMeshCache, AFolderThatCannotBeWrittenOnlyCostsTheBake) {
   const Built built = BuildYard(-2.0f);
   EXPECT_TRUE(built.path);
   EXPECT_TRUE(log.Contains("could not be baked"));
+}
+
+TEST(NavMeshCache, TemporaryFilesOfKilledBakesAreRemovedThoseOfLiveOnesKept) {
+  BakedFolder folder;
+  BuildYard(-2.0f);
+  const fs::path baked = folder.File();
+  ASSERT_FALSE(baked.empty());
+  // A process that is gone: a child that has exited and been reaped.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string name = baked.filename().string();
+  const fs::path stale = folder.path / (name + ".tmp-" + std::to_string(gone) + "-3");
+  const fs::path live = folder.path / (name + ".tmp-" + std::to_string(::getpid()) + "-0");
+  const fs::path other = folder.path / "notes.tmp-1-1";
+  for (const fs::path& f : {stale, live, other})
+    std::ofstream(f) << "part of a mesh";
+  NavMeshCache::Shared().SetFolder(folder.path);
+  EXPECT_FALSE(fs::exists(stale)) << "the killed bake's file is still there";
+  EXPECT_TRUE(fs::exists(live)) << "a running bake's file was removed";
+  EXPECT_TRUE(fs::exists(other)) << "a file that is not the cache's was removed";
+  EXPECT_TRUE(fs::exists(baked));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cstring>
 
 #include "platform/physics/physics_world.h"
@@ -40,13 +42,29 @@ TEST(RagdollTest, BonesHeldKinematicStayPutUntilReleased) {
   for (RigidBody* b : doll.bodies)
     b->SetKinematic(true);
   const Vector3 head = doll.bodies[2]->transform().position();
+  btDiscreteDynamicsWorld& bullet = world.GetSystem<PhysicsWorld>().bulletWorld();
   world.RunFrames(60);
   EXPECT_EQ(doll.bodies[2]->transform().position(), head);
+  // Joints between held bones do nothing and are kept out of Bullet's solver.
+  EXPECT_EQ(world.GetSystem<PhysicsWorld>().jointCount(), 10);
+  EXPECT_EQ(bullet.getNumConstraints(), 0);
+  // A released bone brings in the joints that hang on it (the pelvis holds the spine and
+  // both thighs); the others come in as their bones are released.
+  doll.bodies[0]->SetKinematic(false);
+  const int withPelvis = bullet.getNumConstraints();
+  EXPECT_GT(withPelvis, 0);
+  EXPECT_LT(withPelvis, 10);
   for (RigidBody* b : doll.bodies)
     b->SetKinematic(false);
+  EXPECT_EQ(bullet.getNumConstraints(), 10);
   doll.bodies[1]->AddForce({0, 0, 30}, ForceMode::Impulse);
   world.RunFrames(120);
   EXPECT_LT(doll.bodies[2]->transform().position().y, head.y - 0.5f);
+  // Held again, the bones let go of their joints in Bullet; the joints stay.
+  for (RigidBody* b : doll.bodies)
+    b->SetKinematic(true);
+  EXPECT_EQ(bullet.getNumConstraints(), 0);
+  EXPECT_EQ(world.GetSystem<PhysicsWorld>().jointCount(), 10);
 }
 
 // Poses of every object after `steps` frames of a busy scene.

@@ -75,9 +75,11 @@ TEST_F(PrefsTest, ValuesRoundTripThroughAHumanReadableFile) {
 }
 
 TEST_F(PrefsTest, ADamagedFileIsMovedAsideLoggedAndDefaultsUsed) {
-  // Only a file that is not a JSON object at all; bad values alone are kept (see below).
+  // Only a file that is not a JSON object at all; bad values alone are kept (see below),
+  // and so are values past the reader's limits, such as 1e400.
   const std::string damaged[] = {"{\"levelKey\": 3", "[1,2,3]", "\x01\x02garbage",
-                                 std::string("{\"a\": 1}\0{\"b\": 2}", 17), "{\"x\": 1e400}"};
+                                 std::string("{\"a\": 1}\0{\"b\": 2}", 17),
+                                 "{\"x\": 1e400, \"y\": tru}"};
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);
     fs::remove_all(dir);
@@ -210,26 +212,115 @@ TEST_F(PrefsTest, OneBadValueIsKeptAsItIsAndEveryOtherValueIsUsed) {
   }
 }
 
-TEST_F(PrefsTest, AWrongTypedKnownKeyGivesTheDefaultAndSettingItReplacesIt) {
-  Write(dir / "prefs.json", R"({"levelKey": "seven", "coins": 3})");
-  PreferenceStore store(dir);
-  EXPECT_TRUE(store.Load());
-  EXPECT_EQ(store.GetInt("levelKey", 1), 1);
-  EXPECT_EQ(store.GetInt("coins"), 3);
-  store.SetInt("levelKey", 2);
-  ASSERT_TRUE(store.Save());
-  PreferenceStore again(dir);
-  ASSERT_TRUE(again.Load());
-  EXPECT_EQ(again.GetInt("levelKey"), 2);
+TEST_F(PrefsTest, AKnownKeyOfTheWrongTypeIsLoggedAndKeptAsItIs) {
+  // Each of these once reset its counter silently, and the next save wrote the reset.
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {R"("8")", "holds a string (\"8\"), not an int"},
+      {"41.5", "holds a float (41.5), not an int"},
+      {"2147483648", "out of the int range (2147483648)"},
+      {"-2147483649", "out of the int range (-2147483649)"},
+      {R"({"float": 3})", "holds a float"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write(dir / "prefs.json",
+          std::string(R"({"levelIdKey": 7, "levelKey": )") + c.text + R"(, "coins": 3})");
+    LogCapture log;
+    PreferenceStore store(dir);
+    ASSERT_TRUE(store.Load());
+    EXPECT_EQ(store.GetInt("levelKey", 1), 1);
+    EXPECT_EQ(store.GetInt("levelIdKey"), 7);
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_TRUE(log.Contains("'levelKey'")) << "the value the game cannot use was not named";
+    EXPECT_TRUE(log.Contains(c.logged));
+    // The game plays on and saves; the file's value stays for whoever wrote it.
+    store.SetInt("levelKey", 2);
+    EXPECT_EQ(store.GetInt("levelKey"), 2) << "the run itself goes on with its own value";
+    store.SetInt("coins", 4);
+    ASSERT_TRUE(store.Save());
+    const auto doc = nlohmann::json::parse(Read(dir / "prefs.json"));
+    EXPECT_EQ(doc["levelKey"], nlohmann::json::parse(c.text)) << "the file's value was overwritten";
+    EXPECT_EQ(doc["coins"], 4);
+  }
 
-  // A set-aside value goes when its key is set or deleted.
-  Write(dir / "prefs.json", R"({"flag": true, "other": [1]})");
-  ASSERT_TRUE(again.Load());
-  again.SetInt("flag", 1);
-  again.DeleteKey("other");
-  ASSERT_TRUE(again.Save());
-  const auto doc = nlohmann::json::parse(Read(dir / "prefs.json"));
-  EXPECT_EQ(doc, nlohmann::json::parse(R"({"flag": 1})"));
+  // Set before it is ever read, it is kept as well; an int serves as a float.
+  Write(dir / "prefs.json", R"({"name": 5, "volume": 1})");
+  PreferenceStore store(dir);
+  ASSERT_TRUE(store.Load());
+  store.SetString("name", "Robin");
+  EXPECT_FLOAT_EQ(store.GetFloat("volume"), 1.0f);
+  store.SetFloat("volume", 0.5f);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(nlohmann::json::parse(Read(dir / "prefs.json")),
+            nlohmann::json::parse(R"({"name": 5, "volume": 0.5})"));
+
+  // A kept value goes when its key is deleted.
+  Write(dir / "prefs.json", R"({"flag": true, "other": [1], "levelKey": "9"})");
+  ASSERT_TRUE(store.Load());
+  store.GetInt("levelKey");
+  store.DeleteKey("other");
+  store.DeleteKey("levelKey");
+  store.SetInt("flag", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(nlohmann::json::parse(Read(dir / "prefs.json")),
+            nlohmann::json::parse(R"({"flag": true})"));
+}
+
+TEST_F(PrefsTest, ValuesPastTheReadersLimitsAreKeptAsWrittenAndTheRestIsUsed) {
+  std::string deep;
+  for (int i = 0; i < 65; ++i)
+    deep += R"({"a": )";
+  deep += "1";
+  for (int i = 0; i < 65; ++i)
+    deep += "}";
+  const std::string cases[] = {deep, "1e400", "-1e400", "[1, 2, 1e999]",
+                               "123456789012345678901234567890e300"};
+  for (const std::string& value : cases) {
+    SCOPED_TRACE(value.substr(0, 20));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string text =
+        "{\n  \"levelKey\": 7,\n  \"newer\": " + value + ",\n  \"name\": \"Robin\"\n}\n";
+    Write(dir / "prefs.json", text);
+    LogCapture log;
+    PreferenceStore store(dir);
+    EXPECT_TRUE(store.Load()) << "a valid file was set aside";
+    EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
+    EXPECT_EQ(store.GetInt("levelKey"), 7);
+    EXPECT_EQ(store.GetString("name"), "Robin");
+    EXPECT_TRUE(log.Contains("'newer' is ")) << "the value kept was not named";
+    // Saved, the value is there byte for byte; read again, it is kept again.
+    store.SetInt("levelKey", 8);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Read(dir / "prefs.json"),
+              "{\n  \"levelKey\": 8,\n  \"name\": \"Robin\",\n  \"newer\": " + value + "\n}\n");
+    PreferenceStore again(dir);
+    EXPECT_TRUE(again.Load());
+    EXPECT_EQ(again.GetInt("levelKey"), 8);
+  }
+
+  // Not JSON at all around a value past the limits: set aside as before.
+  Write(dir / "prefs.json", R"({"levelKey": 7, "newer": 1e400, })");
+  PreferenceStore store(dir);
+  EXPECT_FALSE(store.Load());
+  EXPECT_EQ(CountFiles("prefs.json.damaged-"), 1);
+}
+
+TEST_F(PrefsTest, ALinkToAPlaceThatIsNotThereIsSaidLeftAloneAndNotSaved) {
+  fs::create_symlink(dir / "unmounted" / "archery.json", dir / "prefs.json");
+  LogCapture log;
+  PreferenceStore store(dir);
+  EXPECT_FALSE(store.Load());
+  EXPECT_TRUE(log.Contains("is not there")) << "the run said nothing";
+  EXPECT_TRUE(store.readOnly());
+  store.SetInt("levelKey", 2);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "prefs.json"))) << "the link was replaced";
+  EXPECT_EQ(fs::read_symlink(dir / "prefs.json"), dir / "unmounted" / "archery.json");
 }
 
 TEST_F(PrefsTest, DuplicateKeysAreWarnedAboutAndTheLastOneIsUsed) {
@@ -422,4 +513,64 @@ TEST_F(PrefsTest, CopiesSavingAtOnceNeverLeaveAPartialOrMissingStore) {
   PreferenceStore after(dir);
   EXPECT_TRUE(after.Load());
   EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
+}
+
+// A save writes only when the store differs from its file: after a load or a save with
+// nothing changed (a key set to the value it has is no change) the file is left alone.
+TEST_F(PrefsTest, ASaveWithNothingChangedLeavesTheFileAlone) {
+  const fs::path file = dir / "prefs.json";
+  {
+    PreferenceStore store(dir);
+    store.SetInt("levelKey", 3);
+    store.SetString("name", "Robin");
+    ASSERT_TRUE(store.Save());
+  }
+  struct Step {
+    const char* what;
+    void (*change)(PreferenceStore&);
+    bool writes;
+  };
+  const Step steps[] = {
+      {"nothing", [](PreferenceStore&) {}, false},
+      {"the same int", [](PreferenceStore& s) { s.SetInt("levelKey", 3); }, false},
+      {"the same string", [](PreferenceStore& s) { s.SetString("name", "Robin"); }, false},
+      {"another int", [](PreferenceStore& s) { s.SetInt("levelKey", 4); }, true},
+      {"an int as a float", [](PreferenceStore& s) { s.SetFloat("levelKey", 3.0f); }, true},
+      {"a new key", [](PreferenceStore& s) { s.SetInt("coins", 0); }, true},
+      {"a key deleted", [](PreferenceStore& s) { s.DeleteKey("name"); }, true},
+      {"a missing key deleted", [](PreferenceStore& s) { s.DeleteKey("nobody"); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    // Back to the saved store, then a marker in the file shows whether a save rewrote it.
+    PreferenceStore reset(dir);
+    reset.SetInt("levelKey", 3);
+    reset.SetString("name", "Robin");
+    ASSERT_TRUE(reset.Save());
+    PreferenceStore store(dir);
+    ASSERT_TRUE(store.Load());
+    std::string text = Read(file);
+    text.insert(text.rfind('}'), ", \"marker\": 1");
+    Write(file, text);
+    step.change(store);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Read(file).find("marker") == std::string::npos, step.writes);
+    // A second save right after writes nothing more.
+    Write(file, text);
+    ASSERT_TRUE(store.Save());
+    EXPECT_NE(Read(file).find("marker"), std::string::npos);
+  }
+  // A rewrite writes the file whatever it holds.
+  {
+    PreferenceStore store(dir);
+    ASSERT_TRUE(store.Load());
+    Write(file, "{\"stray\": 1}");
+    ASSERT_TRUE(store.Rewrite());
+    EXPECT_EQ(Read(file).find("stray"), std::string::npos);
+  }
+  // A store that was never read or written writes its file even when empty.
+  fs::remove(file);
+  PreferenceStore fresh(dir);
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_TRUE(fs::exists(file));
 }

@@ -175,6 +175,29 @@ TEST_F(UiTest, SelectedElementFollowsPressesAndPointerDownIsPerFrame) {
   EXPECT_EQ(events.currentSelectedGameObject(), &a->gameObject());
 }
 
+// The pointer's place is taken at the frame start; the interface under it is hit-tested
+// when someone asks (once a frame), so a frame where nobody asks costs no hit test.
+TEST_F(UiTest, PointerOverTheInterfaceIsAnsweredForTheInterfaceAsItIsWhenAsked) {
+  Button* a = MakeButton("A", Vector2(0, 300));
+  input.MouseAt(world.clock().frameCount + 1, 0, false, Screen(Vector2(0, 300)));
+  world.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(events.IsPointerOverGameObject());
+  // Asked again in the same frame: the same answer, even with the button gone meanwhile.
+  a->gameObject().SetActive(false);
+  EXPECT_TRUE(events.IsPointerOverGameObject());
+  world.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(events.IsPointerOverGameObject());
+  // Back before anyone asks in this frame: the answer is for the interface now.
+  world.Frame(1.0f / 60.0f);
+  a->gameObject().SetActive(true);
+  EXPECT_TRUE(events.IsPointerOverGameObject());
+  // Input off: never over anything.
+  events.enabled = false;
+  world.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(events.IsPointerOverGameObject());
+  events.enabled = true;
+}
+
 TEST_F(UiTest, SortingAndSiblingOrderDecideDrawingAndHits) {
   Button* first = MakeButton("First", Vector2(0, 0));
   Button* second = MakeButton("Second", Vector2(0, 0));

@@ -145,6 +145,28 @@ void SceneCollector::CollectMeshes(World& world, RenderFrame& frame) {
   }
 }
 
+// Pieces are lit boxes, lifted by a share of their own colour so that they read bright
+// against the scene even on their shaded side.
+void SceneCollector::CollectChunks(const ParticleSystem& system, const Color& tint,
+                                   RenderFrame& frame) {
+  constexpr float kSelfLight = 0.45f;
+  const bool local = system.simulationSpace() == ParticleSimulationSpace::Local;
+  for (const Particle& p : system.particles()) {
+    if (p.size <= 0.0f) continue;
+    const Color c = p.color * tint;
+    Quaternion rotation = p.rotation;
+    if (local) rotation = system.transform().rotation() * rotation;
+    MeshDraw draw;
+    draw.shape = MeshShape::Box;
+    draw.model = glm::translate(Matrix4(1.0f), system.WorldPosition(p)) * glm::mat4_cast(rotation) *
+                 glm::scale(Matrix4(1.0f), Vector3(p.size));
+    draw.color = Vector4(c.r, c.g, c.b, 1.0f);
+    draw.emission = Vector4(c.r * kSelfLight, c.g * kSelfLight, c.b * kSelfLight, 0.0f);
+    draw.castShadow = false;
+    frame.meshes.push_back(draw);
+  }
+}
+
 void SceneCollector::CollectEffects(World& world, RenderFrame& frame) {
   RenderRegistry* registry = world.FindSystem<RenderRegistry>();
   if (!registry) return;
@@ -152,6 +174,10 @@ void SceneCollector::CollectEffects(World& world, RenderFrame& frame) {
     const Color tint = system->render.material ? system->render.material->color() : Color::White();
     const bool streaks = system->render.mode == ParticleRenderMode::StretchedBillboard;
     const bool local = system->simulationSpace() == ParticleSimulationSpace::Local;
+    if (system->render.mode == ParticleRenderMode::Chunk) {
+      CollectChunks(*system, tint, frame);
+      continue;
+    }
     for (const Particle& p : system->particles()) {
       const Color c = p.color * tint;
       ParticleDraw draw{system->WorldPosition(p), p.size, ToVector(c), Vector3(0.0f)};

@@ -13,6 +13,8 @@ namespace platform {
 
 class World;
 class Graphic;
+class ParticleSystem;
+struct Color;
 class SpriteSource;
 
 class SceneCollector {
@@ -27,6 +29,7 @@ class SceneCollector {
   void CollectView(World& world, RenderFrame& frame);
   void CollectMeshes(World& world, RenderFrame& frame);
   void CollectEffects(World& world, RenderFrame& frame);
+  void CollectChunks(const ParticleSystem& system, const Color& tint, RenderFrame& frame);
   void CollectInterface(World& world, int height, UiDrawList& ui);
   void WarnOnce(const std::string& message);
 

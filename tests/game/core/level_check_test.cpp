@@ -115,3 +115,20 @@ TEST(LevelCheck, CheckLevelsReportsThePlayabilityProblemsOfEachListedFile) {
               ElementsAre(HasSubstr("content/levels/b.json: /waves/1/point/position: wave point "
                                     "not reachable")));
 }
+
+TEST(LevelCheck, AFileNamedManyTimesInTheListIsCheckedAndReportedOnce) {
+  // A long list that loops over a few files: the check is linear in the list, and the
+  // problems of one file are said once, not once per entry.
+  game_test::TempDir content;
+  std::filesystem::create_directories(content.path() / "levels");
+  std::string list = R"({"levels": [)";
+  for (int i = 0; i < 300; ++i)
+    list += std::string(i ? "," : "") +
+            (i % 2 ? R"({"scene": "levels/b.json"})" : R"({"scene": "levels/a.json"})");
+  std::ofstream(content.path() / "levels/levels.json") << list << "]}";
+  std::ofstream(content.path() / "levels/a.json") << TwoIslands(kJump);
+  std::ofstream(content.path() / "levels/b.json") << TwoIslands("[]");
+  EXPECT_THAT(content::CheckLevels(content.path()),
+              ElementsAre(HasSubstr("content/levels/b.json: /waves/1/point/position: wave point "
+                                    "not reachable")));
+}

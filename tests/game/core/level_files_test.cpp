@@ -522,7 +522,9 @@ TEST(LevelFiles, DamagedWavesLinksAndEnemiesNameThePointerAndWhatWasExpected) {
        "[]", "/waves/0/enemies/0/kind: expected \"gunman\" or \"archer\""},
       {R"([{"point": {"position": [0,0,0]},
             "enemies": [{"kind": "gunman", "outfit": "gold", "position": [0,0,1]}]}])",
-       "[]", "/waves/0/enemies/0/outfit: expected \"none\", \"light\", \"medium\" or \"heavy\""},
+       "[]",
+       "/waves/0/enemies/0/outfit: expected the name of an outfit in content/variants.json "
+       "(\"heavy\", \"light\", \"medium\", \"none\")"},
       {R"([{"point": {"position": [0,0,0]},
             "enemies": [{"kind": "gunman", "position": [0,0,1],
                          "patrol": {"points": [{"position": [1,0,1]}]}}]}])",

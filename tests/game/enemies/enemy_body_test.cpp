@@ -168,7 +168,7 @@ TEST_F(BodyFixture, OnlyTheWeaponHandEndsTheShooting) {
 TEST_F(BodyFixture, ArmourWithHealthOneDropsAtTheFirstHitAndOnlyMarksTheEnemyAttacked) {
   Make(ArmorSetType::LightArmor);
   Armor* helmet = w->enemy->ArmorSet().front().get();
-  ASSERT_EQ(helmet->Health(), content::kLightHelmetHealth);
+  ASSERT_EQ(helmet->Health(), content::Variants::Shipped().Outfit("light").helmet);
   const Vector3 at = helmet->transform().position();
   helmet->GetDamage(1, true);
   EXPECT_TRUE(w->enemy->IsAttacked());
@@ -184,17 +184,17 @@ TEST_F(BodyFixture, HeavyArmourSoaksUntilItsHealthIsGone) {
   Make(ArmorSetType::HeavyArmor);
   Armor* plate = nullptr;
   for (const auto& a : w->enemy->ArmorSet())
-    if (a->Health() == content::kHeavyBreastplateHealth) plate = a.get();
+    if (a->Health() == content::Variants::Shipped().Outfit("heavy").breastplate) plate = a.get();
   ASSERT_NE(plate, nullptr);
   int damage = 0;
   w->enemy->OnGetDamage.Subscribe([&] { ++damage; });
-  for (int i = 1; i < content::kHeavyBreastplateHealth; ++i) {
+  for (int i = 1; i < content::Variants::Shipped().Outfit("heavy").breastplate; ++i) {
     plate->GetDamage(1, true);
     EXPECT_NE(plate->transform().parent(), nullptr) << "still worn after hit " << i;
   }
   plate->GetDamage(1, true);
   EXPECT_EQ(plate->transform().parent(), nullptr);
-  EXPECT_EQ(damage, content::kHeavyBreastplateHealth);
+  EXPECT_EQ(damage, content::Variants::Shipped().Outfit("heavy").breastplate);
   EXPECT_EQ(w->dead, 0);
 }
 

@@ -154,7 +154,8 @@ TEST_F(FxFixture, EveryShippedEffectPlaysStopsAndGoesBackToItsPool) {
   fx->SpawnFireBoxFx(Vector3(0.0f), identity);
   fx->SpawnExploseBoxFx(Vector3(0.0f), identity);
   ASSERT_NE(fx->SpawnGunShootFx(Vector3(0.0f), identity), nullptr);
-  Run(2.05f);
+  // The longest: a part burst's pieces lie up to 2.4 s, then the once-a-second check.
+  Run(3.5f);
   for (PoolType type :
        {PoolType::EnemyBodyPart, PoolType::EnemyHit, PoolType::EnemyHeadshot, PoolType::IceBox,
         PoolType::FireBox, PoolType::ExploseBox, PoolType::GunShoot}) {

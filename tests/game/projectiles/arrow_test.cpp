@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/prefabs/arrow_prefabs.h"
+#include "content/variants.h"
 #include "game/enemies/armor.h"
 #include "game/enemies/weapon.h"
 #include "game/projectiles/trail_clear.h"
@@ -175,7 +176,8 @@ TEST(ArrowTest, ArmourPropsAndSceneryEndTheFlightAtTheContact) {
     SpyTarget* spy = nullptr;
     if (c.armour) {
       for (const auto& a : w.enemy->ArmorSet())
-        if (a->Health() == content::kHeavyBreastplateHealth) plate = a.get();
+        if (a->Health() == content::Variants::Shipped().Outfit("heavy").breastplate)
+          plate = a.get();
       ASSERT_NE(plate, nullptr);
       plate->OnGetDamage.Subscribe([&] { ++armourHits; });
       target = plate->transform().position();
@@ -191,7 +193,7 @@ TEST(ArrowTest, ArmourPropsAndSceneryEndTheFlightAtTheContact) {
     EXPECT_LT(flightTime, 0.35) << "ended at the contact, not after a delay";
     if (c.armour) {
       EXPECT_EQ(armourHits, 1);
-      EXPECT_EQ(plate->Health(), content::kHeavyBreastplateHealth - 1);
+      EXPECT_EQ(plate->Health(), content::Variants::Shipped().Outfit("heavy").breastplate - 1);
       EXPECT_FALSE(w.enemy->IsDead());
       EXPECT_TRUE(w.body->Body().Visual->activeSelf()) << "the body under it is untouched";
     }

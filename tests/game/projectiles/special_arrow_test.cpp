@@ -5,6 +5,7 @@
 
 #include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/prop_prefabs.h"
+#include "content/variants.h"
 #include "game/enemies/armor.h"
 #include "game/player/player_shoot.h"
 #include "game/pools/arrow_box.h"
@@ -133,12 +134,12 @@ TEST(SpecialArrowTest, AFireArrowOnArmourDamagesItAndSetsNothingOnFire) {
   enemy_test::Watch& w = range.watches[0];
   Armor* helmet = nullptr;
   for (const auto& a : w.enemy->ArmorSet())
-    if (a->Health() == content::kHeavyHelmetHealth) helmet = a.get();
+    if (a->Health() == content::Variants::Shipped().Outfit("heavy").helmet) helmet = a.get();
   ASSERT_NE(helmet, nullptr);
   const Vector3 target = helmet->transform().position();
   Flight* f = range.Shoot(content::FireArrowPrefab(), Vector3(target.x, target.y, 2), target);
   ASSERT_TRUE(range.RunUntilEnded(*f, 1.0f));
-  EXPECT_EQ(helmet->Health(), content::kHeavyHelmetHealth - 1);
+  EXPECT_EQ(helmet->Health(), content::Variants::Shipped().Outfit("heavy").helmet - 1);
   range.Run(0.5f);
   EXPECT_FALSE(w.body->BurnActive());
   EXPECT_EQ(w.dead, 0);

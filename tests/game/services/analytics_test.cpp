@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -212,4 +214,68 @@ TEST(Analytics, TheLinesFileIsNeverOpenedThroughALinkOrAFifo) {
   run.Boot();
   AnalyticsPublisher::LevelStart("1", false);  // once blocked here for good
   EXPECT_TRUE(log.Contains("Analytics: could not append to"));
+}
+
+namespace {
+
+// Lowers the largest file this process may write to `bytes` (the disk fills up there), and
+// puts it back.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(Analytics, ALineIsWrittenWholeOrNotAtAllWhenTheDiskFillsUp) {
+  TempDir dir;
+  GameRun run(dir.path());
+  run.Boot();
+  const std::filesystem::path file = dir.path() / AnalyticsPublisher::kFileName;
+  AnalyticsPublisher::LevelStart("1", false);
+  const std::string before = game_test::ReadFile(file);
+  ASSERT_FALSE(before.empty());
+  {
+    // Room for a few bytes of the next line only: a short write, then no space at all.
+    const FileSizeLimit full(before.size() + 12);
+    platform::LogCapture log;
+    AnalyticsPublisher::LevelFinish("1", Vantorel::Scripts::MyAnalytics::LevelFinishedResult::win,
+                                    3);
+    EXPECT_TRUE(log.Contains("Analytics: could not append to")) << "the failure was not said";
+  }
+  EXPECT_EQ(game_test::ReadFile(file), before) << "a part of a line was left in the file";
+  const size_t linesBefore = game_test::ReadLines(file).size();
+  AnalyticsPublisher::LevelStart("2", false);
+  const auto lines = game_test::ReadLines(file);
+  ASSERT_EQ(lines.size(), linesBefore + 1);
+  for (const std::string& line : lines)
+    EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+}
+
+TEST(Analytics, ALineTornByAnEarlierRunIsFollowedByAFreshLine) {
+  TempDir dir;
+  { std::ofstream(dir.path() / AnalyticsPublisher::kFileName) << R"({"event":"level_st)"; }
+  GameRun run(dir.path());
+  run.Boot();
+  AnalyticsPublisher::LevelStart("4", false);
+  const auto lines = game_test::ReadLines(dir.path() / AnalyticsPublisher::kFileName);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.front(), R"({"event":"level_st)") << "the torn part is left as it was";
+  const auto last = nlohmann::json::parse(lines.back(), nullptr, false);
+  ASSERT_TRUE(last.is_object()) << lines.back();
+  EXPECT_EQ(last["level"], "4");
 }

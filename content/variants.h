@@ -1,0 +1,139 @@
+#pragma once
+// The named variants of the game's templates (content/variants.json): how an enemy looks,
+// what its outfit is worth, how it shoots and runs, how a boss shoots, how a burning enemy's
+// flames look. The builders in content/prefabs keep the structure (object trees and
+// references); the numbers and colours are these. Level files name them:
+//
+//   {
+//     "format": 1,
+//     "enemyLooks": { "gunman": { "cloth": [r, g, b], "skin": [...], "ice": [...],
+//                                 "metal": [...], "weapon": [...] }, "archer": {...}, ... },
+//     "outfits": { "none": { "set": "none" },
+//                  "heavy": { "set": "heavy", "helmet": 2, "breastplate": 3 }, ... },
+//     "enemyTunings": { "default": { "reloadTime": 1, "hitChance": 0.1, "maxMissCount": 5,
+//                                    "speed": 3.5 }, ... },
+//     "bossTunings": { "giant": { "reloadTime": 3, "hitChance": 0.1, "maxMissCount": 5,
+//                                 "passengerReloadTime": 1.5 }, ... },
+//     "pieces": { "pine": [ { "kind": "decoration", "position": [0, 0.5, 0], "size": [0.3, 1, 0.3],
+//                             "color": [0.3, 0.2, 0.12] }, ... ], ... },
+//     "arrows": { "fire": { "head": [r, g, b], "headGlow": 0.9, "fletching": [r, g, b],
+//                           "trail": [[r, g, b, a], [r, g, b, a]], "trailWidth": 0.07 }, ... },
+//     "effects": { "enemyFlames": { "at": [x, y, z], "lifetime": [lo, hi], "speed": [lo, hi],
+//                                   "size": [lo, hi], "gravity": g, "rate": r, "radius": r,
+//                                   "from": [r, g, b, a], "to": [r, g, b, a] } }
+//   }
+//
+// An outfit's "set" is the armour class the game scores ("none", "light", "medium" or
+// "heavy"); "helmet" and "breastplate" are the health of each piece worn (0 or left out:
+// not worn). The entries the game falls back on must be there: looks "gunman" and "archer"
+// (each kind's own), outfits "none", "light", "medium" and "heavy" (an outfit named by its
+// set), tuning "default", boss tunings "giant", "car" and "helicopter", and the arrows
+// "common", "fire", "freeze" and "explosive". Unknown keys are
+// errors, as in level files.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/ground_piece.h"
+#include "game/enemies/armor_set_type.h"
+#include "platform/math/math.h"
+#include "platform/render/color.h"
+
+namespace content {
+
+struct EnemyLookVariant {
+  platform::Color cloth{0.5f, 0.5f, 0.5f};
+  platform::Color skin{0.5f, 0.5f, 0.5f};
+  platform::Color ice{0.5f, 0.5f, 0.5f};
+  platform::Color metal{0.5f, 0.5f, 0.5f};
+  platform::Color weapon{0.5f, 0.5f, 0.5f};
+};
+
+struct OutfitVariant {
+  ArmorSetType set = ArmorSetType::WithoutArmor;
+  // Health of each worn piece; 0: not worn.
+  int helmet = 0;
+  int breastplate = 0;
+};
+
+struct EnemyTuningVariant {
+  float reloadTime = 1.0f;
+  float hitChance = 0.1f;
+  int maxMissCount = 5;
+  float speed = 3.5f;
+};
+
+struct BossTuningVariant {
+  float reloadTime = 3.0f;
+  float hitChance = 0.1f;
+  int maxMissCount = 5;
+  // The helicopter's gunmen.
+  float passengerReloadTime = 1.5f;
+};
+
+struct FlameLookVariant {
+  platform::Vector3 at{0.0f};
+  float lifetimeMin = 0.5f, lifetimeMax = 0.5f;
+  float speedMin = 1.0f, speedMax = 1.0f;
+  float sizeMin = 0.2f, sizeMax = 0.2f;
+  float gravity = 0.0f;
+  float rate = 10.0f;  // particles per second
+  float radius = 0.3f;
+  platform::Color from{1.0f, 1.0f, 1.0f, 1.0f};
+  platform::Color to{1.0f, 1.0f, 1.0f, 0.0f};
+};
+
+// How one kind of the archer's arrows looks in flight.
+struct ArrowLookVariant {
+  platform::Color head{0.6f, 0.6f, 0.6f};
+  float headGlow = 0.0f;
+  platform::Color fletching{0.8f, 0.8f, 0.8f};
+  platform::Color trailFrom{1.0f, 1.0f, 1.0f, 0.5f};
+  platform::Color trailTo{1.0f, 1.0f, 1.0f, 0.0f};
+  float trailWidth = 0.04f;
+};
+
+struct Variants {
+  static constexpr int kFormat = 1;
+  static constexpr const char* kPath = "variants.json";
+
+  std::map<std::string, EnemyLookVariant, std::less<>> enemyLooks;
+  std::map<std::string, OutfitVariant, std::less<>> outfits;
+  std::map<std::string, EnemyTuningVariant, std::less<>> enemyTunings;
+  std::map<std::string, BossTuningVariant, std::less<>> bossTunings;
+  FlameLookVariant enemyFlames;
+  // The archer's arrows: "common", "fire", "freeze" and "explosive".
+  std::map<std::string, ArrowLookVariant, std::less<>> arrows;
+  // Scenery pieces: boxes in the piece's own frame (x right, y up from its foot, z forward),
+  // placed by level files by name with a position, a yaw and a scale.
+  std::map<std::string, std::vector<GroundPiece>, std::less<>> pieces;
+
+  // Reads and checks a whole file; on any problem returns nothing with `error` naming
+  // `shownName`, the JSON pointer and what was expected.
+  static std::optional<Variants> Load(const std::filesystem::path& path,
+                                      const std::string& shownName, std::string& error);
+  static std::optional<Variants> Parse(std::string_view text, const std::string& shownName,
+                                       std::string& error);
+
+  // The game's own: the content folder's variants.json, read at the first use. When it
+  // cannot be read the error is logged once and every lookup below gives its neutral
+  // fallback (grey, unarmoured, the plain tuning), so nothing breaks further.
+  static const Variants& Shipped();
+
+  // Lookups that log and fall back to a neutral value for a missing name (the level reader
+  // has refused unknown names before anything is built).
+  const EnemyLookVariant& Look(std::string_view name) const;
+  const OutfitVariant& Outfit(std::string_view name) const;
+  const EnemyTuningVariant& Tuning(std::string_view name) const;
+  const BossTuningVariant& BossTuning(std::string_view name) const;
+  const ArrowLookVariant& Arrow(std::string_view name) const;
+};
+
+// The file's spelling of an armour set ("none", "light", "medium", "heavy").
+const char* ArmorSetName(ArmorSetType set);
+
+}  // namespace content
