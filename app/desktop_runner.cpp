@@ -103,6 +103,12 @@ class DesktopSession {
       worldOptions.screenHeight = options_.replay->screenHeight;
     }
     platform::World world(worldOptions);
+    // The frame-rate counter reads the wall clock, not the (capped, or fixed) frame time.
+    const Uint64 startTicks = SDL_GetPerformanceCounter();
+    world.SetRealtimeSource([startTicks] {
+      return static_cast<double>(SDL_GetPerformanceCounter() - startTicks) /
+             static_cast<double>(SDL_GetPerformanceFrequency());
+    });
     save.Attach(world);
     content::RegisterAllScenes(world);
     InstallServices(world, options_);

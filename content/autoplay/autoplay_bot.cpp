@@ -1,5 +1,6 @@
 #include "content/autoplay/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,8 +35,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 // archer's body has turned with it.
 constexpr float kOnTarget = 0.25f;
 constexpr int kHeldFrames = 3;
-// A drag moves the finger at most this many pixels a frame, as a quick thumb would.
-constexpr float kMaxDragPixels = 6.0f;
+// A drag moves the finger at most this far a frame, in shorter sides of the screen (the
+// camera's own unit of travel), as a quick thumb would.
+constexpr float kMaxDragTravel = 0.03f;
+// The camera's border band, as a fraction of the screen's width or height, and how far
+// outside it the finger keeps while it drags.
+constexpr float kBorderBand = 0.1f;
+constexpr float kBandMargin = 0.01f;
+// The band's turn in one frame, in shorter sides (the camera rig's band speed at 60 fps).
+constexpr float kBandTurnPerFrame = 0.5f * kFrame;
 // An aim that has not settled on anything by then is let go.
 constexpr float kLongestAim = 4.0f;
 constexpr int64_t kFirstLookFrames = 30;
@@ -69,7 +77,7 @@ MyButton* ReadyButton(Orvane::View::Screen* screen) {
 }
 
 AggressorWave* CurrentWave() {
-  WaveController* controller = WaveController::Instance();
+  WaveController* controller = WaveController::Existing();
   if (!controller) return nullptr;
   for (const auto& wave : controller->Waves()) {
     if (wave && wave->State() == WaveState::Current)
@@ -111,7 +119,7 @@ void AutoplayBot::Step() {
       (TapPoliciesPopUp() || TapTutorialButton()))
     return;
 
-  GameLoop* loop = GameLoop::Instance();
+  GameLoop* loop = GameLoop::Existing();
   if (loop && loop != loop_.get() && loop->IsStartedGame() && !world_.loadPending())
     BeginLevel(*loop);
   if (!inLevel_) return;
@@ -168,7 +176,7 @@ void AutoplayBot::BeginLevel(GameLoop& loop) {
   specialArrow_ = false;
   watched_ = nullptr;
   current_ = {};
-  if (const LoadSystem* loader = LoadSystem::Instance()) current_.level = loader->Level();
+  if (const LoadSystem* loader = LoadSystem::Existing()) current_.level = loader->Level();
   current_.scene = world_.activeScene() ? world_.activeScene()->path() : std::string();
   if (const auto* info = world_.FindObjectOfType<LevelInfo>()) current_.name = info->displayName();
   const bool again =
@@ -186,7 +194,7 @@ void AutoplayBot::EndLevel(bool won, bool stuck) {
   current_.won = won;
   current_.stuck = stuck;
   current_.seconds = static_cast<float>(FramesSince(startFrame_)) * kFrame;
-  const Player* archer = Player::Instance();
+  const Player* archer = Player::Existing();
   current_.health = archer ? archer->Health() : 0;
   results_.push_back(current_);
   if (won) ++wins_;
@@ -213,7 +221,7 @@ void AutoplayBot::AfterLevel() {
   // No screen came up (or its button did not take the level on): go on as the screen
   // would have, once; when that brings no level either, the game's flow has stranded us.
   if (waited > kScreenPatience && !world_.loadPending()) {
-    LoadSystem* loader = fellBack_ ? nullptr : LoadSystem::Instance();
+    LoadSystem* loader = fellBack_ ? nullptr : LoadSystem::Existing();
     if (!loader) {
       flowStuck_ = true;
       return;
@@ -230,7 +238,7 @@ void AutoplayBot::AfterLevel() {
 }
 
 void AutoplayBot::Play() {
-  Player* archer = Player::Instance();
+  Player* archer = Player::Existing();
   if (!camera_) camera_ = world_.FindObjectOfType<CameraSystem>();
   CameraSystem* camera = camera_.get();
   AggressorWave* wave = CurrentWave();
@@ -295,14 +303,36 @@ void AutoplayBot::Play() {
   } else {
     aimedFrames_ = 0;
   }
-  // Degrees the aim turns per pixel of drag this frame.
-  const float perPixel = camera->RotationSensitivity() * kFrame;
-  if (perPixel <= 0.0f) return;
-  Vector2 step(yawError / perPixel, pitchError / perPixel);
-  step.x = math::Clamp(step.x, -kMaxDragPixels, kMaxDragPixels);
-  step.y = math::Clamp(step.y, -kMaxDragPixels, kMaxDragPixels);
-  at_ += step;
+  at_ = DragTo(at_, yawError, pitchError, camera->RotationSensitivity());
   Touch(at_, TouchPhase::Moved);
+}
+
+Vector2 AutoplayBot::DragTo(Vector2 at, float yawError, float pitchError, float sensitivity) const {
+  const platform::Input& input = world_.input();
+  const Vector2 screen(static_cast<float>(input.screenWidth()),
+                       static_cast<float>(input.screenHeight()));
+  const float shorter = std::max(1.0f, std::min(screen.x, screen.y));
+  if (sensitivity <= 0.0f) return at;
+  // Degrees to turn as finger travel; a pitch error up is a drag up the screen.
+  const float errors[2] = {yawError, pitchError};
+  for (int axis = 0; axis < 2; ++axis) {
+    const float size = screen[axis];
+    const float low = (kBorderBand + kBandMargin) * size;
+    const float high = (1.0f - kBorderBand - kBandMargin) * size;
+    const float travel =
+        math::Clamp(errors[axis] / sensitivity, -kMaxDragTravel, kMaxDragTravel) * shorter;
+    float next = at[axis] + travel;
+    if (next < low || next > high) {
+      // Past the band's edge the view turns at the band's rate: the finger waits inside
+      // the band while there is more than a frame's band turn to go, and otherwise at its
+      // edge.
+      const bool wantsFar = std::abs(errors[axis]) > sensitivity * kBandTurnPerFrame;
+      next = next < low ? (wantsFar ? 0.5f * kBorderBand * size : low)
+                        : (wantsFar ? (1.0f - 0.5f * kBorderBand) * size : high);
+    }
+    at[axis] = next;
+  }
+  return at;
 }
 
 void AutoplayBot::Release() {
@@ -323,7 +353,7 @@ void AutoplayBot::LiftFinger() {
 }
 
 void AutoplayBot::CountArrow() {
-  const Player* archer = Player::Instance();
+  const Player* archer = Player::Existing();
   const ::PlayerShoot* shoot = archer ? archer->PlayerShoot() : nullptr;
   Arrow* arrow = shoot ? shoot->FiredArrow() : nullptr;
   if (arrow && arrow != watched_.get()) {

@@ -70,6 +70,10 @@ class AutoplayBot {
   // Lets go of the aim without counting the level's end as part of the play.
   void LiftFinger();
   void CountArrow();
+  // Where the finger goes next to take up the aim's errors (degrees) at the camera's
+  // sensitivity (degrees per shorter side of travel).
+  platform::Vector2 DragTo(platform::Vector2 at, float yawError, float pitchError,
+                           float sensitivity) const;
   platform::Vector2 AimButtonCentre();
   int64_t FramesSince(int64_t frame) const;
 

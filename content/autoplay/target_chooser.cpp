@@ -177,7 +177,7 @@ std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
   }
   // An enemy already shooting is nearer to hurting the archer than one still running to
   // its place; among equals the nearer one shoots more surely.
-  const Player* archer = Player::Instance();
+  const Player* archer = Player::Existing();
   const Vector3 at = archer ? archer->transform().position() : AimOrigin();
   auto rank = [&](const Enemy* e) {
     const auto* shoot = e->GetComponent<EnemyShoot>();
@@ -229,7 +229,7 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
   };
 
   // Dynamite among several enemies, the one whose blast takes most.
-  const Player* archer = Player::Instance();
+  const Player* archer = Player::Existing();
   Target best;
   int bestTaken = kEnemiesForDynamite - 1;
   for (const auto& prop : props.dynamites) {

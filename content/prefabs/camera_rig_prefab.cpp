@@ -1,6 +1,7 @@
 #include "content/prefabs/camera_rig_prefab.h"
 
 #include "content/prefabs/aim_button_prefab.h"
+#include "game/camera/archer_close_up_hider.h"
 #include "game/camera/camera_shake.h"
 #include "game/camera/camera_system.h"
 #include "game/player/player_shoot.h"
@@ -27,7 +28,8 @@ GameObject* BuildCameraRig(platform::World& world) {
   GameObject* lens = world.CreateGameObject("Lens", &camera->transform());
   lens->SetTag("MainCamera");
   auto* view = lens->AddComponent<platform::Camera>();
-  view->fieldOfView = 55.0f;
+  // Wide enough that a whole wave fits across a portrait screen from its wave point.
+  view->fieldOfView = 60.0f;
   // Close enough that the bow held out in the first-person view is drawn.
   view->nearClipPlane = 0.12f;
   view->farClipPlane = 300.0f;
@@ -53,6 +55,8 @@ GameObject* AddAiming(platform::World& world, GameObject& archer, bool minimalAi
   GameObject* rig = world.Instantiate(CameraRigPrefab(), &archer.transform());
   auto* system = rig ? rig->GetComponent<CameraSystem>() : nullptr;
   if (!system) return rig;
+  // The archer gets out of the way of its own camera on the way to its eyes.
+  rig->AddComponent<ArcherCloseUpHider>()->SetParts({&archer, system->Camera(), system->Camera()});
   if (auto* shoot = archer.GetComponent<PlayerShoot>()) {
     shoot->SetCameraController(system);
   } else {

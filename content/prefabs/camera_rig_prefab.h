@@ -17,7 +17,7 @@ namespace content {
 
 // Rig placement relative to the archer's feet: the pivot at its eyes.
 inline const platform::Vector3 kEyeOffset{0.0f, 1.6f, 0.04f};
-inline const platform::Vector3 kThirdViewOffset{0.6f, 0.5f, -3.7f};
+inline const platform::Vector3 kThirdViewOffset{0.85f, 0.85f, -3.4f};
 
 const platform::Prefab& CameraRigPrefab();
 

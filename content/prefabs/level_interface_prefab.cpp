@@ -8,10 +8,13 @@
 #include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_prefab.h"
 #include "content/prefabs/ui_kit.h"
+#include "game/core/settings.h"
+#include "game/ui/aim_sensitivity_button.h"
 #include "game/ui/aiming_button_animation.h"
 #include "game/ui/level_label.h"
 #include "game/ui/player_ui.h"
 #include "game/ui/progress_zones_ui.h"
+#include "game/ui/restart_button.h"
 #include "game/ui/screen_fader.h"
 #include "game/ui/screen_presenter.h"
 #include "game/ui/setting_button.h"
@@ -64,12 +67,64 @@ void BuildProgressZones(platform::World& world, GameObject* hud) {
   row->AddComponent<platform::HorizontalLayout>()->spacing = 100.0f;
 }
 
+// The settings panel: its top below the wave icons, its rows 130 apart under the title.
+constexpr float kPanelTop = 370.0f;
+constexpr float kRowPitch = 130.0f;
+constexpr float kFirstRowTop = 120.0f;
+constexpr float kPanelHeight = kFirstRowTop + 4.0f * kRowPitch + 60.0f;
+
+GameObject* SettingsRow(platform::World& world, GameObject* panel, const std::string& name,
+                        int index) {
+  return ui::Element(world, name, panel, kTop,
+                     Vector2(0, -kFirstRowTop - kRowPitch * static_cast<float>(index)),
+                     Vector2(500, 120));
+}
+
+void RowCaption(platform::World& world, GameObject* row, const std::string& text) {
+  platform::Text* caption =
+      ui::AddText(ui::Element(world, "Caption", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                              Vector2(104, 0), Vector2(230, 80)),
+                  text, 38.0f);
+  caption->alignment = platform::TextAlignment::MiddleLeft;
+}
+
+// "AIM" with a smaller and a larger step either side of the factor in use.
+void BuildAimSensitivityRow(platform::World& world, GameObject* row,
+                            std::vector<GameObject*>& buttons) {
+  ui::AddImage(ui::Element(world, "AimIcon", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
+                           Vector2(0, 0), Vector2(84, 84)),
+               "aim_symbol", Color::White());
+  RowCaption(world, row, "AIM");
+  platform::Text* value =
+      ui::AddText(ui::Element(world, "Value", row, Vector2(1.0f, 0.5f), Vector2(1.0f, 0.5f),
+                              Vector2(-84, 0), Vector2(120, 80)),
+                  "1.00x", 36.0f);
+  for (const bool up : {false, true}) {
+    GameObject* step = ui::PillButton(world, up ? "AimFaster" : "AimSlower", row,
+                                      Vector2(1.0f, 0.5f), Vector2(up ? 0.0f : -204.0f, 0.0f),
+                                      Vector2(80, 80), palette::kBlue, up ? "+" : "-", 48.0f);
+    step->AddComponent<AimSensitivityButton>()->SetParts(
+        {value, up ? Settings::kAimSensitivityStep : -Settings::kAimSensitivityStep});
+    buttons.push_back(step);
+  }
+}
+
+GameObject* BuildRestartRow(platform::World& world, GameObject* panel) {
+  GameObject* restart = ui::PillButton(world, "RestartButton", panel, kTop,
+                                       Vector2(0, -kFirstRowTop - 3.0f * kRowPitch - 5.0f),
+                                       Vector2(460, 110), palette::kOrange, "RESTART LEVEL", 42.0f);
+  restart->AddComponent<RestartButton>();
+  return restart;
+}
+
 struct Corner {
   GameObject* heartPanel;
   platform::Text* health;
   GameObject* settingsPanel;
   GameObject* vibroToggle;
   GameObject* soundToggle;
+  // The panel's other buttons: a press on one keeps the panel open.
+  std::vector<GameObject*> panelButtons;
   GameObject* settingsButton;
   SettingButton* setting;
 };
@@ -86,9 +141,9 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
                                        Vector2(1.0f, 0.5f), Vector2(-26, 0), Vector2(110, 90));
   c.health = ui::AddText(healthText, "05", 62.0f);
 
-  // Drops down under the settings button, in the place of the health panel.
-  c.settingsPanel =
-      ui::Element(world, "SettingsPanel", hud, kTopRight, Vector2(-40, -214), Vector2(560, 390));
+  // Drops down under the settings button, below the wave icons so that they stay in view.
+  c.settingsPanel = ui::Element(world, "SettingsPanel", hud, kTopRight, Vector2(-40, -kPanelTop),
+                                Vector2(560, kPanelHeight));
   auto* group = c.settingsPanel->AddComponent<platform::CanvasGroup>();
   group->alpha = 0.0f;
   group->interactable = false;
@@ -96,38 +151,33 @@ Corner BuildSettingsCorner(platform::World& world, GameObject* hud) {
   ui::AddImage(c.settingsPanel, "panel", palette::kPanelSolid, true);
   ui::AddText(ui::Element(world, "Title", c.settingsPanel, kTop, Vector2(0, -30), Vector2(500, 80)),
               "SETTINGS", 50.0f);
-  // Vibration first, the sound switch under it.
-  GameObject* row = ui::Element(world, "VibrationRow", c.settingsPanel, Vector2(0.5f, 0.0f),
-                                Vector2(0, 160), Vector2(500, 130));
+  // One row per setting, from the top: vibration, the sound switch under it, then the
+  // aim sensitivity and the restart button.
+  GameObject* row = SettingsRow(world, c.settingsPanel, "VibrationRow", 0);
   ui::AddImage(ui::Element(world, "VibrationIcon", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                            Vector2(0, 0), Vector2(84, 84)),
                "icon_vibration", Color::White());
-  platform::Text* caption =
-      ui::AddText(ui::Element(world, "Caption", row, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
-                              Vector2(104, 0), Vector2(230, 80)),
-                  "VIBRATION", 38.0f);
-  caption->alignment = platform::TextAlignment::MiddleLeft;
+  RowCaption(world, row, "VIBRATION");
   c.vibroToggle = ui::Element(world, "VibrationSwitch", row, Vector2(1.0f, 0.5f),
                               Vector2(1.0f, 0.5f), Vector2(0, 0), Vector2(160, 80));
   platform::Image* toggle = ui::AddImage(c.vibroToggle, "toggle_on", Color::White(), true);
   c.vibroToggle->AddComponent<platform::Button>();
   c.vibroToggle->AddComponent<VibroButton>()->SetParts({toggle, "toggle_on", "toggle_off"});
+  BuildAimSensitivityRow(world, SettingsRow(world, c.settingsPanel, "AimSensitivityRow", 2),
+                         c.panelButtons);
+  c.panelButtons.push_back(BuildRestartRow(world, c.settingsPanel));
 
-  GameObject* soundRow = ui::Element(world, "SoundRow", c.settingsPanel, Vector2(0.5f, 0.0f),
-                                     Vector2(0, 30), Vector2(500, 130));
+  GameObject* soundRow = SettingsRow(world, c.settingsPanel, "SoundRow", 1);
   ui::AddImage(ui::Element(world, "SoundIcon", soundRow, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
                            Vector2(0, 0), Vector2(84, 84)),
                "icon_sound", Color::White());
-  platform::Text* soundCaption =
-      ui::AddText(ui::Element(world, "Caption", soundRow, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f),
-                              Vector2(104, 0), Vector2(230, 80)),
-                  "SOUND", 38.0f);
-  soundCaption->alignment = platform::TextAlignment::MiddleLeft;
+  RowCaption(world, soundRow, "SOUND");
   c.soundToggle = ui::Element(world, "SoundSwitch", soundRow, Vector2(1.0f, 0.5f),
                               Vector2(1.0f, 0.5f), Vector2(0, 0), Vector2(160, 80));
   platform::Image* soundImage = ui::AddImage(c.soundToggle, "toggle_on", Color::White(), true);
   c.soundToggle->AddComponent<platform::Button>();
   c.soundToggle->AddComponent<SoundButton>()->SetParts({soundImage, "toggle_on", "toggle_off"});
+  c.panelButtons.push_back(c.soundToggle);
 
   c.settingsButton =
       ui::Element(world, "SettingsButton", hud, kTopRight, Vector2(-40, -50), Vector2(140, 140));
@@ -157,9 +207,11 @@ GameObject* BuildAimButton(platform::World& world, GameObject* hud) {
       ui::AddImage(ui::Element(world, "Hand", button, Vector2(0.5f), Vector2(0.5f, 1.0f),
                                Vector2(70, -30), Vector2(130, 130)),
                    "hand", Color::White());
-  ui::AddText(ui::Element(world, "Hint", button, Vector2(0.5f, 0.0f), Vector2(0.5f, 1.0f),
-                          Vector2(0, -18), Vector2(700, 60)),
-              "HOLD & DRAG TO AIM", 36.0f, palette::kMutedInk);
+  // White on its own dark plate: readable over the pale paths and the sky alike.
+  GameObject* hint = ui::Element(world, "Hint", button, Vector2(0.5f, 0.0f), Vector2(0.5f, 1.0f),
+                                 Vector2(0, -14), Vector2(470, 64));
+  ui::AddImage(hint, "pill", palette::kHintPlate);
+  ui::AddText(ui::Stretched(world, "Text", hint), "HOLD & DRAG TO AIM", 36.0f, palette::kInk);
   button->AddComponent<platform::PointerDownTrigger>();
   auto* animation = button->AddComponent<AimingButtonAnimation>();
   animation->SetParts(aim, hand);
@@ -186,6 +238,8 @@ GameObject* BuildLevelInterface(platform::World& world) {
   parts.aimButton = aimButton;
   parts.settingsButton = corner.setting;
   parts.settingsButtonParts = {corner.settingsButton, corner.vibroToggle, corner.settingsPanel};
+  parts.settingsButtonParts.insert(parts.settingsButtonParts.end(), corner.panelButtons.begin(),
+                                   corner.panelButtons.end());
   root->AddComponent<PlayerUI>()->SetParts(parts);
   AddHitFeedback(world, *root);
 

@@ -10,8 +10,13 @@ using platform::PrimitiveShape;
 using platform::Vector3;
 
 GameObject* PlaceTutorialAim(platform::World& world, Wave& wave, const Vector3& position) {
-  static const platform::MaterialPtr paint =
-      kit::Paint("TutorialAim", platform::Color(1.0f, 0.25f, 0.2f, 1.0f), 1.2f);
+  // Drawn over the scene: neither the archer nor the scenery may hide what to shoot at.
+  static const platform::MaterialPtr paint = [] {
+    platform::MaterialPtr m =
+        kit::Paint("TutorialAim", platform::Color(1.0f, 0.25f, 0.2f, 1.0f), 1.2f);
+    m->SetShader("overlay");
+    return m;
+  }();
   GameObject* mark = world.CreateGameObject("TutorialAim", &wave.transform());
   mark->transform().SetPosition(position);
   GameObject* aim = world.CreateGameObject("Aim", &mark->transform());

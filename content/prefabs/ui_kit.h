@@ -20,6 +20,8 @@ namespace palette {
 inline const Color kPanel{0.07f, 0.09f, 0.15f, 0.78f};
 inline const Color kPanelSolid{0.1f, 0.13f, 0.22f, 0.97f};
 inline const Color kBackdrop{0.03f, 0.04f, 0.09f, 0.72f};
+// Behind a line of white text over the 3D view.
+inline const Color kHintPlate{0.05f, 0.06f, 0.12f, 0.85f};
 inline const Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
 inline const Color kMutedInk{0.78f, 0.82f, 0.9f, 1.0f};
 inline const Color kGold{1.0f, 0.8f, 0.25f, 1.0f};

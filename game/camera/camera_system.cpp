@@ -1,9 +1,11 @@
 #include "game/camera/camera_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/camera/camera_shake.h"
 #include "game/core/game_loop.h"
+#include "game/core/settings.h"
 #include "game/player/player.h"
 #include "platform/math/math.h"
 #include "platform/scene/world.h"
@@ -45,8 +47,18 @@ void CameraSystem::SetSettings(const Settings& s) {
   upX = s.upX;
   leftY = s.leftY;
   rightY = s.rightY;
-  rotationSensitivity = _state == CameraState::ThirdView ? rotationSensitivityThirdView
-                                                         : rotationSensitivityFirstView;
+  rotationSensitivity = SensitivityOf(_state);
+}
+
+float CameraSystem::SensitivityOf(CameraState state) const {
+  const float base =
+      state == CameraState::ThirdView ? rotationSensitivityThirdView : rotationSensitivityFirstView;
+  return base * _aimSensitivity;
+}
+
+void CameraSystem::SetAimSensitivity(float factor) {
+  _aimSensitivity = ::Settings::UsableAimSensitivity(factor);
+  rotationSensitivity = SensitivityOf(_state);
 }
 
 Vector3 CameraSystem::startPos() const {
@@ -69,7 +81,8 @@ void CameraSystem::Awake() {
     loop->OnEndGame.Subscribe(this, &CameraSystem::StopCameraControlAtFinish);
   if (holder) startDirection = holder->transform().forward();
   _state = CameraState::ThirdView;
-  rotationSensitivity = rotationSensitivityThirdView;
+  _aimSensitivity = ::Settings::AimSensitivity();
+  rotationSensitivity = rotationSensitivityThirdView * _aimSensitivity;
   if (Player* player = _player.get()) player->NeedShake.Subscribe(this, &CameraSystem::Shake);
 }
 
@@ -105,7 +118,7 @@ void CameraSystem::StartAim(platform::GameObject* button) {
   AimStarted.Raise();
   StopRoutine(moveCor);
   moveCor = StartRoutine(ToFirstPersonView());
-  rotationSensitivity = rotationSensitivityFirstView;
+  rotationSensitivity = rotationSensitivityFirstView * _aimSensitivity;
 }
 
 void CameraSystem::StopAim() {
@@ -147,7 +160,7 @@ platform::Routine CameraSystem::ToThirdPersonView() {
   if (Player* player = _player.get()) player->SetIsAiming(false);
   AimEnded.Raise();
   moveCor.Reset();
-  rotationSensitivity = rotationSensitivityThirdView;
+  rotationSensitivity = rotationSensitivityThirdView * _aimSensitivity;
 }
 
 Vector3 CameraSystem::PointerPosition() const {
@@ -157,10 +170,13 @@ Vector3 CameraSystem::PointerPosition() const {
   return Vector3(p.x, p.y, 0.0f);
 }
 
-float CameraSystem::AxisStep(float position, float last, float screenSize) const {
-  if (position <= percentScreenToAutoMove * screenSize) return -autoMoveSpeed;
-  if (position >= (1.0f - percentScreenToAutoMove) * screenSize) return autoMoveSpeed;
-  return position - last;
+float CameraSystem::AxisStep(float position, float last, float screenSize,
+                             float shorterSide) const {
+  // The band's turn is a rate: a second in the band turns the same at any frame rate.
+  const float band = autoMoveSpeed * world().clock().deltaTime;
+  if (position <= percentScreenToAutoMove * screenSize) return -band;
+  if (position >= (1.0f - percentScreenToAutoMove) * screenSize) return band;
+  return (position - last) / shorterSide;
 }
 
 platform::Routine CameraSystem::RotateByMouse(platform::GameObject* pivot) {
@@ -169,12 +185,15 @@ platform::Routine CameraSystem::RotateByMouse(platform::GameObject* pivot) {
   while (target) {
     const Vector3 p = PointerPosition();
     const platform::Input& input = world().input();
-    const float dx = AxisStep(p.x, lastMousePosition.x, static_cast<float>(input.screenWidth()));
-    const float dy = AxisStep(p.y, lastMousePosition.y, static_cast<float>(input.screenHeight()));
+    const float width = static_cast<float>(input.screenWidth());
+    const float height = static_cast<float>(input.screenHeight());
+    const float shorter = std::max(1.0f, std::min(width, height));
+    const float dx = AxisStep(p.x, lastMousePosition.x, width, shorter);
+    const float dy = AxisStep(p.y, lastMousePosition.y, height, shorter);
     lastMousePosition = Vector3(p.x, p.y, 0.0f);
-    const float dt = world().clock().deltaTime;
-    X = dx * rotationSensitivity * dt;
-    Y = -(dy * rotationSensitivity * dt);
+    // The travel itself is the angle: a drag frame's time plays no part in it.
+    X = dx * rotationSensitivity;
+    Y = -(dy * rotationSensitivity);
     platform::Transform& t = target->transform();
     const Vector3 euler = t.localEulerAngles();
     eulerX = math::Clamp(SignedAngle(euler.x, Y), -upX, -downX);

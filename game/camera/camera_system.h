@@ -20,15 +20,21 @@ class CameraSystem : public platform::Component {
     platform::GameObject* camera = nullptr;
     platform::GameObject* holder = nullptr;
   };
-  // Tuning values a scene may change.
+  // Tuning values a scene may change. A drag's travel is measured in fractions of the
+  // screen's shorter side, so the same finger movement turns the view by the same angle on
+  // every screen and at every frame rate: the sensitivities are degrees per shorter side
+  // of travel. At 120 the whole 60 degrees of the first-person range spans half the width
+  // of a portrait screen.
   struct Settings {
     float shakeDuration = 0.5f;
     float shakeForce = 0.1f;
-    float rotationSensitivityThirdView = 300.0f;
-    float rotationSensitivityFirstView = 200.0f;
+    float rotationSensitivityThirdView = 150.0f;
+    float rotationSensitivityFirstView = 120.0f;
     float changeViewSpeed = 20.0f;
     float percentScreenToAutoMove = 0.1f;
-    float autoMoveSpeed = 1.0f;
+    // Inside the border band the view turns as a finger travelling this many shorter sides
+    // a second would turn it.
+    float autoMoveSpeed = 0.5f;
     float downX = -30.0f;
     float upX = 30.0f;
     float leftY = -30.0f;
@@ -49,6 +55,10 @@ class CameraSystem : public platform::Component {
   void StopCameraControlAtFinish();
   void ReturnCameraControl() { _canControl = true; }
   void Shake();
+  // The player's aim sensitivity, a factor on both views' sensitivities (1 leaves the
+  // rig's tuning as it is); read from the settings at creation.
+  void SetAimSensitivity(float factor);
+  float AimSensitivity() const { return _aimSensitivity; }
 
   platform::GameObject* Camera() const { return _camera.get(); }
   platform::GameObject* Holder() const { return holder.get(); }
@@ -81,8 +91,10 @@ class CameraSystem : public platform::Component {
     return _state == CameraState::ThirdView || _state == CameraState::FirstView;
   }
   platform::Vector3 PointerPosition() const;
-  // Pointer step along one screen axis, fixed inside the border band.
-  float AxisStep(float position, float last, float screenSize) const;
+  // Pointer step along one screen axis in shorter sides of the screen, or the band's
+  // fixed turn for this frame inside the border band.
+  float AxisStep(float position, float last, float screenSize, float shorterSide) const;
+  float SensitivityOf(CameraState state) const;
 
   CameraState _state = CameraState::ThirdView;
   platform::Ref<platform::GameObject> thirdView;
@@ -90,12 +102,13 @@ class CameraSystem : public platform::Component {
   platform::Ref<platform::GameObject> holder;
   float _shakeDuration = 0.5f;
   float _shakeForce = 0.1f;
-  float rotationSensitivityThirdView = 300.0f;
-  float rotationSensitivityFirstView = 200.0f;
-  float rotationSensitivity = 300.0f;
+  float rotationSensitivityThirdView = 150.0f;
+  float rotationSensitivityFirstView = 120.0f;
+  float rotationSensitivity = 150.0f;
+  float _aimSensitivity = 1.0f;
   float changeViewSpeed = 20.0f;
   float percentScreenToAutoMove = 0.1f;
-  float autoMoveSpeed = 1.0f;
+  float autoMoveSpeed = 0.5f;
   float downX = -30.0f;
   float upX = 30.0f;
   float leftY = -30.0f;

@@ -1,5 +1,7 @@
 #include "game/core/game_loop.h"
 
+#include "game/core/level_container.h"
+#include "game/core/load_system.h"
 #include "game/player/player.h"
 #include "game/player/player_shoot.h"
 #include "game/services/my_analytics_manager.h"
@@ -25,7 +27,22 @@ void GameLoop::StartGame() {
   platform::SoundEmitter::PlayOn(&gameObject(), "music_play");
   OnStartGame.Raise();
   const platform::Scene* scene = world().activeScene();
+  if (!IsLevelScene(scene)) return;
   MyAnalyticsManager::LevelStart(scene ? scene->name() : std::string(), "default", "easy");
+}
+
+// Only levels count as level starts. A game loop can be made on demand in any scene (a
+// lookup through Instance() makes one where there is none, as in the boot and start-up
+// scenes); with the level list loaded, a scene that is not on it is no level. A scene run
+// without the level system (a test range, a demo) counts as the level it is.
+bool GameLoop::IsLevelScene(const platform::Scene* scene) const {
+  const LoadSystem* loader = world().FindObjectOfType<LoadSystem>();
+  const LevelContainer* container = loader ? loader->Container() : nullptr;
+  if (!scene) return container == nullptr;
+  if (!container) return loader == nullptr && scene->buildIndex() != 0;
+  for (const LevelData& level : container->LevelDatas())
+    if (level.Scene().path() == scene->path()) return true;
+  return false;
 }
 
 void GameLoop::WinGame() {

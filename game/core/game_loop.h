@@ -28,6 +28,7 @@ class GameLoop : public Singleton<GameLoop> {
   void Start() override;
 
  private:
+  bool IsLevelScene(const platform::Scene* scene) const;
   void HidePlayerWeapon();
   void SetPlayerTrigger(const char* trigger);
 

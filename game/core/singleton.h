@@ -15,6 +15,9 @@ class Singleton : public platform::Component {
  public:
   // Null only when no world is running.
   static T* Instance();
+  // The scene's component when there is one, never making one: for onlookers (the autoplay
+  // bot, tools) that must not change the world they look at.
+  static T* Existing();
   static bool IsInitialize() { return isInitialize; }
 
  private:
@@ -41,5 +44,17 @@ T* Singleton<T>::Instance() {
     _instance = cached;
   }
   isInitialize = true;
+  return cached;
+}
+
+template <class T>
+T* Singleton<T>::Existing() {
+  T* cached = _instance.get();
+  platform::World* world = platform::World::TryCurrent();
+  if (cached && !cached->gameObject().destroyRequested() && &cached->world() == world)
+    return cached;
+  if (!world) return nullptr;
+  cached = world->FindObjectOfType<T>();
+  if (cached) _instance = cached;
   return cached;
 }

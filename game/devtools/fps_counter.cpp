@@ -19,8 +19,13 @@ void FpsCounter::SetActiveFpsCounter(bool value) {
 }
 
 void FpsCounter::Update() {
-  // Frames per second of unscaled time, refreshed twice a second.
-  elapsed += world().clock().unscaledDeltaTime;
+  // Frames per second of wall-clock time, refreshed twice a second: the game's own frame
+  // time is capped and, in a fixed-step run, fixed, so it cannot tell a slow frame.
+  const double now = world().clock().realtimeSinceStartup;
+  const double last = lastRealtime;
+  lastRealtime = now;
+  if (last < 0.0) return;
+  elapsed += static_cast<float>(now - last);
   ++frames;
   if (elapsed < 0.5f) return;
   if (platform::Text* text = label.get())

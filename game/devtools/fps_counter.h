@@ -25,5 +25,6 @@ class FpsCounter : public platform::Component {
   platform::Ref<platform::Text> label;
   bool _isShow = true;
   float elapsed = 0.0f;
+  double lastRealtime = -1.0;
   int frames = 0;
 };

@@ -270,11 +270,9 @@ std::string RunRecording::ToJson() const {
   doc["dev"] = dev;
   doc["ads"] = {{"network", adNetwork}, {"loadDelay", adLoadDelay}, {"fillRate", adFillRate}};
   json p = json::object();
-  // Named, not a structured binding: clang before 16 cannot capture those in a lambda.
-  for (const auto& entry : prefs) {
-    const std::string& key = entry.first;
-    std::visit([&](const auto& v) { p[key] = v; }, entry.second);
-  }
+  // Not a structured binding: clang before 16 cannot capture one in the lambda.
+  for (const auto& entry : prefs)
+    std::visit([&](const auto& v) { p[entry.first] = v; }, entry.second);
   doc["prefs"] = std::move(p);
   doc["frames"] = frames;
   if (frameTime || frames == 0) {

@@ -2,6 +2,7 @@
 
 #include "game/core/game_loop.h"
 #include "game/core/load_system.h"
+#include "game/services/my_policies_pop_up.h"
 #include "platform/storage/preference_store.h"
 
 void Tutorial::SetParts(const Parts& parts) {
@@ -17,7 +18,13 @@ void Tutorial::Awake() {
   platform::PreferenceStore& prefs = platform::PreferenceStore::Shared();
   if (prefs.HasKey(kCompleteKey)) _complete = prefs.GetInt(kCompleteKey) == 1;
   if (_complete) return;
-  Show();
+  // One card at a time: on a first start the policies pop-up is up; the overlay waits for
+  // it to go instead of showing through it.
+  if (PoliciesPopUpShown()) {
+    StartRoutine(ShowAfterPolicies());
+  } else {
+    Show();
+  }
   // Even when the overlay was already shown in this run: a later win still records it.
   if (GameLoop* loop = GameLoop::Instance()) loop->OnWinGame.Subscribe(this, &Tutorial::Success);
 }
@@ -50,4 +57,16 @@ void Tutorial::Success() {
   platform::PreferenceStore& prefs = platform::PreferenceStore::Shared();
   prefs.SetInt(kCompleteKey, 1);
   prefs.Save();
+}
+
+bool Tutorial::PoliciesPopUpShown() const {
+  const auto* popUp = world().FindObjectOfType<Vantorel::Scripts::MyAds::MyPoliciesPopUp>();
+  return popUp && popUp->gameObject().activeInHierarchy() &&
+         !popUp->gameObject().destroyRequested();
+}
+
+platform::Routine Tutorial::ShowAfterPolicies() {
+  while (PoliciesPopUpShown())
+    co_await platform::NextFrame{};
+  Show();
 }

@@ -31,6 +31,9 @@ class Tutorial : public platform::Component {
   void Awake() override;
 
  private:
+  bool PoliciesPopUpShown() const;
+  platform::Routine ShowAfterPolicies();
+
   platform::Ref<MyButton> button;
   platform::Ref<platform::GameObject> _tutorial;
   std::vector<platform::Ref<platform::GameObject>> _objToHide;

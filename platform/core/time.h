@@ -13,6 +13,9 @@ struct Clock {
   float timeScale = 1.0f;
   double time = 0.0;  // scaled game time at the start of this frame
   double unscaledTime = 0.0;
+  // Seconds of wall-clock time as the front end measures it, uncapped and unscaled. A
+  // headless run, which has no wall clock of its own, counts the frame times it is given.
+  double realtimeSinceStartup = 0.0;
   double fixedTime = 0.0;
   int64_t frameCount = 0;
   int64_t fixedStepCount = 0;
@@ -27,6 +30,7 @@ class Time {
   static float fixedDeltaTime();
   static float time();
   static float unscaledTime();
+  static double realtimeSinceStartup();
   static float timeScale();
   static void SetTimeScale(float scale);
   static int64_t frameCount();

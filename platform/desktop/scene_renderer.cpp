@@ -1,10 +1,10 @@
 #include "platform/desktop/scene_renderer.h"
-#include <initializer_list>
 
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <initializer_list>
 
 #include "platform/desktop/scene_shaders.h"
 
@@ -163,6 +163,14 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height, FrameS
   DrawTrails(frame, viewProjection, stats);
   DrawParticles(frame, view, viewProjection, stats);
   glDepthMask(GL_TRUE);
+  // Markers over everything: a fresh depth buffer keeps their own faces in order.
+  if (std::any_of(frame.meshes.begin(), frame.meshes.end(),
+                  [](const MeshDraw& m) { return m.overlay; })) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawMeshes(frame, viewProjection, false, stats, true);
+  }
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
 }
@@ -190,7 +198,7 @@ void SceneRenderer::DrawSky(const RenderFrame& frame, const Matrix4& viewProject
 }
 
 void SceneRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4& viewProjection,
-                               bool transparent, FrameStats& stats) {
+                               bool transparent, FrameStats& stats, bool overlay) {
   for (auto& batch : batches_)
     batch.clear();
   order_.clear();
@@ -198,7 +206,7 @@ void SceneRenderer::DrawMeshes(const RenderFrame& frame, const Matrix4& viewProj
   for (int i = 0; i < static_cast<int>(frame.meshes.size()); ++i) {
     const MeshDraw& m = frame.meshes[static_cast<size_t>(i)];
     if (m.color.a <= 0.0f) continue;
-    if ((m.color.a < 0.999f) != transparent) continue;
+    if ((m.color.a < 0.999f) != transparent || m.overlay != overlay) continue;
     if (OutsideView(frustum, m)) {
       ++stats.culled;
       continue;

@@ -52,7 +52,7 @@ class SceneRenderer {
 
   void DrawSky(const RenderFrame& frame, const Matrix4& viewProjection, FrameStats& stats);
   void DrawMeshes(const RenderFrame& frame, const Matrix4& viewProjection, bool transparent,
-                  FrameStats& stats);
+                  FrameStats& stats, bool overlay = false);
   void DrawShadows(const RenderFrame& frame, const Matrix4& viewProjection, FrameStats& stats);
   void DrawParticles(const RenderFrame& frame, const Matrix4& view, const Matrix4& viewProjection,
                      FrameStats& stats);

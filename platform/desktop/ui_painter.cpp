@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/core/debug_log.h"
+#include "platform/ui/rich_text.h"
 
 namespace platform::desktop {
 
@@ -65,8 +66,72 @@ ImFont* UiPainter::Font(bool bold, float pixels) const {
 Vector2 UiPainter::Measure(const UiLabel& label) const {
   ImFont* font = Font(label.bold, label.fontSize);
   const float wrap = label.wrap ? std::max(label.rect.max.x - label.rect.min.x, 1.0f) : 0.0f;
+  if (RichText::HasTags(label.text)) {
+    const std::string shown = RichText::Strip(label.text);
+    const ImVec2 size = font->CalcTextSizeA(label.fontSize, FLT_MAX, wrap, shown.c_str());
+    return {size.x, size.y};
+  }
   const ImVec2 size = font->CalcTextSizeA(label.fontSize, FLT_MAX, wrap, label.text.c_str());
   return {size.x, size.y};
+}
+
+namespace {
+
+float Place(UiAlign a, float lo, float hi, float extent) {
+  switch (a) {
+    case UiAlign::Start:
+      return lo;
+    case UiAlign::Center:
+      return (lo + hi - extent) * 0.5f;
+    case UiAlign::End:
+      return hi - extent;
+  }
+  return lo;
+}
+
+}  // namespace
+
+// A label with colour tags: each line's runs drawn one after another in their colours,
+// the line placed as a whole. Wrapped text keeps its words but loses the colours.
+void UiPainter::PaintTaggedLabel(const UiLabel& l, ImDrawList& dl) const {
+  if (l.wrap) {
+    UiLabel plain = l;
+    plain.text = RichText::Strip(l.text);
+    PaintLabel(plain, dl);
+    return;
+  }
+  ImFont* font = Font(l.bold, l.fontSize);
+  std::vector<std::vector<RichText::Run>> lines(1);
+  for (RichText::Run& run : RichText::Parse(l.text, l.color)) {
+    size_t from = 0;
+    for (size_t nl = run.text.find('\n');; nl = run.text.find('\n', from)) {
+      const size_t stop = nl == std::string::npos ? run.text.size() : nl;
+      if (stop > from) lines.back().push_back({run.text.substr(from, stop - from), run.color});
+      if (nl == std::string::npos) break;
+      lines.emplace_back();
+      from = nl + 1;
+    }
+  }
+  const float height = l.fontSize * static_cast<float>(lines.size());
+  float y = Place(l.alignY, l.rect.min.y, l.rect.max.y, height);
+  const float shadowOffset = std::max(1.0f, l.fontSize * 0.06f);
+  for (const auto& line : lines) {
+    float width = 0.0f;
+    for (const RichText::Run& run : line)
+      width += font->CalcTextSizeA(l.fontSize, FLT_MAX, 0.0f, run.text.c_str()).x;
+    float x = std::round(Place(l.alignX, l.rect.min.x, l.rect.max.x, width));
+    for (const RichText::Run& run : line) {
+      const char* begin = run.text.c_str();
+      const char* end = begin + run.text.size();
+      const ImVec2 pos(x, std::round(y));
+      if (l.shadow)
+        dl.AddText(font, l.fontSize, ImVec2(pos.x, pos.y + shadowOffset),
+                   Color(Vector4(0.0f, 0.0f, 0.0f, 0.35f * run.color.a)), begin, end);
+      dl.AddText(font, l.fontSize, pos, Color(run.color), begin, end);
+      x += font->CalcTextSizeA(l.fontSize, FLT_MAX, 0.0f, begin, end).x;
+    }
+    y += l.fontSize;
+  }
 }
 
 void UiPainter::Paint(const UiDrawList& list, ImDrawList& drawList) const {
@@ -163,6 +228,10 @@ void UiPainter::PaintQuad(const UiQuad& q, ImDrawList& dl) const {
 
 void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
   if (l.text.empty() || l.color.a <= 0.0f || l.fontSize <= 0.5f) return;
+  if (RichText::HasTags(l.text)) {
+    PaintTaggedLabel(l, dl);
+    return;
+  }
   ImFont* font = Font(l.bold, l.fontSize);
   const float width = std::max(l.rect.max.x - l.rect.min.x, 1.0f);
   const float wrap = l.wrap ? width : 0.0f;

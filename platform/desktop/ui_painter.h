@@ -26,6 +26,7 @@ class UiPainter {
   ImFont* Font(bool bold, float pixels) const;
   void PaintQuad(const UiQuad& q, ImDrawList& drawList) const;
   void PaintLabel(const UiLabel& l, ImDrawList& drawList) const;
+  void PaintTaggedLabel(const UiLabel& l, ImDrawList& drawList) const;
 
   ImFont* regular_ = nullptr;
   ImFont* bold_ = nullptr;

@@ -140,11 +140,18 @@ std::string DetailProblem(const TileView& t, const dtMeshHeader& h) {
         uint64_t{d.triBase} + d.triCount > static_cast<uint64_t>(h.detailTriCount) ||
         d.triCount < 1)
       return which + " lies outside the tile";
+    // Detour finds the nearest point of a polygon on its detail edges that lie on the
+    // polygon's boundary, and reads through a null pointer when there are none.
+    constexpr unsigned char kAnyBoundaryEdge =
+        DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
+    bool boundary = false;
     for (uint64_t tri = d.triBase; tri < uint64_t{d.triBase} + d.triCount; ++tri) {
       for (uint64_t k = 0; k < 3; ++k)
         if (t.DetailTri(tri * 4 + k) >= p.vertCount + d.vertCount)
           return which + " uses a vertex that is not there";
+      boundary = boundary || (t.DetailTri(tri * 4 + 3) & kAnyBoundaryEdge) != 0;
     }
+    if (!boundary) return which + " has no edge on the polygon's boundary";
   }
   return {};
 }

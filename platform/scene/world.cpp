@@ -595,6 +595,8 @@ void World::Frame(float deltaTime) {
   clock_.deltaTime = unscaled * clock_.timeScale;
   clock_.time += clock_.deltaTime;
   clock_.unscaledTime += unscaled;
+  clock_.realtimeSinceStartup =
+      realtimeSource_ ? realtimeSource_() : clock_.realtimeSinceStartup + deltaTime;
 
   // 1. input
   input_.BeginFrame();
@@ -675,6 +677,10 @@ float Time::fixedDeltaTime() {
 float Time::time() {
   return static_cast<float>(World::Current().clock().time);
 }
+double Time::realtimeSinceStartup() {
+  return World::Current().clock().realtimeSinceStartup;
+}
+
 float Time::unscaledTime() {
   return static_cast<float>(World::Current().clock().unscaledTime);
 }

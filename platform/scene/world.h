@@ -106,6 +106,9 @@ class World {
   void SetInputDriver(InputDriver* driver) { inputDriver_ = driver; }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Where the clock's real time comes from (seconds, never decreasing); unset, it is the
+  // sum of the frame times handed to Frame.
+  void SetRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
   // Called before the process ends: saves unsaved preferences.
   void Shutdown();
   bool quitRequested() const { return quitRequested_; }
@@ -202,6 +205,7 @@ class World {
   PreferenceStore prefs_;
   RoutineScheduler routines_;
   int targetFrameRate_ = 60;
+  std::function<double()> realtimeSource_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
 

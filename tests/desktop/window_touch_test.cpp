@@ -19,10 +19,10 @@ TEST(WindowTouchTest, SettingsSwitchesAndContinuePressedInTheWindow) {
   // Window pixels of the 540 x 960 window (the 1080 x 1920 layout at half size).
   std::ofstream(dir.path() / "touches.txt") << "25 down 485 60\n"  // settings button
                                                "27 up 485 60\n"
-                                               "50 down 465 190\n"  // vibration switch
-                                               "52 up 465 190\n"
-                                               "60 down 465 255\n"  // sound switch
-                                               "62 up 465 255\n"
+                                               "50 down 465 275\n"  // vibration switch
+                                               "52 up 465 275\n"
+                                               "60 down 465 340\n"  // sound switch
+                                               "62 up 465 340\n"
                                                "240 down 270 680\n"  // continue
                                                "242 up 270 680\n";
   testing_support::ArcheryLaunch launch;

@@ -19,7 +19,7 @@ namespace {
 // the archer stands; its enemies waiting, the first marked by the first-play aim mark; the
 // archer with its posed figure, camera rig and aim button; its props standing; the level's
 // interface and the policies pop-up of a first start on screen).
-constexpr uint64_t kGoldenLevelHash = 0xbfc96ebbb7400931ull;
+constexpr uint64_t kGoldenLevelHash = 0x6c6e581e5501af85ull;
 // The fight below, seed 1.
 constexpr uint64_t kGoldenFightHash = 0xff7a77b06df03dc4ull;
 

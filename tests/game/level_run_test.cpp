@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "game/camera/camera_system.h"
@@ -29,7 +30,7 @@ namespace math = platform::math;
 
 // Courtyard played to its win by the finger below, seed 7, then two more seconds (the win
 // screen up after 1.5 s).
-constexpr uint64_t kLevelRunHash = 0x22d5d755f5497cf3ull;
+constexpr uint64_t kLevelRunHash = 0x503bb1b25dedfd9bull;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -88,11 +89,14 @@ class Finger {
       down_ = false;
       return;
     }
-    // Degrees per pixel of drag this frame.
-    const float perPixel = camera_.RotationSensitivity() * kFrame;
+    // Degrees per pixel of travel: the sensitivity is degrees per shorter side.
+    const platform::Input& input = world_.input();
+    const float shorter = static_cast<float>(std::min(input.screenWidth(), input.screenHeight()));
+    const float perPixel = camera_.RotationSensitivity() / shorter;
+    const float most = 0.02f * shorter;
     Vector2 step(yawError / perPixel, pitchError / perPixel);
-    step.x = math::Clamp(step.x, -6.0f, 6.0f);
-    step.y = math::Clamp(step.y, -6.0f, 6.0f);
+    step.x = math::Clamp(step.x, -most, most);
+    step.y = math::Clamp(step.y, -most, most);
     at_ += step;
     driver_.TouchAt(next, 0, at_, platform::TouchPhase::Moved);
   }

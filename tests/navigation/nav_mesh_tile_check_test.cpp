@@ -154,6 +154,13 @@ const Damage kDamages[] = {
        size_t at = t.DetailTris();
        t.bytes[at] = 250;
      }},
+    {"a detail mesh with no edge on its polygon's boundary",
+     [](Tile& t) {
+       dtPolyDetail d;
+       std::memcpy(&d, t.bytes.data() + t.Details(), sizeof d);
+       for (unsigned i = 0; i < d.triCount; ++i)
+         t.bytes[t.DetailTris() + (d.triBase + i) * 4 + 3] = 0;
+     }},
     {"a bounding-volume leaf past the polygons",
      [](Tile& t) {
        const int count = t.Header().polyCount;

@@ -50,6 +50,9 @@ struct MeshDraw {
   // Added on top of the lit colour (a hit flash); alpha 1 draws the colour unlit.
   Vector4 emission{0.0f};
   bool castShadow = true;
+  // Drawn after the whole scene and over it (a marker that nothing may hide): the
+  // material's shader is "overlay".
+  bool overlay = false;
 };
 
 struct ParticleDraw {

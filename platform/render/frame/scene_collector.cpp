@@ -137,10 +137,14 @@ void SceneCollector::CollectMeshes(World& world, RenderFrame& frame) {
       const Color& e = material->emission();
       draw.emission = Vector4(e.r * e.a, e.g * e.a, e.b * e.a, 0.0f);
       if (material->shader() == "unlit" || material->shader() == "particle") draw.emission.a = 1.0f;
+      if (material->shader() == "overlay") {
+        draw.overlay = true;
+        draw.emission.a = 1.0f;
+      }
       if (material->shader() != "transparent" && material->shader() != "particle")
         draw.color.a = 1.0f;
     }
-    draw.castShadow = r->castShadows() && draw.shape != MeshShape::Plane;
+    draw.castShadow = r->castShadows() && draw.shape != MeshShape::Plane && !draw.overlay;
     frame.meshes.push_back(draw);
   }
 }

@@ -45,7 +45,7 @@ class CameraDragTest : public AimScene, public testing::WithParamInterface<DragC
 
 }  // namespace
 
-// 200 degrees per pixel-per-second while aiming: one pixel in a frame turns 200/60 degrees.
+// 120 degrees per shorter side (1080 px) while aiming: 9 px of travel turn one degree.
 TEST_P(CameraDragTest, TheDragTurnsThePivotWithinItsLimits) {
   const DragCase& c = GetParam();
   std::vector<Vector2> steps = c.steps;
@@ -60,32 +60,32 @@ TEST_P(CameraDragTest, TheDragTurnsThePivotWithinItsLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drags, CameraDragTest,
-    testing::Values(DragCase{"ThreePixelsRight", kButton, {{3, 0}}, 0.0f, 10.0f},
-                    DragCase{"ThreePixelsUpLooksUp", kButton, {{0, 3}}, -10.0f, 0.0f},
-                    DragCase{"FarRightStopsAtThirty", kButton, Repeat({12, 0}, 10), 0.0f, 30.0f},
-                    DragCase{"FarLeftStopsAtMinusThirty", kButton, Repeat({-20, 0}, 10), 0.0f,
-                             -30.0f},
-                    DragCase{"FarUp", kButton, Repeat({0, 20}, 10), -30.0f, 0.0f},
-                    DragCase{"FarDown", kButton, Repeat({0, -20}, 10), 30.0f, 0.0f},
-                    DragCase{"FarDiagonal", kButton, Repeat({-15, -15}, 12), 30.0f, -30.0f},
-                    // The limit holds the pivot there: the way back turns at once.
-                    DragCase{"OverTheLimitAndBack",
-                             kButton,
-                             {{12, 0}, {12, 0}, {12, 0}, {12, 0}, {-3, 0}},
-                             0.0f,
-                             20.0f}),
+    testing::Values(
+        DragCase{"NinetyPixelsRight", kButton, {{90, 0}}, 0.0f, 10.0f},
+        DragCase{"NinetyPixelsUpLooksUp", kButton, {{0, 90}}, -10.0f, 0.0f},
+        DragCase{"SpreadOverFramesTurnsAsFar", kButton, Repeat({9, 0}, 10), 0.0f, 10.0f},
+        DragCase{"RightUpToTheBorderBand", kButton, Repeat({12, 0}, 10), 0.0f, 13.333f},
+        DragCase{"FarLeftStopsAtMinusThirty", kButton, Repeat({-40, 0}, 10), 0.0f, -30.0f},
+        DragCase{"FarUp", kButton, Repeat({0, 40}, 10), -30.0f, 0.0f},
+        DragCase{"FarDiagonal", kButton, Repeat({-30, 30}, 12), -30.0f, -30.0f},
+        // The limit holds the pivot there: the way back turns at once.
+        DragCase{"OverTheLimitAndBack",
+                 kButton,
+                 {{-100, 0}, {-100, 0}, {-100, 0}, {-100, 0}, {90, 0}},
+                 0.0f,
+                 -20.0f}),
     [](const testing::TestParamInfo<DragCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AimScene, APressOnTheButtonAimsAndTheLiftShootsOnce) {
   const Vector3 third = camera->startPos();
   EXPECT_LT(glm::distance(CameraPosition(), third), 1e-4f) << "the camera starts at thirdView";
-  EXPECT_FLOAT_EQ(camera->RotationSensitivity(), 300.0f);
+  EXPECT_FLOAT_EQ(camera->RotationSensitivity(), 150.0f);
 
   Press();
   Run(1);
   EXPECT_EQ(camera->State(), CameraState::ToFirstView);
   EXPECT_TRUE(player->IsAiming());
-  EXPECT_FLOAT_EQ(camera->RotationSensitivity(), 200.0f);
+  EXPECT_FLOAT_EQ(camera->RotationSensitivity(), 120.0f);
   EXPECT_THAT(journal, ElementsAre("aim started"));
   EXPECT_TRUE(camera->IsRotating()) << "the press on the button is also the drag";
 
@@ -107,14 +107,14 @@ TEST_F(AimScene, APressOnTheButtonAimsAndTheLiftShootsOnce) {
   ASSERT_TRUE(RunUntil(CameraState::ThirdView, 30));
   EXPECT_THAT(journal, ElementsAre("aim started", "shoot", "aim ended"));
   EXPECT_FALSE(player->IsAiming());
-  EXPECT_FLOAT_EQ(camera->RotationSensitivity(), 300.0f);
+  EXPECT_FLOAT_EQ(camera->RotationSensitivity(), 150.0f);
   EXPECT_LT(glm::distance(CameraPosition(), camera->startPos()), 0.1f + 1e-4f);
 }
 
 TEST_F(AimScene, ADragOffTheButtonTurnsTheThirdPersonViewAndNeverShoots) {
-  PressAndDrag({{3, 0}, {0, 0}}, kOpenScreen);
+  PressAndDrag({{108, 0}, {0, 0}}, kOpenScreen);
   Run(5);
-  EXPECT_NEAR(camera->EulerY(), 15.0f, 0.05f) << "300 degrees per pixel-per-second";
+  EXPECT_NEAR(camera->EulerY(), 15.0f, 0.05f) << "150 degrees per shorter side";
   EXPECT_EQ(camera->State(), CameraState::ThirdView);
   EXPECT_TRUE(journal.empty());
 }
@@ -125,12 +125,13 @@ TEST_F(AimScene, AFingerHeldInTheBorderBandTurnsTheViewTowardThatEdge) {
     float pitchPerFrame;
     float yawPerFrame;
   };
-  // autoMoveSpeed 1 x 300 degrees per second in the third-person view: 5 degrees a frame.
-  const Case cases[] = {{{50, 1100}, 0, -5},
-                        {{1050, 1100}, 0, 5},
-                        {{540, 100}, 5, 0},
-                        {{540, 1850}, -5, 0},
-                        {{60, 60}, 5, -5}};
+  // Half a shorter side a second x 150 degrees per shorter side in the third-person view:
+  // 75 degrees a second, 1.25 a frame.
+  const Case cases[] = {{{50, 1100}, 0, -1.25f},
+                        {{1050, 1100}, 0, 1.25f},
+                        {{540, 100}, 1.25f, 0},
+                        {{540, 1850}, -1.25f, 0},
+                        {{60, 60}, 1.25f, -1.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
     Holder().SetLocalRotation(platform::math::Identity());
@@ -138,10 +139,9 @@ TEST_F(AimScene, AFingerHeldInTheBorderBandTurnsTheViewTowardThatEdge) {
     Run(3);  // the first step runs inside the press frame
     EXPECT_NEAR(camera->EulerX(), 3 * c.pitchPerFrame, 0.05f);
     EXPECT_NEAR(camera->EulerY(), 3 * c.yawPerFrame, 0.05f);
-    Run(20);
-    EXPECT_NEAR(camera->EulerX(), c.pitchPerFrame == 0 ? 0.0f : 6.0f * c.pitchPerFrame, 0.05f)
-        << "stops at its limit";
-    EXPECT_NEAR(camera->EulerY(), c.yawPerFrame == 0 ? 0.0f : 6.0f * c.yawPerFrame, 0.05f);
+    Run(30);
+    EXPECT_NEAR(camera->EulerX(), 24.0f * c.pitchPerFrame, 0.05f) << "stops at its limit";
+    EXPECT_NEAR(camera->EulerY(), 24.0f * c.yawPerFrame, 0.05f);
     Lift(c.at);
     Run(1);
   }
@@ -172,11 +172,11 @@ TEST_F(AimScene, WalkingTakesControlAwayAndTurnsThePivotBack) {
   Press();
   Run(1);
   for (int i = 0; i < 6; ++i) {
-    MoveTo(kButton + Vector2(1.0f + static_cast<float>(i), 0.0f));
+    MoveTo(kButton - Vector2(30.0f * static_cast<float>(i + 1), 0.0f));
     Run(1);
   }
   ASSERT_TRUE(RunUntil(CameraState::FirstView, 30));
-  ASSERT_NEAR(camera->EulerY(), 20.0f, 0.05f);
+  ASSERT_NEAR(camera->EulerY(), -20.0f, 0.05f);
 
   // StartAim while walking is ignored entirely.
   player->PrepareForMoving();
@@ -189,7 +189,7 @@ TEST_F(AimScene, WalkingTakesControlAwayAndTurnsThePivotBack) {
 
   // The held finger and new touches are ignored while the pivot turns back at 1 rad/s:
   // the turn only ever closes in on the start direction, whatever the finger does.
-  Lift(kButton + Vector2(6, 0));
+  Lift(kButton - Vector2(180, 0));
   Run(1);
   float previous = platform::math::Angle(Holder().forward(), startForward);
   Press(kOpenScreen);
@@ -212,7 +212,7 @@ TEST_F(AimScene, WalkingTakesControlAwayAndTurnsThePivotBack) {
   EXPECT_EQ(Count("shoot"), 0);
 
   // Still walking, but touches count again (third-person drag only).
-  PressAndDrag({{3, 0}}, kOpenScreen);
+  PressAndDrag({{108, 0}}, kOpenScreen);
   Run(4);
   EXPECT_NEAR(camera->EulerY(), 15.0f, 0.1f);
 }
@@ -256,7 +256,7 @@ TEST_F(AimScene, TheEndOfPlayStopsControlForGood) {
 
 TEST_F(AimScene, TouchesAreNotTakenDuringTheTutorialOrWhileAnotherElementIsSelected) {
   loop->SetIsTutorial(true);
-  PressAndDrag({{3, 0}}, kOpenScreen);
+  PressAndDrag({{108, 0}}, kOpenScreen);
   Run(4);
   EXPECT_FLOAT_EQ(camera->EulerY(), 0.0f);
   loop->SetIsTutorial(false);
@@ -271,13 +271,13 @@ TEST_F(AimScene, TouchesAreNotTakenDuringTheTutorialOrWhileAnotherElementIsSelec
   rect->sizeDelta = Vector2(200.0f);
   other->AddComponent<platform::Image>("square");
   other->AddComponent<platform::Button>();
-  PressAndDrag({{3, 0}, {3, 0}}, Vector2(300.0f, 1100.0f));
+  PressAndDrag({{108, 0}, {108, 0}}, Vector2(300.0f, 1100.0f));
   Run(4);
   EXPECT_EQ(world.GetSystem<platform::EventSystem>().currentSelectedGameObject(), other);
   EXPECT_FLOAT_EQ(camera->EulerY(), 0.0f);
 
   // The aim button's own selection leaves the input free.
-  PressAndDrag({{3, 0}}, kButton);
+  PressAndDrag({{90, 0}}, kButton);
   Run(3);
   EXPECT_EQ(world.GetSystem<platform::EventSystem>().currentSelectedGameObject(), button);
   EXPECT_NEAR(camera->EulerY(), 10.0f, 0.05f);

@@ -116,8 +116,9 @@ TEST_F(BowScene, AnAimNocksAnArrowDrawsTheBowAndTurnsTheBodyToTheAim) {
 TEST_F(BowScene, TheArrowLeavesOnePhysicsStepAfterTheReleaseAlongTheRayCastThen) {
   Press();
   Run(1);
+  // Up past the pitch limit and right into the border band, which turns on to the limit.
   for (int i = 1; i <= 6; ++i) {
-    MoveTo(kButton + Vector2(1.0f * static_cast<float>(i), 2.0f * static_cast<float>(i)));
+    MoveTo(kButton + Vector2(30.0f * static_cast<float>(i), 60.0f * static_cast<float>(i)));
     Run(1);
   }
   ASSERT_TRUE(RunUntil(CameraState::FirstView, 30));
@@ -126,7 +127,7 @@ TEST_F(BowScene, TheArrowLeavesOnePhysicsStepAfterTheReleaseAlongTheRayCastThen)
   ASSERT_TRUE(OnTheBow(arrow));
   const size_t haptics = Haptics();
 
-  Lift(kButton + Vector2(6, 12));
+  Lift(kButton + Vector2(180, 360));
   Run(1);
   EXPECT_EQ(journal.back(), "shoot");
   EXPECT_TRUE(Archer().IsTriggerSet("Shoot") || Archer().GetNextAnimatorStateInfo().IsName("Shot"));
@@ -164,12 +165,13 @@ TEST_F(BowScene, TheArrowLeavesOnePhysicsStepAfterTheReleaseAlongTheRayCastThen)
 TEST_F(BowScene, WhenTheFlightIsOverTheCameraGoesBackAndTheBodyReturnsToRest) {
   Press();
   Run(1);
+  // 180 pixels to the left: 20 degrees at 9 pixels a degree.
   for (int i = 1; i <= 6; ++i) {
-    MoveTo(kButton + Vector2(1.0f * static_cast<float>(i), 0.0f));
+    MoveTo(kButton - Vector2(30.0f * static_cast<float>(i), 0.0f));
     Run(1);
   }
   ASSERT_TRUE(RunUntil(CameraState::FirstView, 30));
-  Lift(kButton + Vector2(6, 0));
+  Lift(kButton - Vector2(180, 0));
   Run(3);
   Arrow* arrow = shoot->FiredArrow();
   ASSERT_NE(arrow, nullptr);
@@ -188,7 +190,7 @@ TEST_F(BowScene, WhenTheFlightIsOverTheCameraGoesBackAndTheBodyReturnsToRest) {
   const Vector3 euler = Body().eulerAngles();
   EXPECT_NEAR(euler.x, 0.0f, 1e-3f);
   EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
-  EXPECT_NEAR(euler.y, 20.0f, 0.05f) << "facing where it aimed";
+  EXPECT_NEAR(euler.y, 340.0f, 0.05f) << "facing where it aimed";
   EXPECT_FALSE(Archer().GetBool("ShootState"));
   EXPECT_TRUE(BowAnimator().enabled());
   RunSeconds(0.5f);
@@ -265,7 +267,7 @@ TEST_F(BowScene, ASecondReleaseDuringTheFlightRelaunchesTheSameArrow) {
   const size_t listeners = arrow->OnEndFly.count();
 
   // Another touch while the arrow flies: a drag, then a release in the first-person view.
-  PressAndDrag(std::vector<Vector2>(6, Vector2(2, 0)), kOpenScreen);
+  PressAndDrag(std::vector<Vector2>(6, Vector2(30, 0)), kOpenScreen);
   Run(10);
   EXPECT_EQ(Count("shoot"), 2);
   EXPECT_EQ(shoot->FiredArrow(), arrow) << "no new arrow";

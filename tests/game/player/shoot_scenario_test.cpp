@@ -65,16 +65,20 @@ struct RangeWithEnemies : AimScene {
   // Presses the aim button, waits for the first-person view, drags the view onto `mark`
   // over ten frames and lifts. Returns false if the camera never got there.
   bool ShootAt(const Vector3& mark) {
-    Press();
+    // Pressed left of the button's centre: room for a turn right before the border band.
+    const Vector2 pressed = kButton - Vector2(100.0f, 0.0f);
+    Press(pressed);
     Run(1);
     if (!RunUntil(CameraState::FirstView, 30)) return false;
     const Vector3 from = camera->Camera()->transform().position();
     const Vector3 d = mark - from;
     const float yaw = std::atan2(d.x, d.z) * math::kRad2Deg;
     const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * math::kRad2Deg;
-    // One pixel in a frame turns the aim by 200/60 degrees.
-    const Vector2 total(yaw * 0.3f - camera->EulerY() * 0.3f, -(pitch - camera->EulerX()) * 0.3f);
-    Vector2 at = kButton;
+    // 120 degrees per shorter side of travel (1080 pixels): 9 pixels a degree.
+    const float perDegree = 1080.0f / camera->RotationSensitivity();
+    const Vector2 total((yaw - camera->EulerY()) * perDegree,
+                        -(pitch - camera->EulerX()) * perDegree);
+    Vector2 at = pressed;
     for (int i = 0; i < 10; ++i) {
       at += total * 0.1f;
       MoveTo(at);

@@ -216,6 +216,31 @@ TEST(Analytics, TheLinesFileIsNeverOpenedThroughALinkOrAFifo) {
   EXPECT_TRUE(log.Contains("Analytics: could not append to"));
 }
 
+// A run with saved progress, in which something asks for the game loop through Instance()
+// on every frame from the boot scene on (as the autoplay bot did): that makes a game loop
+// in the boot and the start-up scenes, and those are no levels. Only the level counts.
+TEST(Analytics, OnlyLevelsCountAsLevelStartsEvenWhenAGameLoopIsMadeElsewhere) {
+  TempDir dir;
+  {
+    GameRun first(dir.path());
+    first.Boot();
+    first.Finish();
+  }
+  platform::LogCapture log;
+  GameRun run(dir.path());
+  run.world().LoadSceneImmediate(0);
+  for (int i = 0; i < 60; ++i) {
+    GameLoop::Instance();
+    run.world().Frame(1.0f / 60.0f);
+    if (run.scenePath().find("level_") != std::string::npos && !run.world().loadPending()) break;
+  }
+  run.world().RunFrames(2);
+  EXPECT_THAT(
+      AnalyticsLines(log),
+      testing::ElementsAre("Analytics - LevelStart: currentLevel: 1 levelName: level_01 "
+                           "totalLevelsPlayed: 2 levelLoop: 1 levelDiff: easy levelRandom: False"));
+}
+
 namespace {
 
 // Lowers the largest file this process may write to `bytes` (the disk fills up there), and

@@ -1,0 +1,89 @@
+#include "game/camera/archer_close_up_hider.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/scene/game_object.h"
+
+using platform::Renderer;
+using platform::Vector3;
+
+namespace {
+
+float DistanceToBox(const platform::Bounds& box, const Vector3& point) {
+  const Vector3 nearest = glm::clamp(point, box.min(), box.max());
+  return glm::length(point - nearest);
+}
+
+}  // namespace
+
+void ArcherCloseUpHider::SetParts(const Parts& parts) {
+  _archer = parts.archer;
+  _camera = parts.camera;
+  _ignored = parts.ignored;
+}
+
+void ArcherCloseUpHider::Gather(std::vector<Renderer*>& out) const {
+  out.clear();
+  if (!_archer) return;
+  const platform::Transform* ignored = _ignored ? &_ignored->transform() : nullptr;
+  for (Renderer* r : _archer->GetComponentsInChildren<Renderer>()) {
+    if (ignored && r->transform().IsChildOf(*ignored)) continue;
+    out.push_back(r);
+  }
+}
+
+void ArcherCloseUpHider::LateUpdate() {
+  ReleaseStrays();
+  if (!_archer || !_camera) return;
+  const Vector3 eye = _camera->transform().position();
+  Gather(_scratch);
+  float nearest = std::numeric_limits<float>::max();
+  // Hidden surfaces are measured too, so the archer reappears only once the camera has
+  // really moved away from all of them.
+  for (const auto& hidden : _hiddenRenderers)
+    if (const Renderer* r = hidden.get())
+      nearest = std::min(nearest, DistanceToBox(r->bounds(), eye));
+  for (const Renderer* r : _scratch)
+    nearest = std::min(nearest, DistanceToBox(r->bounds(), eye));
+  _distance = nearest;
+  if (nearest < kHideDistance) {
+    Hide(_scratch);
+  } else if (_hidden) {
+    ShowAll();
+  }
+}
+
+void ArcherCloseUpHider::Hide(const std::vector<Renderer*>& renderers) {
+  _hidden = true;
+  for (Renderer* r : renderers) {
+    if (!r->enabled()) continue;  // already hidden by us, or by whoever owns it
+    r->SetEnabled(false);
+    _hiddenRenderers.emplace_back(r);
+  }
+}
+
+void ArcherCloseUpHider::ShowAll() {
+  _hidden = false;
+  for (auto& hidden : _hiddenRenderers)
+    if (Renderer* r = hidden.get()) r->SetEnabled(true);
+  _hiddenRenderers.clear();
+}
+
+void ArcherCloseUpHider::ReleaseStrays() {
+  if (_hiddenRenderers.empty()) return;
+  const platform::Transform* archer = _archer ? &_archer->transform() : nullptr;
+  auto stray = [archer](platform::Ref<Renderer>& hidden) {
+    Renderer* r = hidden.get();
+    if (!r) return true;
+    if (archer && r->transform().IsChildOf(*archer)) return false;
+    r->SetEnabled(true);
+    return true;
+  };
+  _hiddenRenderers.erase(std::remove_if(_hiddenRenderers.begin(), _hiddenRenderers.end(), stray),
+                         _hiddenRenderers.end());
+}
+
+void ArcherCloseUpHider::OnDisable() {
+  ShowAll();
+}

@@ -1,0 +1,120 @@
+// The third-person view frames the fight: for every wave of every shipped level, the
+// archer is stood at the wave point facing the way the wave faces, and each of the wave's
+// enemies and bosses, where it starts and where it fights, must be on the portrait screen
+// with nothing of the archer between the camera and it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/content_directory.h"
+#include "content/level_source.h"
+#include "content/prefabs/archer_prefab.h"
+#include "content/prefabs/arrow_prefabs.h"
+#include "content/prefabs/camera_rig_prefab.h"
+#include "game/camera/camera_system.h"
+#include "game/core/level_container.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/world.h"
+
+namespace {
+
+using platform::Bounds;
+using platform::Vector3;
+namespace math = platform::math;
+
+// Whether the segment from `from` to `to` passes through the box.
+bool SegmentHitsBox(const Vector3& from, const Vector3& to, const Bounds& box) {
+  const Vector3 dir = to - from;
+  float lo = 0.0f, hi = 1.0f;
+  for (int a = 0; a < 3; ++a) {
+    if (std::abs(dir[a]) < 1e-8f) {
+      if (from[a] < box.min()[a] || from[a] > box.max()[a]) return false;
+      continue;
+    }
+    float t0 = (box.min()[a] - from[a]) / dir[a];
+    float t1 = (box.max()[a] - from[a]) / dir[a];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo > hi) return false;
+  }
+  return true;
+}
+
+struct Framing {
+  platform::World world;
+  platform::GameObject* archer = nullptr;
+  CameraSystem* rig = nullptr;
+
+  Framing() {
+    world.input().SetScreenSize(540, 960);
+    world.RegisterScene("Framing", [this](platform::World& w, platform::Scene&) {
+      archer = w.Instantiate(content::ArcherPrefab());
+      content::AddAiming(w, *archer);
+    });
+    world.LoadSceneImmediate("Framing");
+    rig = world.FindObjectOfType<CameraSystem>();
+  }
+
+  // The problems seen from the wave point, one line each; empty when all is in view.
+  std::string Look(const Vector3& point, float yaw, const std::vector<Vector3>& marks) {
+    archer->transform().SetPositionAndRotation(point, math::Euler(0.0f, yaw, 0.0f));
+    world.RunFrames(1);
+    const platform::Camera* lens = platform::Camera::main();
+    const Vector3 eye = lens->transform().position();
+    std::string problems;
+    for (const Vector3& mark : marks) {
+      const Vector3 v = lens->WorldToViewportPoint(mark);
+      const bool onScreen = v.z > 0.0f && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f;
+      bool covered = false;
+      for (const platform::Renderer* r : archer->GetComponentsInChildren<platform::Renderer>()) {
+        if (r->transform().IsChildOf(rig->Camera()->transform())) continue;
+        if (SegmentHitsBox(eye, mark, r->bounds())) covered = true;
+      }
+      if (!onScreen || covered) {
+        char line[160];
+        std::snprintf(line, sizeof(line), " (%.1f %.1f %.1f) at viewport (%.2f %.2f)%s%s;", mark.x,
+                      mark.y, mark.z, v.x, v.y, onScreen ? "" : " off screen",
+                      covered ? " behind the archer" : "");
+        problems += line;
+      }
+    }
+    return problems;
+  }
+};
+
+}  // namespace
+
+TEST(WaveFramingTest, EveryEnemyOfAWaveIsInTheThirdPersonViewFromItsWavePoint) {
+  const content::LevelSource source(content::ContentDirectory());
+  std::string error;
+  const auto list = source.LoadList(error);
+  ASSERT_TRUE(list) << error;
+  ASSERT_GE(list->LevelDatas().size(), 18u);
+  Framing framing;
+  ASSERT_NE(framing.rig, nullptr);
+  int looks = 0;
+  for (const LevelData& level : list->LevelDatas()) {
+    const auto file = source.LoadLevel(level.Scene().path(), error);
+    ASSERT_TRUE(file) << error;
+    for (size_t w = 0; w < file->waves.size(); ++w) {
+      const content::WaveDef& wave = file->waves[w];
+      std::vector<Vector3> marks;
+      // Chest height: what the player aims at and needs to see.
+      for (const content::EnemyDef& e : wave.enemies) {
+        marks.push_back(e.position + Vector3(0.0f, 1.2f, 0.0f));
+        marks.push_back(e.fightPosition + Vector3(0.0f, 1.2f, 0.0f));
+      }
+      for (const content::BossDef& b : wave.bosses)
+        marks.push_back(b.position + Vector3(0.0f, 1.5f, 0.0f));
+      if (marks.empty()) continue;
+      ++looks;
+      EXPECT_EQ(framing.Look(wave.point, wave.yaw, marks), "")
+          << level.Scene().path() << " wave " << w;
+    }
+  }
+  EXPECT_GE(looks, 18);
+}
