@@ -4,7 +4,7 @@
 # SDL2 and Bullet come from the Debian source packages unpacked in
 # SOURCE_FOLDER (scripts/web/install.sh), Recast/Detour from its upstream archive, the
 # header-only libraries from the host's Debian -dev packages (copied: the host's
-# /usr/include must never reach an Emscripten compile). The prefix is named after the
+# /usr/include must never reach an Emscripten compile). The prefix is stamped with the
 # versions and this script's own text, so a second build in the same tree reuses it and a
 # changed recipe builds afresh (in the same place).
 set -euo pipefail
