@@ -71,4 +71,10 @@ int RunHeadless(const AppOptions& options);
 // desktop front end), so the caller can fall back to the headless run.
 int RunDesktop(const AppOptions& options);
 
+// The browser build: where the page keeps saved state (its storage, mounted as a folder).
+std::filesystem::path BrowserDataDirectory();
+// Starts the game in the page's canvas and returns at once; the page's animation frames
+// play it from then on. Returns non-zero when it could not start.
+int RunBrowser(const AppOptions& options);
+
 }  // namespace app

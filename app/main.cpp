@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   if (!replay.empty() && !app::LoadReplay(replay, options, std::cerr)) return 2;
   DevPanelButton::SetEnabledForEveryLevel(dev);
+#if defined(__EMSCRIPTEN__)
+  // In a browser, saves (and baked meshes) go to the page's storage.
+  if (dataDir.empty()) dataDir = app::BrowserDataDirectory().string();
+#endif
   // The level check bakes every level's navigation mesh; the game reads them back.
   platform::NavMeshCache::Shared().SetFolder(app::NavMeshCacheDirectory(dataDir));
   if (checkLevels->parsed()) return CheckLevels();
@@ -140,6 +144,9 @@ int main(int argc, char** argv) {
     std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";
     return 2;
   }
+#if defined(__EMSCRIPTEN__)
+  if (!options.headless) return app::RunBrowser(options);
+#endif
   if (!options.headless) {
     const int code = app::RunDesktop(options);
     if (code >= 0) return code;

@@ -19,8 +19,9 @@ RunRecorder::RunRecorder(platform::World& world, const AppOptions& options) : wo
   recording_.adNetwork = options.ads;
   recording_.adLoadDelay = options.adsLoadDelay;
   recording_.adFillRate = options.adsFillRate;
-  for (const auto& [key, value] : world.prefs().values())
-    std::visit([&](const auto& v) { recording_.prefs[key] = v; }, value);
+  // Not a structured binding: clang before 16 cannot capture one in the lambda.
+  for (const auto& entry : world.prefs().values())
+    std::visit([&](const auto& v) { recording_.prefs[entry.first] = v; }, entry.second);
   world.input().SetListener([this](const platform::InputEvent& e) {
     // Drivers change the input while a frame polls it; that frame is already counted.
     recording_.events.push_back({std::max<int64_t>(1, world_.clock().frameCount), e});

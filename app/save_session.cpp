@@ -7,8 +7,15 @@
 
 namespace app {
 
-SaveSession::SaveSession(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {
+SaveSession::SaveSession(std::filesystem::path dataDir) : SaveSession(std::move(dataDir), "") {}
+
+SaveSession::SaveSession(std::filesystem::path dataDir, const std::string& heldElsewhere)
+    : dir_(std::move(dataDir)) {
   if (dir_.empty()) return;
+  if (!heldElsewhere.empty()) {
+    std::cerr << "archery: " << heldElsewhere << "; this copy plays without saving\n";
+    return;
+  }
   std::string error;
   const auto result = lock_.Acquire(dir_, error);
   if (result == platform::DataFolderLock::Result::Held) return;

@@ -19,6 +19,10 @@ class SaveSession {
  public:
   // Takes the lock on `dataDir` (none when empty) and prints what it means for the run.
   explicit SaveSession(std::filesystem::path dataDir);
+  // For a copy whose host already knows another copy saves (a second browser tab, told by
+  // the page): `heldElsewhere` says why, no lock is taken and the copy plays without
+  // saving. Empty: as above.
+  SaveSession(std::filesystem::path dataDir, const std::string& heldElsewhere);
 
   // The data folder to give the world: only when this copy holds it.
   std::filesystem::path worldDataDirectory() const;

@@ -5,6 +5,7 @@ The icons are simple vector shapes (circles, capsules, polygons) rasterised with
 supersampling, so they can be re-made or changed here instead of in an image editor:
 
     python3 scripts/make_sprites.py            # writes content/sprites/*.png
+    python3 scripts/make_sprites.py --app-icons DIR   # the home-screen icons of the web page
 """
 
 import math
@@ -100,8 +101,9 @@ def grow(shape, d):
 
 # --- rasterising ---------------------------------------------------------------------------
 
-def render(width, height, layers):
+def render(width, height, layers, ss=SS):
     """layers: (shape, (r, g, b, a)) painted in order; returns RGBA bytes rows."""
+    SS = ss  # noqa: N806 (the supersampling of this picture)
     aspect = width / height
     rows = []
     for py in range(height):
@@ -253,7 +255,43 @@ def sprites():
         (shield, (0.23, 0.52, 0.95, 1.0)), (check(0.5, 0.47, 1.2, 0.055), WHITE)]
 
 
+def app_icon():
+    """The game's home-screen icon: an arrow in a target's gold, on a full-bleed ground
+    (the launcher may cut it to any shape, so everything drawn stays within 0.4 of the
+    centre)."""
+    ground = (0.09, 0.13, 0.21, 1.0)
+    red = (0.88, 0.2, 0.24, 1.0)
+    gold = (1.0, 0.78, 0.2, 1.0)
+    wood = (0.86, 0.68, 0.42, 1.0)
+    cx, cy = 0.47, 0.53
+    tail = (0.76, 0.24)
+    rings = [(0.33, WHITE), (0.27, red), (0.2, WHITE), (0.135, red), (0.07, gold)]
+    layers = [(rrect(0.5, 0.5, 0.5, 0.5, 0.0), ground),
+              (circle(cx + 0.012, cy + 0.02, 0.33), (0.02, 0.03, 0.06, 0.5))]
+    layers += [(circle(cx, cy, r), colour) for r, colour in rings]
+    shaft = capsule(cx + 0.02, cy - 0.02, tail[0], tail[1], 0.016)
+    feather_a = polygon([(tail[0] - 0.07, tail[1] + 0.07), (tail[0], tail[1]),
+                         (tail[0] - 0.02, tail[1] - 0.07), (tail[0] - 0.09, tail[1] + 0.0)])
+    feather_b = polygon([(tail[0] - 0.07, tail[1] + 0.07), (tail[0], tail[1]),
+                         (tail[0] + 0.07, tail[1] + 0.02), (tail[0] + 0.0, tail[1] + 0.09)])
+    layers += [(grow(shaft, 0.01), SHADOW), (shaft, wood),
+               (feather_a, (0.95, 0.95, 0.98, 1.0)), (feather_b, (0.8, 0.84, 0.92, 1.0)),
+               (circle(cx + 0.02, cy - 0.02, 0.022), (0.3, 0.3, 0.34, 1.0))]
+    return layers
+
+
+def write_app_icons(folder):
+    os.makedirs(folder, exist_ok=True)
+    for size in (192, 512):
+        path = os.path.join(folder, "icon-%d.png" % size)
+        write_png(path, size, size, render(size, size, app_icon(), ss=2))
+        print("wrote", path)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--app-icons":
+        write_app_icons(sys.argv[2])
+        return
     os.makedirs(OUT, exist_ok=True)
     only = set(sys.argv[1:])
     for name, w, h, layers in sprites():

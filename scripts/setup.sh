@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every build, test and screenshot dependency by Debian package name.
-# Safe to run again: packages that are already installed are skipped.
+# Installs every build, test and screenshot dependency by Debian package name; with --web,
+# those of the browser build instead (scripts/web/install.sh calls it so, then fetches the
+# source packages). Safe to run again: packages that are already installed are skipped.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,6 +15,16 @@ PACKAGES=(
   clang libclang-rt-14-dev
   python3-numpy sox
 )
+
+# The browser build: Debian's Emscripten, the browser and DevTools client of its test, the
+# compressors and font cutter of its page, the header-only libraries it copies.
+WEB_PACKAGES=(
+  emscripten chromium python3-websocket brotli python3-fonttools dpkg-dev xz-utils
+  libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
+)
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES=("${WEB_PACKAGES[@]}")
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -1,12 +1,12 @@
 #include "game/services/my_analytics_manager.h"
 
-#include <charconv>
 #include <limits>
 
 #include "game/core/per_run.h"
 #include "game/services/analytics_publisher.h"
 #include "game/services/level_length_timer.h"
 #include "platform/core/debug_log.h"
+#include "platform/core/float_text.h"
 #include "platform/storage/preference_store.h"
 
 namespace Vantorel::Scripts::MyAnalytics {
@@ -62,9 +62,7 @@ const char* BoolText(bool value) {
 
 // Shortest text that reads back as the same float ("3" for 3.0, "0.5" for 0.5).
 std::string FloatText(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+  return platform::ShortestFloatText(value);
 }
 
 std::string CountersText(const AnalyticsState& s) {

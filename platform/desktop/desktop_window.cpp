@@ -29,10 +29,19 @@ bool DesktopWindow::Open(const WindowOptions& options) {
     Close();
     return false;
   }
+#if defined(ARCHERY_GLES)
+  // OpenGL ES 3.0: WebGL 2 in a browser.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  constexpr const char* kGlslVersion = "#version 300 es";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  constexpr const char* kGlslVersion = "#version 330 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn offscreen first
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -46,14 +55,16 @@ bool DesktopWindow::Open(const WindowOptions& options) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    DebugLog::Log(std::string("window: no OpenGL 3.3 context (") + SDL_GetError() + ")");
+    DebugLog::Log(std::string("window: no OpenGL context (") + SDL_GetError() + ")");
     Close();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  // Adaptive vsync where offered, plain vsync otherwise.
+#if !defined(ARCHERY_GLES)
+  // Adaptive vsync where offered, plain vsync otherwise (a browser paces frames itself).
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+#endif
   SDL_SetWindowMinimumSize(window_, 90, 160);
 
   IMGUI_CHECKVERSION();
@@ -62,7 +73,7 @@ bool DesktopWindow::Open(const WindowOptions& options) {
   io.IniFilename = nullptr;  // nothing of the overlay is kept between runs
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kGlslVersion);
   imguiStarted_ = true;
   DebugLog::Log(std::string("window: OpenGL ") +
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

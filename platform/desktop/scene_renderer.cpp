@@ -134,7 +134,11 @@ void SceneRenderer::Draw(const RenderFrame& frame, int width, int height, FrameS
 
   glViewport(0, 0, width, height);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+#if defined(ARCHERY_GLES)
+  glClearDepthf(1.0f);
+#else
   glClearDepth(1.0);
+#endif
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);

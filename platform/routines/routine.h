@@ -9,10 +9,10 @@
 //   }
 //   _hitRoutine = StartRoutine(HitContinue());
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include "platform/routines/coroutine.h"
 
 namespace platform {
 

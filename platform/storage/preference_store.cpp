@@ -319,6 +319,7 @@ bool PreferenceStore::Save() {
   SyncDirectory(target.parent_path());
   dirty_ = false;
   onDisk_ = true;
+  if (onSaved_) onSaved_();
   return true;
 }
 

@@ -10,6 +10,7 @@
 // saved.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -46,6 +47,10 @@ class PreferenceStore {
   // Saves only when something changed since the last Load or Save.
   bool SaveIfDirty();
   bool dirty() const { return dirty_; }
+
+  // Called after every save that reached the file (a front end whose files live in memory
+  // writes them through to lasting storage from here).
+  void SetOnSaved(std::function<void()> callback) { onSaved_ = std::move(callback); }
 
   // A read-only store loads but never writes (another copy of the game holds the data
   // folder, or the file could not be read); `reason` is logged on the first save.
@@ -104,6 +109,7 @@ class PreferenceStore {
   bool onDisk_ = false;
   std::string readOnlyReason_;
   bool readOnlyLogged_ = false;
+  std::function<void()> onSaved_;
 };
 
 }  // namespace platform

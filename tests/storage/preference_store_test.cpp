@@ -440,6 +440,36 @@ TEST_F(PrefsTest, AReadOnlyStoreReadsButNeverWritesNorSetsAside) {
   EXPECT_EQ(CountFiles("prefs.json.damaged-"), 0);
 }
 
+// The saved-callback writes a store kept in memory through to lasting storage (the
+// browser's): it runs once per save that reached the file, never for one that did not.
+TEST_F(PrefsTest, TheSavedCallbackRunsOnlyAfterASaveReachedTheFile) {
+  PreferenceStore store(dir);
+  int saved = 0;
+  store.SetOnSaved([&] {
+    ++saved;
+    EXPECT_NE(Read(dir / "prefs.json").find("\"levelKey\": 3"), std::string::npos)
+        << "the file is complete when the callback runs";
+  });
+  store.SetInt("levelKey", 3);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(store.SaveIfDirty());
+  EXPECT_EQ(saved, 1) << "nothing changed, nothing written";
+
+  store.SetReadOnly("another copy of the game is using this data folder");
+  store.SetInt("levelKey", 4);
+  LogCapture log;
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(saved, 1) << "a refused save is not reported as saved";
+
+  PreferenceStore unwritable(dir / "prefs.json" / "sub");
+  int unwritableSaved = 0;
+  unwritable.SetOnSaved([&] { ++unwritableSaved; });
+  unwritable.SetInt("levelKey", 5);
+  EXPECT_FALSE(unwritable.Save());
+  EXPECT_EQ(unwritableSaved, 0) << "a failed save is not reported as saved";
+}
+
 TEST_F(PrefsTest, CopiesSavingAtOnceNeverLeaveAPartialOrMissingStore) {
   // Without a temporary file of each process's own, one copy renamed the other's
   // half-written file into place, or found its own gone.
