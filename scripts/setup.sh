@@ -19,7 +19,7 @@ PACKAGES=(
 # The browser build: Debian's Emscripten, the browser and DevTools client of its test, the
 # compressors and font cutter of its page, the header-only libraries it copies.
 WEB_PACKAGES=(
-  emscripten chromium python3-websocket brotli python3-fonttools dpkg-dev xz-utils
+  emscripten chromium python3-websocket brotli python3-fonttools dpkg-dev xz-utils sox
   libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
 )
 if [ "${1:-}" = "--web" ]; then

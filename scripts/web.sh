@@ -58,6 +58,19 @@ if [ ! -f "$FONTS/.done" ]; then
   touch "$FONTS/.done"
 fi
 
+# The sound clips as IMA ADPCM (a quarter of the 16-bit size; SDL's WAV reader decodes
+# it), made again only when the clips change.
+SOUND_KEY=$(cat content/sounds/*.wav | sha256sum | cut -c1-12)
+SOUNDS=$OUT/sounds-$SOUND_KEY
+if [ ! -f "$SOUNDS/.done" ]; then
+  rm -rf "$OUT"/sounds-*
+  mkdir -p "$SOUNDS"
+  for f in content/sounds/*.wav; do
+    sox "$f" -e ima-adpcm "$SOUNDS/$(basename "$f")"
+  done
+  touch "$SOUNDS/.done"
+fi
+
 # The home-screen icons, drawn again only when the sprite script changes.
 ICON_KEY=$(sha256sum scripts/make_sprites.py | cut -c1-12)
 ICONS=$OUT/icons-$ICON_KEY
@@ -69,11 +82,11 @@ fi
 if [ ! -f "$OUT/game/build.ninja" ]; then
   emcmake cmake -S . -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DARCHERY_WEB_PREFIX="$PREFIX" -DARCHERY_WEB_IMGUI_DIR="$IMGUI_DIR" \
-    -DARCHERY_WEB_FONT_DIR="$FONTS" >"$OUT/configure.log" 2>&1 ||
+    -DARCHERY_WEB_FONT_DIR="$FONTS" -DARCHERY_WEB_SOUND_DIR="$SOUNDS" >"$OUT/configure.log" 2>&1 ||
     { tail -n 30 "$OUT/configure.log" >&2; exit 1; }
 else
   cmake "$OUT/game" -DARCHERY_WEB_PREFIX="$PREFIX" -DARCHERY_WEB_IMGUI_DIR="$IMGUI_DIR" \
-    -DARCHERY_WEB_FONT_DIR="$FONTS" >"$OUT/configure.log" 2>&1 ||
+    -DARCHERY_WEB_FONT_DIR="$FONTS" -DARCHERY_WEB_SOUND_DIR="$SOUNDS" >"$OUT/configure.log" 2>&1 ||
     { tail -n 30 "$OUT/configure.log" >&2; exit 1; }
 fi
 cmake --build "$OUT/game" -j "$JOBS" --target archery
