@@ -7,16 +7,16 @@
 namespace platform {
 
 bool LoadWavClip(const std::filesystem::path& path, AudioClip& clip, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec layout{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(path.string().c_str(), &layout, &data, &length)) {
     error = path.string() + ": " + SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt{};
-  const int built =
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq);
+  const int built = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq,
+                                      AUDIO_S16SYS, 1, layout.freq);
   if (built < 0) {
     error = path.string() + ": " + SDL_GetError();
     SDL_FreeWAV(data);
@@ -37,7 +37,7 @@ bool LoadWavClip(const std::filesystem::path& path, AudioClip& clip, std::string
     return false;
   }
   clip.name = path.stem().string();
-  clip.sampleRate = spec.freq;
+  clip.sampleRate = layout.freq;
   clip.samples.resize(bytes / sizeof(int16_t));
   std::memcpy(clip.samples.data(), buffer.data(), clip.samples.size() * sizeof(int16_t));
   return true;
