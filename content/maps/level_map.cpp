@@ -29,6 +29,8 @@ constexpr float kMaxScale = 24.0f;
 constexpr float kPad = 24.0f;
 constexpr float kPanelWidth = 440.0f;
 constexpr float kMarginUnits = 3.0f;
+// The problem marker's ring: outside an armoured enemy's symbol.
+constexpr float kMarkRadius = 20.0f;
 
 constexpr Color kBackground{0.11f, 0.12f, 0.14f, 1.0f};
 constexpr Color kVoid{0.2f, 0.22f, 0.25f, 1.0f};
@@ -275,6 +277,27 @@ Vector2 LevelMap::ToPixel(const Vector3& at) const {
 
 float LevelMap::Px(float units, float least) const {
   return std::max(units * scale_, least);
+}
+
+Vector2 LevelMap::PlaceLabel(Vector2 at, Vector2 size, float gap) {
+  const Vector2 tries[] = {at + Vector2(gap, -gap - size.y),
+                           at + Vector2(gap, -size.y * 0.5f),
+                           at + Vector2(gap, gap),
+                           at + Vector2(-gap - size.x, -gap - size.y),
+                           at + Vector2(-gap - size.x, -size.y * 0.5f),
+                           at + Vector2(-gap - size.x, gap),
+                           at + Vector2(-size.x * 0.5f, -gap - size.y),
+                           at + Vector2(-size.x * 0.5f, gap)};
+  const auto free = [&](Vector2 lo) {
+    const Vector2 hi = lo + size;
+    return std::none_of(taken_.begin(), taken_.end(), [&](const auto& r) {
+      return lo.x < r.second.x && r.first.x < hi.x && lo.y < r.second.y && r.first.y < hi.y;
+    });
+  };
+  const Vector2* chosen = std::find_if(std::begin(tries), std::end(tries), free);
+  const Vector2 lo = chosen == std::end(tries) ? tries[0] : *chosen;
+  Take(lo, lo + size);
+  return lo;
 }
 
 void LevelMap::Layout() {
@@ -550,12 +573,19 @@ void LevelMap::DrawEnemies() {
         canvas_.FillCircle(at, r + 1.5f, kInk);
         canvas_.FillCircle(at, r, c);
       }
-      // Standing higher or lower than the archer at the wave point: the difference.
+      Take(at - Vector2(r + 4.0f), at + Vector2(r + 4.0f));
+    }
+  }
+  // Standing higher or lower than the archer at the wave point: the difference, beside the
+  // enemy where no other label or enemy is.
+  for (const WaveDef& wave : level_.waves) {
+    for (const EnemyDef& enemy : wave.enemies) {
       const float rise = enemy.position.y - wave.point.y;
-      if (std::abs(rise) >= 1.0f) {
-        const std::string label = Cat({rise > 0 ? "+" : "", Fixed(rise, 1)});
-        canvas_.Text(font, at + Vector2(r + 5.0f, -r * 0.2f), 13.0f, label, kPaper, kInk);
-      }
+      if (std::abs(rise) < 1.0f) continue;
+      const std::string label = Cat({rise > 0 ? "+" : "", Fixed(rise, 1)});
+      const Vector2 size(font.Width(label, 13.0f) + 2.0f, 13.0f);
+      const Vector2 lo = PlaceLabel(ToPixel(enemy.position), size, Px(0.45f, 7.0f) + 2.0f);
+      canvas_.Text(font, lo + Vector2(1.0f, 11.0f), 13.0f, label, kPaper, kInk);
     }
   }
 }
@@ -596,6 +626,7 @@ void LevelMap::DrawWavePoints() {
     canvas_.Arrow(at, at + dir * 28.0f, 3.0f, 11.0f, kPaper);
     canvas_.FillCircle(at, 12.0f, kInk);
     canvas_.FillCircle(at, 10.0f, WaveColor(w));
+    Take(at - Vector2(12.0f), at + Vector2(12.0f));
     const std::string number = std::to_string(w);
     canvas_.Text(font, at + Vector2(-font.Width(number, 15.0f) * 0.5f, 5.5f), 15.0f, number, kInk);
   }
@@ -619,36 +650,16 @@ void LevelMap::DrawProblems() {
       same->second += " " + number;
     }
   }
-  // Each label takes the first corner beside its marker that no earlier label covers.
-  std::vector<std::pair<Vector2, Vector2>> taken;
-  const auto overlaps = [&](Vector2 lo, Vector2 hi) {
-    return std::any_of(taken.begin(), taken.end(), [&](const auto& r) {
-      return lo.x < r.second.x && r.first.x < hi.x && lo.y < r.second.y && r.first.y < hi.y;
-    });
-  };
+  // A ring around the value at fault, so what it is stays to be seen inside.
   for (const auto& [place, label] : marks) {
     const Vector2 at = ToPixel(place);
-    canvas_.StrokeCircle(at, 16.0f, 6.0f, kPaper);
-    canvas_.StrokeCircle(at, 16.0f, 3.5f, kProblem);
-    canvas_.Line(at + Vector2(-7, -7), at + Vector2(7, 7), 3.0f, kProblem);
-    canvas_.Line(at + Vector2(-7, 7), at + Vector2(7, -7), 3.0f, kProblem);
+    canvas_.StrokeCircle(at, kMarkRadius, 7.0f, kPaper);
+    canvas_.StrokeCircle(at, kMarkRadius, 4.0f, kProblem);
   }
   for (const auto& [place, label] : marks) {
-    const Vector2 at = ToPixel(place);
-    const float w = font.Width(label, 15.0f) + 6.0f;
-    // Label boxes are 18 pixels tall; the text's baseline sits 14 below their top.
-    const Vector2 corners[] = {at + Vector2(14.0f, -34.0f),      at + Vector2(14.0f, 14.0f),
-                               at + Vector2(-14.0f - w, -34.0f), at + Vector2(-14.0f - w, 14.0f),
-                               at + Vector2(-w * 0.5f, -56.0f),  at + Vector2(-w * 0.5f, 36.0f)};
-    Vector2 lo = corners[0];
-    for (const Vector2& c : corners) {
-      if (!overlaps(c, c + Vector2(w, 18.0f))) {
-        lo = c;
-        break;
-      }
-    }
-    taken.emplace_back(lo, lo + Vector2(w, 18.0f));
-    canvas_.FillRect(lo, lo + Vector2(w, 18.0f), kProblem);
+    const Vector2 size(font.Width(label, 15.0f) + 6.0f, 18.0f);
+    const Vector2 lo = PlaceLabel(ToPixel(place), size, kMarkRadius - 4.0f);
+    canvas_.FillRect(lo, lo + size, kProblem);
     canvas_.Text(font, lo + Vector2(3.0f, 14.0f), 15.0f, label, kPaper);
   }
 }
@@ -794,10 +805,10 @@ float LevelMap::DrawPanel(bool draw) {
                                           at + Vector2(11, 7), at + Vector2(-11, 7)},
                      1.5f, kInk, true);
   });
-  row("problem found by check-levels", [&](Vector2 at) {
-    canvas_.StrokeCircle(at, 9.0f, 3.0f, kProblem);
-    canvas_.Line(at + Vector2(-4, -4), at + Vector2(4, 4), 2.0f, kProblem);
-    canvas_.Line(at + Vector2(-4, 4), at + Vector2(4, -4), 2.0f, kProblem);
+  row("problem found by check-levels (!N: its message)", [&](Vector2 at) {
+    canvas_.FillCircle(at, 4.0f, kMuted);
+    canvas_.StrokeCircle(at, 9.5f, 4.0f, kPaper);
+    canvas_.StrokeCircle(at, 9.5f, 2.5f, kProblem);
   });
   y += 6.0f;
   text("Lighter ground stands higher. Grid: 10 units.", 14.0f, kMuted);

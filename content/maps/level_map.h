@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/level_check.h"
 #include "content/level_file.h"
@@ -51,6 +53,10 @@ class LevelMap {
   // Draws the side panel (only measures it when `draw` is false); returns its height.
   float DrawPanel(bool draw);
   float Px(float units, float least) const;
+  // The top-left corner of a `size` label beside `at` (`gap` pixels out), the first of a few
+  // places around it that no label or symbol taken before covers; the place is then taken.
+  platform::Vector2 PlaceLabel(platform::Vector2 at, platform::Vector2 size, float gap);
+  void Take(platform::Vector2 min, platform::Vector2 max) { taken_.emplace_back(min, max); }
 
   const LevelFile& level_;
   const PlayCheck& check_;
@@ -61,6 +67,7 @@ class LevelMap {
   platform::Vector2 origin_{0.0f};
   platform::Vector2 mapSize_{0.0f};
   MapCanvas canvas_;
+  std::vector<std::pair<platform::Vector2, platform::Vector2>> taken_;
 };
 
 }  // namespace content

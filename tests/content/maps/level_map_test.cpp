@@ -112,14 +112,14 @@ TEST(LevelMap, AFailingEnemyGetsItsMarker) {
   EXPECT_EQ(check.problems[0].pointer, "/waves/0/enemies/0/position");
   const LevelMap map(level, check, "content/levels/fixture.json");
   const Vector3 enemy = level.waves[0].enemies[0].position;
-  // The marker's cross at the enemy, its red ring 16 pixels out.
-  for (const Vector3& place : {enemy, enemy + Vector3(16.0f / map.scale(), 0, 0)}) {
-    const Color c = At(map, place);
-    EXPECT_TRUE(c.r > 0.85f && c.g < 0.3f && c.b < 0.3f) << Describe(c);
-  }
+  // The marker's red ring 20 pixels out; inside it the enemy is still to be seen.
+  const Color ring = At(map, enemy + Vector3(20.0f / map.scale(), 0, 0));
+  EXPECT_TRUE(ring.r > 0.85f && ring.g < 0.3f && ring.b < 0.3f) << Describe(ring);
+  const Color inside = At(map, enemy);
+  EXPECT_TRUE(inside.b > 0.85f && inside.r < 0.35f) << Describe(inside);
   // The good enemy of the second wave has none.
   const Vector3 good = level.waves[1].enemies[0].position;
-  const Color c = At(map, good + Vector3(16.0f / map.scale(), 0, 0));
+  const Color c = At(map, good + Vector3(20.0f / map.scale(), 0, 0));
   EXPECT_FALSE(c.r > 0.85f && c.g < 0.3f && c.b < 0.3f) << Describe(c);
 }
 
