@@ -264,6 +264,7 @@ LevelMap::LevelMap(const LevelFile& level, const PlayCheck& check, const std::st
   DrawProps();
   DrawEnemies();
   DrawBosses();
+  DrawHeights();
   DrawWavePoints();
   DrawProblems();
   DrawScaleAndNorth();
@@ -539,6 +540,7 @@ void LevelMap::DrawProps() {
         canvas_.FillRect(at - Vector2(r + 1.5f), at + Vector2(r + 1.5f), kInk);
         canvas_.FillRect(at - Vector2(r), at + Vector2(r), c);
       }
+      Take(at - Vector2(r + 2.0f), at + Vector2(r + 2.0f));
       const std::string letter = PropLetter(prop);
       const float size = r * 1.5f;
       canvas_.Text(font, at + Vector2(-font.Width(letter, size) * 0.5f, size * 0.36f), size, letter,
@@ -548,7 +550,6 @@ void LevelMap::DrawProps() {
 }
 
 void LevelMap::DrawEnemies() {
-  const MapFont& font = MapFont::Shared();
   for (size_t w = 0; w < level_.waves.size(); ++w) {
     const WaveDef& wave = level_.waves[w];
     const Color c = WaveColor(w);
@@ -576,16 +577,27 @@ void LevelMap::DrawEnemies() {
       Take(at - Vector2(r + 4.0f), at + Vector2(r + 4.0f));
     }
   }
-  // Standing higher or lower than the archer at the wave point: the difference, beside the
-  // enemy where no other label or enemy is.
+}
+
+void LevelMap::DrawHeights() {
+  const MapFont& font = MapFont::Shared();
+  // What stands higher or lower than the archer at its wave point: the difference, beside
+  // the mark where no other label or symbol is. A helicopter counts at its hover height.
+  const auto label = [&](const Vector3& at, float rise, float clear) {
+    if (std::abs(rise) < 1.0f) return;
+    const std::string text = Cat({rise > 0 ? "+" : "", Fixed(rise, 1)});
+    const Vector2 size(font.Width(text, 13.0f) + 2.0f, 13.0f);
+    const Vector2 lo = PlaceLabel(ToPixel(at), size, clear);
+    canvas_.Text(font, lo + Vector2(1.0f, 11.0f), 13.0f, text, kPaper, kInk);
+  };
   for (const WaveDef& wave : level_.waves) {
-    for (const EnemyDef& enemy : wave.enemies) {
-      const float rise = enemy.position.y - wave.point.y;
-      if (std::abs(rise) < 1.0f) continue;
-      const std::string label = Cat({rise > 0 ? "+" : "", Fixed(rise, 1)});
-      const Vector2 size(font.Width(label, 13.0f) + 2.0f, 13.0f);
-      const Vector2 lo = PlaceLabel(ToPixel(enemy.position), size, Px(0.45f, 7.0f) + 2.0f);
-      canvas_.Text(font, lo + Vector2(1.0f, 11.0f), 13.0f, label, kPaper, kInk);
+    for (const EnemyDef& enemy : wave.enemies)
+      label(enemy.position, enemy.position.y - wave.point.y, Px(0.45f, 7.0f) + 2.0f);
+    for (const PropDef& prop : wave.props)
+      label(prop.position, prop.position.y - wave.point.y, Px(0.4f, 6.0f) + 3.0f);
+    for (const BossDef& boss : wave.bosses) {
+      const float lift = boss.kind == BossDef::Kind::Helicopter ? boss.hoverHeight : 0.0f;
+      label(boss.position, boss.position.y + lift - wave.point.y, Px(1.2f, 14.0f) + 4.0f);
     }
   }
 }
@@ -601,6 +613,7 @@ void LevelMap::DrawBosses() {
       canvas_.FillPolygon(outer, kInk);
       canvas_.StrokeCircle(at, r + 1.0f, 5.0f, WaveColor(w));
       canvas_.FillCircle(at, r - 1.5f, kBoss);
+      Take(at - Vector2(r + 3.0f), at + Vector2(r + 3.0f));
       static const char* const kLetters[] = {"G", "C", "H"};
       const std::string letter = kLetters[static_cast<int>(boss.kind)];
       const float size = r * 1.2f;

@@ -47,6 +47,7 @@ class LevelMap {
   void DrawProps();
   void DrawEnemies();
   void DrawBosses();
+  void DrawHeights();
   void DrawWavePoints();
   void DrawProblems();
   void DrawScaleAndNorth();
