@@ -1,6 +1,7 @@
 #include "content/maps/map_canvas.h"
 
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -258,7 +259,10 @@ bool MapCanvas::WritePng(const std::filesystem::path& file, std::string& error) 
     error = "the picture could not be encoded as PNG";
     return false;
   }
+  // Named for this process, so two runs writing one folder never share a half-written file.
   std::filesystem::path temporary = file;
+  temporary += ".";
+  temporary += std::to_string(::getpid());
   temporary += ".part";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -199,7 +199,10 @@ TEST(MapCanvas, FillsRingsAndWritesWhatWasDrawn) {
   std::filesystem::create_directories(dir);
   std::string error;
   ASSERT_TRUE(canvas.WritePng(dir / "c.png", error)) << error;
-  EXPECT_FALSE(std::filesystem::exists(dir / "c.png.part"));
+  // Only the picture is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            1);
   int w = 0, h = 0, n = 0;
   unsigned char* png = stbi_load((dir / "c.png").c_str(), &w, &h, &n, 4);
   ASSERT_NE(png, nullptr);
