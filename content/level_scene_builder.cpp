@@ -12,6 +12,7 @@
 #include "content/prefabs/level_pools_prefab.h"
 #include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_aim_prefab.h"
+#include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
 #include "game/core/load_system.h"
@@ -168,11 +169,8 @@ void PlaceCameraRig(GameObject& rig, const CameraRigDef& def) {
 
 // The file's sky colour on the rig's camera and its sun as the scene's one sunlight; a
 // level without them keeps the daylight.
-void PlaceSky(platform::World& world, GameObject* rig, const SkyDef& sky) {
-  if (sky.color && rig) {
-    if (auto* camera = rig->GetComponentInChildren<platform::Camera>())
-      camera->backgroundColor = *sky.color;
-  }
+void PlaceSky(platform::World& world, platform::Camera* camera, const SkyDef& sky) {
+  if (sky.color && camera) camera->backgroundColor = *sky.color;
   if (!sky.sun && !sky.ambient) return;
   GameObject* sunObject = world.CreateGameObject("Sun");
   // Slanting from behind the archer's left shoulder, as the daylight does.
@@ -201,6 +199,28 @@ void BuildLevelGeometry(platform::World& world, const LevelFile& level) {
   BuildLinks(world, level);
 }
 
+void RebuildLevelLayout(platform::World& world, const LevelFile& level) {
+  platform::Scene* scene = world.activeScene();
+  if (!scene) return;
+  // Names of the roots BuildLevelScene makes for the layout; nothing else is touched.
+  std::vector<GameObject*> old;
+  for (GameObject* root : scene->rootObjects()) {
+    const std::string& name = root->name();
+    if (name == "Ground" || name == "Links" || name == "Sun") old.push_back(root);
+  }
+  for (GameObject* root : old)
+    world.DestroyImmediate(root);
+  BuildLevelGeometry(world, level);
+  // The archer's camera (under its rig), as BuildLevelScene placed the sky on it.
+  platform::Camera* camera = nullptr;
+  if (auto* rig = world.FindObjectOfType<CameraSystem>())
+    camera = rig->gameObject().GetComponentInChildren<platform::Camera>();
+  // A file without a sky colour shows the daylight again.
+  if (camera && !level.sky.color) camera->backgroundColor = platform::Camera().backgroundColor;
+  PlaceSky(world, camera, level.sky);
+  if (auto* info = world.FindObjectOfType<LevelInfo>()) info->SetDisplayName(level.name);
+}
+
 void BuildLevelScene(platform::World& world, const LevelFile& level) {
   world.CreateGameObject("Level")->AddComponent<LevelInfo>(level.name);
   BuildLevelGeometry(world, level);
@@ -227,7 +247,7 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
     // The HUD's aim button stands in for the rig's minimal one.
     GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false);
     if (rig) PlaceCameraRig(*rig, level.camera);
-    PlaceSky(world, rig, level.sky);
+    PlaceSky(world, rig ? rig->GetComponentInChildren<platform::Camera>() : nullptr, level.sky);
   }
 
   // The level's interface: HUD, result screens and the fader.

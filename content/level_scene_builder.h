@@ -26,5 +26,10 @@ namespace content {
 void BuildLevelScene(platform::World& world, const LevelFile& level);
 // Only what the navigation mesh is made of: the ground and the links.
 void BuildLevelGeometry(platform::World& world, const LevelFile& level);
+// Replaces the layout of the running level scene (ground, links, sky and sun) by the
+// file's, leaving the archer, the camera, the waves and their enemies and props as they
+// are; the navigation mesh is rebuilt from the new ground at the next frame. Call it
+// between frames.
+void RebuildLevelLayout(platform::World& world, const LevelFile& level);
 
 }  // namespace content
