@@ -12,6 +12,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/autoplay/autoplay_bot.h"
 #include "content/game_scenes.h"
 #include "content/variants.h"
 #include "game/camera/camera_system.h"
@@ -22,6 +23,7 @@
 #include "platform/navigation/navigation.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "platform/ui/event_system.h"
 #include "tests/game/game_run.h"
 
 namespace {
@@ -272,6 +274,61 @@ TEST_F(LevelWatchTest, ItFollowsTheActiveSceneAndWatchesNothingOutsideALevel) {
   ASSERT_TRUE(world_.LoadSceneImmediate("levels/yard.json"));
   EXPECT_EQ(watch_->Poll().outcome, Outcome::Watching);
   EXPECT_EQ(watch_->levelFile(), file_);
+}
+
+// The bot plays the first level while its file is saved again and again with the layout
+// changing under it (a box added and taken away, the ground made afresh each time): every
+// rebuild lands mid-run, on the way between wave points and in the fights, and the level is
+// won all the same.
+TEST(LevelWatchRun, TheBotWinsALevelWhoseLayoutIsRebuiltUnderItAgainAndAgain) {
+  game_test::TempDir dir;
+  const fs::path content = dir.path() / "content";
+  fs::create_directories(content);
+  fs::copy(game_test::ContentDir() / "levels", content / "levels", fs::copy_options::recursive);
+  fs::copy_file(game_test::ContentDir() / "variants.json", content / "variants.json");
+  Write(dir.path() / "data" / "prefs.json", R"({"TutorialComplete": 1})");
+  const fs::path level = content / "levels" / "level_01.json";
+  const std::string original = game_test::ReadFile(level);
+  json withBox = json::parse(original);
+  withBox["ground"].push_back({{"kind", "decoration"},
+                               {"position", {9, 0.5, 3}},
+                               {"size", {1, 1, 1}},
+                               {"color", {0.8, 0.2, 0.8, 1}}});
+  const std::string edited = withBox.dump(2);
+
+  int rebuilt = 0, refused = 0;
+  bool won = false;
+  {
+    platform::LogCapture log;
+    platform::WorldOptions options;
+    options.dataDir = dir.path() / "data";
+    options.seed = 5;
+    platform::World world(options);
+    content::RegisterGameScenes(world, content);
+    world.GetSystem<platform::EventSystem>();
+    auto bot = std::make_unique<content::AutoplayBot>(world);
+    LevelWatch watch(world, content, 1);
+    world.LoadSceneImmediate(0);
+    const int64_t cap = 60 * static_cast<int64_t>(content::AutoplayBot::kPatienceSeconds);
+    int edits = 0;
+    while (bot->levelsWon() < 1 && !bot->stuck() && world.clock().frameCount < cap) {
+      // A save every second and a half of play, once the level runs.
+      if (!watch.levelFile().empty() && world.clock().frameCount % 90 == 0)
+        Write(level, ++edits % 2 ? edited : original);
+      const content::LevelWatchReport r = watch.Poll();
+      rebuilt += r.outcome == Outcome::Rebuilt;
+      refused += r.outcome == Outcome::Rejected;
+      bot->Step();
+      world.Frame(1.0f / 60.0f);
+    }
+    won = bot->levelsWon() >= 1;
+
+    bot.reset();
+    world.Shutdown();
+  }
+  EXPECT_TRUE(won);
+  EXPECT_EQ(refused, 0);
+  EXPECT_GE(rebuilt, 5);
 }
 
 }  // namespace
