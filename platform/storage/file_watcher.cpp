@@ -1,8 +1,10 @@
 #include "platform/storage/file_watcher.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -66,18 +68,12 @@ FileWatcher::Stamp FileWatcher::StampOf(const std::filesystem::path& file) {
   if (stamp.size > kHashLimit) return stamp;
   // An older file changes its time when written again, whatever the clock's step.
   if (std::filesystem::file_time_type::clock::now() - stamp.modified > kRecent) return stamp;
-  // FNV-1a over the bytes.
-  uint64_t hash = 14695981039346656037ull;
   std::ifstream in(file, std::ios::binary);
-  std::array<char, 8192> buffer{};
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const std::streamsize n = in.gcount();
-    for (std::streamsize i = 0; i < n; ++i) {
-      hash ^= static_cast<unsigned char>(buffer[static_cast<size_t>(i)]);
-      hash *= 1099511628211ull;
-    }
-  }
+  std::string bytes(static_cast<size_t>(stamp.size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // A file that grew or shrank under the read is seen as changed at the next look anyway.
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  const uint64_t hash = std::hash<std::string_view>{}(bytes);
   stamp.hashed = true;
   stamp.hash = hash;
   return stamp;

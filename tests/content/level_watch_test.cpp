@@ -92,6 +92,15 @@ class LevelWatchTest : public ::testing::Test {
     return {};
   }
 
+  content::LevelWatchReport Remove(const fs::path& file) {
+    fs::remove(file);
+    for (int i = 0; i < 4; ++i) {
+      content::LevelWatchReport r = watch_->Poll();
+      if (r.outcome != Outcome::None) return r;
+    }
+    return {};
+  }
+
   game_test::TempDir dir_;
   fs::path file_;
   platform::LogCapture log_;
@@ -171,12 +180,14 @@ TEST_F(LevelWatchTest, ABrokenEditKeepsTheOldLevelAndShowsTheErrorUntilAGoodEdit
          return j.dump(2);
        },
        {"content/levels/yard.json", "/waves/0/enemies/0"}},
+      // Moved away (an editor's save by rename that went wrong): the level plays on.
+      {"the file gone", nullptr, {"content/levels/yard.json", "could not be opened"}},
   };
   const std::vector<platform::Vector3> before = GroundPositions(world_);
   ASSERT_EQ(before.size(), 1u);
   for (const BrokenEdit& e : edits) {
     SCOPED_TRACE(e.name);
-    const content::LevelWatchReport r = Edit(file_, e.text());
+    const content::LevelWatchReport r = e.text ? Edit(file_, e.text()) : Remove(file_);
     ASSERT_EQ(r.outcome, Outcome::Rejected);
     EXPECT_EQ(r.message, watch_->error());
     for (const std::string& part : e.said)
