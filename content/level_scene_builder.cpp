@@ -12,6 +12,7 @@
 #include "content/prefabs/level_pools_prefab.h"
 #include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_aim_prefab.h"
+#include "game/bosses/boss.h"
 #include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
@@ -125,11 +126,9 @@ PatrolPath* BuildPatrolPath(platform::World& world, GameObject& wave, const Patr
   return path;
 }
 
-void BuildWave(platform::World& world, GameObject& controller, const LevelFile& level,
-               const WaveDef& def, size_t index) {
-  GameObject* waveObject =
-      world.CreateGameObject("Wave " + std::to_string(index), &controller.transform());
-  auto* wave = waveObject->AddComponent<AggressorWave>();
+// What a wave holds (its point, enemies, patrol paths, props and bosses), under `waveObject`.
+void FillWave(platform::World& world, GameObject* waveObject, AggressorWave* wave,
+              const LevelFile& level, const WaveDef& def) {
   wave->SetStartAtActivate(def.startAtActivate);
 
   GameObject* point = world.CreateGameObject("WavePoint", &waveObject->transform());
@@ -153,6 +152,19 @@ void BuildWave(platform::World& world, GameObject& controller, const LevelFile& 
   for (const BossDef& boss : def.bosses)
     world.Instantiate(BossPrefab(BossSetupOf(boss)), boss.position,
                       math::Euler(0.0f, boss.yaw, 0.0f), &waveObject->transform());
+}
+
+void BuildWave(platform::World& world, GameObject& controller, const LevelFile& level,
+               const WaveDef& def, size_t index) {
+  GameObject* waveObject =
+      world.CreateGameObject("Wave " + std::to_string(index), &controller.transform());
+  FillWave(world, waveObject, waveObject->AddComponent<AggressorWave>(), level, def);
+}
+
+// A wave the archer has not come to and nobody has touched: made again from the file.
+bool Untouched(const AggressorWave& wave) {
+  return wave.State() == WaveState::NotStarted && !wave.FightStarted() &&
+         !wave.AlreadyActivated() && !wave.GetComponentInChildren<Boss>(true);
 }
 
 // The file's rig placement where it gives one; the rig's own otherwise.
@@ -219,6 +231,29 @@ void RebuildLevelLayout(platform::World& world, const LevelFile& level) {
   if (camera && !level.sky.color) camera->backgroundColor = platform::Camera().backgroundColor;
   PlaceSky(world, camera, level.sky);
   if (auto* info = world.FindObjectOfType<LevelInfo>()) info->SetDisplayName(level.name);
+}
+
+int RebuildWavesAhead(platform::World& world, const LevelFile& level) {
+  WaveController* controller = world.FindObjectOfType<WaveController>();
+  if (!controller || controller->Waves().size() != level.waves.size()) return -1;
+  int rebuilt = 0;
+  const auto& waves = controller->Waves();
+  for (size_t i = static_cast<size_t>(std::max(controller->CurrentWaveId(), 0)) + 1;
+       i < waves.size(); ++i) {
+    auto* wave = dynamic_cast<AggressorWave*>(waves[i].get());
+    const WaveDef& def = level.waves[i];
+    if (!wave || !Untouched(*wave) || !def.bosses.empty()) continue;
+    GameObject* waveObject = &wave->gameObject();
+    std::vector<GameObject*> old;
+    for (platform::Transform* child : waveObject->transform().children())
+      old.push_back(&child->gameObject());
+    for (GameObject* child : old)
+      world.DestroyImmediate(child);
+    FillWave(world, waveObject, wave, level, def);
+    wave->CollectMembers();
+    ++rebuilt;
+  }
+  return rebuilt;
 }
 
 void BuildLevelScene(platform::World& world, const LevelFile& level) {

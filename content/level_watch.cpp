@@ -107,8 +107,17 @@ LevelWatchReport LevelWatch::Reload(bool variantsChanged) {
       SameFile(variantsFile_, shippedDir / Variants::kPath) && !Variants::ReloadShipped(error))
     return Reject(error);
   RebuildLevelLayout(world_, *level);
+  const int waves = RebuildWavesAhead(world_, *level);
   error_.clear();
-  return {LevelWatchReport::Outcome::Rebuilt, shown, LayoutSummary(world_)};
+  std::string summary = LayoutSummary(world_);
+  if (waves >= 0) {
+    summary +=
+        "; " + std::to_string(waves) + (waves == 1 ? " wave" : " waves") + " ahead made again";
+  } else {
+    summary += "; the waves are kept (the file has " + std::to_string(level->waves.size()) +
+               ", the level has other; restart the level for them)";
+  }
+  return {LevelWatchReport::Outcome::Rebuilt, shown, summary};
 }
 
 LevelWatchReport LevelWatch::Reject(std::string error) {

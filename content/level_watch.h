@@ -3,8 +3,10 @@
 // file the active scene was built from and the variants file it reads, and when either has
 // changed on disk reads the level again through the strict reader and the level check.
 // A file that passes replaces the layout of the running level in place (ground, scenery,
-// links, sky; see RebuildLevelLayout) and keeps the camera, the archer and the fight as
-// they are; a file that fails keeps the old level running and holds the error (file,
+// links, sky; see RebuildLevelLayout) and the waves ahead of the archer that nothing has
+// touched yet (RebuildWavesAhead), and keeps the camera, the archer, the wave it walks to
+// or fights and those behind it as they are; a file that fails keeps the old level running
+// and holds the error (file,
 // JSON pointer, reason) until a good edit replaces it or another scene loads. It says what
 // it did in its reports and logs nothing itself: the front end tells the developer.
 
@@ -26,8 +28,8 @@ struct LevelWatchReport {
   Outcome outcome = Outcome::None;
   // The level file, as messages name it.
   std::string file;
-  // Watching and Rebuilt: the layout in the scene (LayoutSummary); Rejected: the error, as
-  // error() gives it.
+  // Watching: the layout in the scene (LayoutSummary); Rebuilt: that and how many waves
+  // ahead were made again; Rejected: the error, as error() gives it.
   std::string message;
 };
 

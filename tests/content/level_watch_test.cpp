@@ -16,6 +16,8 @@
 #include "content/game_scenes.h"
 #include "content/variants.h"
 #include "game/camera/camera_system.h"
+#include "game/core/aggressor_wave.h"
+#include "game/core/wave_controller.h"
 #include "game/enemies/enemy.h"
 #include "game/player/player.h"
 #include "platform/core/debug_log.h"
@@ -38,13 +40,27 @@ void Write(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A yard with the archer at one end and a gunman down the field: the level check passes it.
+// A yard with the archer at one end and a gunman down the field, and a second wave further
+// on: the level check passes it.
 json Yard() {
   return json::parse(R"({"format": 2, "name": "Yard",
     "ground": [{"kind": "box", "position": [0, -0.5, 10], "size": [20, 1, 30]}],
     "archer": {"position": [0, 0, 0]},
     "waves": [{"point": {"position": [0, 0, 0]},
-               "enemies": [{"kind": "gunman", "position": [0, 0, 14]}]}]})");
+               "enemies": [{"kind": "gunman", "position": [0, 0, 14]}]},
+              {"point": {"position": [0, 0, 6]},
+               "enemies": [{"kind": "archer", "position": [2, 0, 20]}]}]})");
+}
+
+// The enemies below the wave object of that index.
+std::vector<Enemy*> EnemiesOfWave(const platform::World& world, int index) {
+  std::vector<Enemy*> out;
+  for (Enemy* enemy : world.FindObjectsOfType<Enemy>()) {
+    const platform::Transform* parent = enemy->transform().parent();
+    if (parent && parent->gameObject().name() == "Wave " + std::to_string(index))
+      out.push_back(enemy);
+  }
+  return out;
 }
 
 platform::GameObject* GroundRoot(const platform::World& world) {
@@ -127,7 +143,7 @@ TEST_F(LevelWatchTest, AGoodEditReplacesTheLayoutAndKeepsTheCameraTheArcherAndTh
   edited["sky"] = {{"color", {0.9, 0.4, 0.2}}};
   const content::LevelWatchReport r = Edit(file_, edited.dump(2));
   ASSERT_EQ(r.outcome, Outcome::Rebuilt) << r.message;
-  EXPECT_EQ(r.message, "2 ground pieces, 1 links");
+  EXPECT_EQ(r.message, "2 ground pieces, 1 links; 1 wave ahead made again");
   EXPECT_TRUE(watch_->error().empty());
 
   const std::vector<platform::Vector3> ground = GroundPositions(world_);
@@ -136,7 +152,7 @@ TEST_F(LevelWatchTest, AGoodEditReplacesTheLayoutAndKeepsTheCameraTheArcherAndTh
   EXPECT_NEAR(camera->backgroundColor.r, 0.9f, 1e-4f);
   // The same archer, enemy and camera, where they were.
   EXPECT_TRUE(archer && enemy);
-  EXPECT_EQ(world_.FindObjectsOfType<Enemy>().size(), 1u);
+  EXPECT_EQ(world_.FindObjectsOfType<Enemy>().size(), 2u);
   EXPECT_LT(platform::math::Distance(camera->transform().position(), cameraAt), 1e-5f);
   EXPECT_LT(platform::math::Angle(camera->transform().rotation(), cameraTurn), 1e-3f);
 
@@ -145,6 +161,46 @@ TEST_F(LevelWatchTest, AGoodEditReplacesTheLayoutAndKeepsTheCameraTheArcherAndTh
   EXPECT_GT(world_.GetSystem<platform::Navigation>().generation(), generation);
   EXPECT_TRUE(world_.GetSystem<platform::Navigation>().hasNavMesh());
   EXPECT_TRUE(archer && enemy);
+}
+
+TEST_F(LevelWatchTest, TheWavesAheadAreMadeAgainAndTheOnesUnderWayAreKept) {
+  Start();
+  const platform::Ref<Enemy> first = EnemiesOfWave(world_, 0).at(0);
+  const platform::Ref<Enemy> ahead = EnemiesOfWave(world_, 1).at(0);
+  json edited = Yard();
+  edited["waves"][1]["enemies"][0]["position"] = {-3, 0, 21};
+  edited["waves"][1]["enemies"].push_back({{"kind", "gunman"}, {"position", {1, 0, 22}}});
+  content::LevelWatchReport r = Edit(file_, edited.dump(2));
+  ASSERT_EQ(r.outcome, Outcome::Rebuilt) << r.message;
+  EXPECT_EQ(r.message, "1 ground pieces, 0 links; 1 wave ahead made again");
+  // The first wave's enemy is the one the archer faces; the second wave is the file's.
+  EXPECT_TRUE(first);
+  EXPECT_EQ(EnemiesOfWave(world_, 0).at(0), first.get());
+  EXPECT_FALSE(ahead);
+  const std::vector<Enemy*> now = EnemiesOfWave(world_, 1);
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_LT(platform::math::Distance(now[0]->transform().position(), {-3, 0, 21}), 1e-3f);
+  auto* wave =
+      dynamic_cast<AggressorWave*>(world_.FindObjectOfType<WaveController>()->Waves()[1].get());
+  ASSERT_NE(wave, nullptr);
+  EXPECT_EQ(wave->GetAgressorsCount(), 2);
+  world_.RunFrames(10);
+
+  // Once its fight has started (an enemy of it was hurt from afar), the wave stays.
+  wave->AgressorsToFight();
+  const platform::Ref<Enemy> fighting = EnemiesOfWave(world_, 1).at(0);
+  edited["waves"][1]["enemies"][0]["position"] = {-4, 0, 21};
+  r = Edit(file_, edited.dump(2));
+  ASSERT_EQ(r.outcome, Outcome::Rebuilt) << r.message;
+  EXPECT_EQ(r.message, "1 ground pieces, 0 links; 0 waves ahead made again");
+  EXPECT_TRUE(fighting);
+
+  // Another number of waves: the layout is read, the waves are left for a restart.
+  edited["waves"].push_back(edited["waves"][1]);
+  r = Edit(file_, edited.dump(2));
+  ASSERT_EQ(r.outcome, Outcome::Rebuilt) << r.message;
+  EXPECT_NE(r.message.find("the waves are kept (the file has 3"), std::string::npos) << r.message;
+  EXPECT_EQ(world_.FindObjectOfType<WaveController>()->Waves().size(), 2u);
 }
 
 struct BrokenEdit {
@@ -287,59 +343,69 @@ TEST_F(LevelWatchTest, ItFollowsTheActiveSceneAndWatchesNothingOutsideALevel) {
   EXPECT_EQ(watch_->levelFile(), file_);
 }
 
-// The bot plays the first level while its file is saved again and again with the layout
-// changing under it (a box added and taken away, the ground made afresh each time): every
-// rebuild lands mid-run, on the way between wave points and in the fights, and the level is
-// won all the same.
-TEST(LevelWatchRun, TheBotWinsALevelWhoseLayoutIsRebuiltUnderItAgainAndAgain) {
-  game_test::TempDir dir;
-  const fs::path content = dir.path() / "content";
-  fs::create_directories(content);
-  fs::copy(game_test::ContentDir() / "levels", content / "levels", fs::copy_options::recursive);
-  fs::copy_file(game_test::ContentDir() / "variants.json", content / "variants.json");
-  Write(dir.path() / "data" / "prefs.json", R"({"TutorialComplete": 1})");
-  const fs::path level = content / "levels" / "level_01.json";
-  const std::string original = game_test::ReadFile(level);
-  json withBox = json::parse(original);
-  withBox["ground"].push_back({{"kind", "decoration"},
-                               {"position", {9, 0.5, 3}},
-                               {"size", {1, 1, 1}},
-                               {"color", {0.8, 0.2, 0.8, 1}}});
-  const std::string edited = withBox.dump(2);
+// The bot plays a level while its file is saved again and again with the layout changing
+// under it (a box added and taken away: the ground, the links and the waves ahead are made
+// afresh each time). The rebuilds land mid-run, on the way between wave points, in jumps
+// and in the fights, and the level is won all the same.
+TEST(LevelWatchRun, TheBotWinsALevelThatIsRebuiltUnderItAgainAndAgain) {
+  for (const int number : {1, 12}) {
+    SCOPED_TRACE(number);
+    game_test::TempDir dir;
+    const fs::path content = dir.path() / "content";
+    fs::create_directories(content);
+    fs::copy(game_test::ContentDir() / "levels", content / "levels", fs::copy_options::recursive);
+    fs::copy_file(game_test::ContentDir() / "variants.json", content / "variants.json");
+    // Progress that has come to this level, the tutorial long done.
+    Write(dir.path() / "data" / "prefs.json",
+          json({{"TutorialComplete", 1}, {"levelKey", number}, {"levelIdKey", number - 1}}).dump());
+    const std::string name =
+        std::string(number < 10 ? "level_0" : "level_") + std::to_string(number) + ".json";
+    const fs::path level = content / "levels" / name;
+    const std::string original = game_test::ReadFile(level);
+    json withBox = json::parse(original);
+    withBox["ground"].push_back({{"kind", "decoration"},
+                                 {"position", {9, 0.5, 3}},
+                                 {"size", {1, 1, 1}},
+                                 {"color", {0.8, 0.2, 0.8, 1}}});
+    const std::string edited = withBox.dump(2);
 
-  int rebuilt = 0, refused = 0;
-  bool won = false;
-  {
-    platform::LogCapture log;
-    platform::WorldOptions options;
-    options.dataDir = dir.path() / "data";
-    options.seed = 5;
-    platform::World world(options);
-    content::RegisterGameScenes(world, content);
-    world.GetSystem<platform::EventSystem>();
-    auto bot = std::make_unique<content::AutoplayBot>(world);
-    LevelWatch watch(world, content, 1);
-    world.LoadSceneImmediate(0);
-    const int64_t cap = 60 * static_cast<int64_t>(content::AutoplayBot::kPatienceSeconds);
-    int edits = 0;
-    while (bot->levelsWon() < 1 && !bot->stuck() && world.clock().frameCount < cap) {
-      // A save every second and a half of play, once the level runs.
-      if (!watch.levelFile().empty() && world.clock().frameCount % 90 == 0)
-        Write(level, ++edits % 2 ? edited : original);
-      const content::LevelWatchReport r = watch.Poll();
-      rebuilt += r.outcome == Outcome::Rebuilt;
-      refused += r.outcome == Outcome::Rejected;
-      bot->Step();
-      world.Frame(1.0f / 60.0f);
+    int rebuilt = 0, refused = 0;
+    bool won = false;
+    std::string played;
+    {
+      platform::LogCapture log;
+      platform::WorldOptions options;
+      options.dataDir = dir.path() / "data";
+      options.seed = 5;
+      platform::World world(options);
+      content::RegisterGameScenes(world, content);
+      world.GetSystem<platform::EventSystem>();
+      auto bot = std::make_unique<content::AutoplayBot>(world);
+      LevelWatch watch(world, content, 1);
+      world.LoadSceneImmediate(0);
+      const int64_t cap = 60 * static_cast<int64_t>(content::AutoplayBot::kPatienceSeconds);
+      int edits = 0;
+      while (bot->levelsWon() < 1 && !bot->stuck() && world.clock().frameCount < cap) {
+        // A save every second and a half of play, once the level runs.
+        if (!watch.levelFile().empty() && world.clock().frameCount % 90 == 0)
+          Write(level, ++edits % 2 ? edited : original);
+        const content::LevelWatchReport r = watch.Poll();
+        rebuilt += r.outcome == Outcome::Rebuilt;
+        refused += r.outcome == Outcome::Rejected;
+        bot->Step();
+        world.Frame(1.0f / 60.0f);
+      }
+      won = bot->levelsWon() >= 1;
+      for (const content::AutoplayLevelResult& result : bot->results())
+        played += content::AutoplayBot::Describe(result) + "\n";
+      EXPECT_EQ(watch.levelFile(), level);
+      bot.reset();
+      world.Shutdown();
     }
-    won = bot->levelsWon() >= 1;
-
-    bot.reset();
-    world.Shutdown();
+    EXPECT_TRUE(won) << played;
+    EXPECT_EQ(refused, 0);
+    EXPECT_GE(rebuilt, 5);
   }
-  EXPECT_TRUE(won);
-  EXPECT_EQ(refused, 0);
-  EXPECT_GE(rebuilt, 5);
 }
 
 }  // namespace
