@@ -183,11 +183,44 @@ TEST(WatchCommand, AnEditedLevelIsInTheWindowWithinASecondAndABrokenOneIsShownOv
   ASSERT_NE(at, std::string::npos) << run.output();
   // Some frames with the error over the level.
   run.WaitFor("never printed", at, std::chrono::milliseconds(500));
-  EXPECT_EQ(run.Stop(), 128 + SIGTERM) << run.output();
+  const int code = run.Stop();
+  // xvfb-run now and then answers 5 under heavy load when only its own clean-up failed.
+  const bool cleanUpOnly =
+      code == 5 &&
+      run.output().find("problem while cleaning up temporary directory") != std::string::npos;
+  if (!cleanUpOnly) {
+    EXPECT_EQ(code, 128 + SIGTERM) << run.output();
+  }
+  EXPECT_NE(run.output().find("stopped by SIGTERM"), std::string::npos) << run.output();
   EXPECT_EQ(run.output().find("rebuilt", at), std::string::npos) << run.output();
   ASSERT_TRUE(fs::exists(shot)) << run.output();
   // The band spans the column and holds a few lines of text: thousands of pixels.
   EXPECT_GT(BannerPixels(shot), 540 * 40) << shot;
+}
+
+// --watch is for a window: refused with --headless and --replay, and said to be off when
+// no window can be opened and the run goes on headless.
+TEST(WatchCommand, WatchingNeedsAWindow) {
+  struct Case {
+    const char* args;
+    int code;  // -1: any failure
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--headless --watch --frames 2", 2, "--watch shows the level in a window"},
+      {"--watch --replay nothing.json", -1, "excludes"},
+      {"--watch --frames 2", 0, "running headless (and not watching the level files)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const testing_support::ArcheryRun r = testing_support::RunArchery(c.args);
+    if (c.code < 0) {
+      EXPECT_NE(r.code, 0) << r.output;
+    } else {
+      EXPECT_EQ(r.code, c.code) << r.output;
+    }
+    EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+  }
 }
 
 }  // namespace
