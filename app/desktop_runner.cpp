@@ -162,8 +162,8 @@ class DesktopSession {
                 << "' could not be loaded\n";
       code = 1;
     } else {
-      // Looks at the files every second frame: a few stat calls.
-      if (options_.watch) watch_ = std::make_unique<content::LevelWatch>(world, "", 2);
+      // Looks at the files every frame: a few stat calls (about 8 us).
+      if (options_.watch) watch_ = std::make_unique<content::LevelWatch>(world, "", 1);
       // The bot's touches take the place of the window's own while it plays.
       if (options_.autoplay)
         autoplay_ = std::make_unique<AutoplaySession>(world, options_.autoplayLevels, std::cout,

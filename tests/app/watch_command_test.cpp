@@ -160,6 +160,8 @@ TEST(WatchCommand, AnEditedLevelIsInTheWindowWithinASecondAndABrokenOneIsShownOv
                                std::to_string(pieces) + " ground pieces";
   size_t at = run.WaitFor(watching, 0, std::chrono::seconds(90));
   ASSERT_NE(at, std::string::npos) << run.output();
+  // The level's first frames (shaders made, the first mesh drawn) are over.
+  run.WaitFor("never printed", at, std::chrono::milliseconds(1500));
 
   // A new wall beside the path, written in place as an editor does.
   file["ground"].push_back({{"kind", "wall"},
