@@ -608,6 +608,10 @@ void LevelMap::DrawBosses() {
     for (const BossDef& boss : level_.waves[w].bosses) {
       const Vector2 at = ToPixel(boss.position);
       const float r = Px(1.2f, 14.0f);
+      const float yaw = boss.yaw * platform::math::kDeg2Rad;
+      const Vector2 dir(std::sin(yaw), -std::cos(yaw));
+      canvas_.Line(at, at + dir * (r + 12.0f), 6.0f, kInk);
+      canvas_.Line(at, at + dir * (r + 11.0f), 3.0f, kBoss);
       const Vector2 outer[] = {at + Vector2(0, -r - 3), at + Vector2(r + 3, 0),
                                at + Vector2(0, r + 3), at + Vector2(-r - 3, 0)};
       canvas_.FillPolygon(outer, kInk);
