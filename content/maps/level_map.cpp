@@ -591,8 +591,21 @@ void LevelMap::DrawHeights() {
     canvas_.Text(font, lo + Vector2(1.0f, 11.0f), 13.0f, text, kPaper, kInk);
   };
   for (const WaveDef& wave : level_.waves) {
-    for (const EnemyDef& enemy : wave.enemies)
+    for (const EnemyDef& enemy : wave.enemies) {
       label(enemy.position, enemy.position.y - wave.point.y, Px(0.45f, 7.0f) + 2.0f);
+      if (!enemy.patrol) continue;
+      // A patrol point where the enemy waits, or turns to the archer, says so.
+      for (const PatrolPointDef& p : enemy.patrol->points) {
+        if (p.stay <= 0.0f && !p.lookAtPlayer) continue;
+        const std::string stay =
+            p.stay > 0.0f ? Cat({Fixed(p.stay, p.stay < 10.0f ? 1 : 0), "s"}) : "";
+        const std::string text =
+            Cat({stay, !stay.empty() && p.lookAtPlayer ? ", " : "", p.lookAtPlayer ? "looks" : ""});
+        const Vector2 size(font.Width(text, 12.0f) + 2.0f, 12.0f);
+        const Vector2 lo = PlaceLabel(ToPixel(p.position), size, 6.0f);
+        canvas_.Text(font, lo + Vector2(1.0f, 10.0f), 12.0f, text, kPaper, kInk);
+      }
+    }
     for (const PropDef& prop : wave.props)
       label(prop.position, prop.position.y - wave.point.y, Px(0.4f, 6.0f) + 3.0f);
     for (const BossDef& boss : wave.bosses) {
@@ -784,7 +797,7 @@ float LevelMap::DrawPanel(bool draw) {
     canvas_.FillCircle(at, 8.5f, kInk);
     canvas_.FillCircle(at, 7.0f, wave(2));
   });
-  row("run to fight position / patrol path", [&](Vector2 at) {
+  row("run to fight position / patrol path (2s: waits)", [&](Vector2 at) {
     canvas_.DashedPolyline(std::vector<Vector2>{at - Vector2(12, 0), at + Vector2(12, 0)}, 2.5f,
                            6.0f, 4.0f, wave(0));
     canvas_.FillCircle(at + Vector2(12, 0), 3.0f, wave(0));
