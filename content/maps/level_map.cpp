@@ -400,7 +400,7 @@ void LevelMap::DrawGround() {
     if (piece->walkable) {
       canvas_.Polyline(hull, 1.0f, Shade(fill, 0.7f).WithAlpha(0.8f), true);
     } else {
-      // Walls and other solid ground nothing walks on: a dark edge and a cross-hatch.
+      // Walls and other solid ground nothing walks on: a dark edge.
       canvas_.Polyline(hull, 1.5f, kInk.WithAlpha(0.75f), true);
     }
   }
