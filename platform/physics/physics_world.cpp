@@ -80,6 +80,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   layerMatrix_.fill(0xFFFFFFFFu);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Bullet's pair processing, noting which manifolds it refreshed (see ContactTracker).
+  dispatcher_->setNearCallback(&ContactTracker::NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -91,6 +93,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   filter_ = std::make_unique<LayerFilter>(*this);
   contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+void PhysicsWorld::SetContactReuse(bool on) {
+  contacts_->SetReuse(on);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -232,6 +238,7 @@ RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
 }
 
 void PhysicsWorld::DetachCollider(Collider* c) {
+  contacts_->Invalidate();
   RigidBody* old = c->attached_;
   if (!old) return;
   auto& list = old->colliders_;
@@ -245,6 +252,7 @@ void PhysicsWorld::DetachCollider(Collider* c) {
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
+  contacts_->Invalidate();
   if (!c->object_) return;
   // Whatever rested on it must notice that it is gone.
   if (!c->attached_ && !c->isTrigger_) WakeAround(*c->object_);
@@ -274,6 +282,7 @@ void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
 
 void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motion,
                                     bool trigger) const {
+  contacts_->Invalidate();
   int info = (layer & 31) | (motion << 8);
   if (trigger) info |= kTriggerBit;
   if (obj.getCollisionShape() && obj.getCollisionShape()->isCompound()) info |= kCompoundBit;
@@ -285,6 +294,7 @@ void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motio
 }
 
 void PhysicsWorld::BuildOwnObject(Collider* c) {
+  contacts_->Invalidate();
   RemoveOwnObject(c);
   if (!c->shape_) return;
   Transform& t = c->transform();
@@ -379,6 +389,7 @@ void PhysicsWorld::RemoveBodyJoints(RigidBody* b) {
 }
 
 void PhysicsWorld::RebuildBody(RigidBody* b) {
+  contacts_->Invalidate();
   if (b->physics_ != this || b->registryIndex_ < 0) return;
   b->structureDirty_ = false;
   RemoveBodyJoints(b);
@@ -516,6 +527,7 @@ bool PhysicsWorld::RefreshCompoundChildren(RigidBody* b) {
 }
 
 void PhysicsWorld::ApplyMotionType(RigidBody* b) {
+  contacts_->Invalidate();
   btRigidBody* body = b->body_.get();
   if (!body) return;
   if (body->isInWorld()) dynamics_->removeRigidBody(body);

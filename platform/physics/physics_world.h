@@ -66,6 +66,10 @@ class PhysicsWorld : public WorldSystem {
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int jointCount() const { return static_cast<int>(joints_.size()); }
   btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
+  // Contacts of pairs Bullet did not touch in a step (both asleep) are taken from the last
+  // reading instead of the pair's points; off reads every pair every step (the same
+  // callbacks, more work; tests compare the two).
+  void SetContactReuse(bool on);
 
   // Brings pending structural changes (new, removed or changed colliders, bodies and
   // joints) into the simulation.
