@@ -50,10 +50,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   }
   Flush();
   SyncLayers();
-  for (Collider* c : colliders_) {
-    if (!c->object_) continue;
+  // Scenery and triggers standing on their own that moved.
+  CollectMoved(standing_);
+  for (Collider* c : moved_) {
     Transform& t = c->transform();
-    if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     WakeAround(*c->object_);
     if (t.lossyScale() != c->builtScale_) {
@@ -201,10 +201,9 @@ void PhysicsWorld::WriteBack() {
     b->syncedVersion_ = t.version();
   }
   // Triggers riding on bodies go where their objects are now.
-  for (Collider* c : colliders_) {
-    if (!c->object_ || !c->attached_) continue;
+  CollectMoved(riding_);
+  for (Collider* c : moved_) {
     Transform& t = c->transform();
-    if (t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));

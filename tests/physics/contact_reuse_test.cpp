@@ -114,3 +114,37 @@ TEST(ContactReuse, TheSameCallbacksAndPosesAsReadingEveryPairEveryStep) {
 }
 
 }  // namespace
+
+// The sync visits only colliders with objects of their own (standing alone, or riding on a
+// body), kept on short lists; a collider moving between the lists is still followed.
+TEST(ColliderLists, ATriggerIsFollowedStandingRidingAndStandingAgain) {
+  World world;
+  GameObject* zone = physics_kit::MakeBox(world, "Zone", Vector3(0, 0, 5), Vector3(1, 1, 1), false);
+  zone->GetComponent<BoxCollider>()->SetTrigger(true);
+  auto seenAt = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast(Vector3(x, 0, 0), Vector3(0, 0, 1), hit, 20.0f) &&
+           hit.collider->gameObject().name() == "Zone";
+  };
+  world.Frame(0.02f);
+  EXPECT_TRUE(seenAt(0));
+  world.Frame(0.02f);
+  // Scenery moved by game code; the frame's first query sees it where it is now (queries
+  // bring moved scenery up to date once a frame).
+  zone->transform().SetPosition(Vector3(3, 0, 5));
+  EXPECT_TRUE(seenAt(3));
+  EXPECT_FALSE(seenAt(0));
+  auto* body = zone->AddComponent<RigidBody>();
+  body->SetKinematic(true);
+  world.Frame(0.02f);
+  zone->transform().SetPosition(Vector3(-3, 0, 5));  // riding on its held body
+  world.Frame(0.02f);
+  EXPECT_TRUE(seenAt(-3));
+  EXPECT_FALSE(seenAt(3));
+  world.Destroy(body);
+  world.Frame(0.02f);
+  zone->transform().SetPosition(Vector3(6, 0, 5));  // standing alone again
+  world.Frame(0.02f);
+  EXPECT_TRUE(seenAt(6));
+  EXPECT_FALSE(seenAt(-3));
+}
