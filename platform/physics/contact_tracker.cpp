@@ -70,7 +70,7 @@ void ContactTracker::NearCallback(btBroadphasePair& pair, btCollisionDispatcher&
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   if (!pair.m_algorithm) return;
   // Marking a manifold Bullet did not refresh after all only costs a second reading.
-  static btManifoldArray touched;
+  thread_local btManifoldArray touched;
   touched.resize(0);
   pair.m_algorithm->getAllContactManifolds(touched);
   for (int i = 0; i < touched.size(); ++i) {
