@@ -49,7 +49,8 @@ void ArcherCloseUpHider::Gather(std::vector<Renderer*>& out) const {
   out.clear();
   if (!_archer) return;
   const platform::Transform* ignored = _ignored ? &_ignored->transform() : nullptr;
-  for (Renderer* r : _archer->GetComponentsInChildren<Renderer>()) {
+  _archer->GetComponentsInChildren(_found);
+  for (Renderer* r : _found) {
     if (ignored && r->transform().IsChildOf(*ignored)) continue;
     out.push_back(r);
   }
