@@ -33,7 +33,7 @@
 #include "platform/desktop/sdl_url_opener.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 #include "platform/scene/world.h"
 #include "platform/services/browser.h"
 #include "platform/services/haptics.h"

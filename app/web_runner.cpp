@@ -27,7 +27,7 @@
 #include "platform/desktop/sdl_input_driver.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 #include "platform/scene/world.h"
 #include "platform/services/browser.h"
 #include "platform/services/haptics.h"
