@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fstream>
 #include <set>
@@ -76,17 +77,18 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
     auto* agent = archer->GetComponent<platform::NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
     agent->SetEnabled(true);
-    // The top of the highest walkable box (the raised platform) is reachable.
-    platform::Vector3 top(0.0f, -1e9f, 0.0f);
+    // Every level has something raised to stand on (a platform, a balcony, a tower: not
+    // all of them on the archer's way), and the route's last wave point is reachable.
+    float top = -1e9f;
     for (const content::GroundPiece& piece : level->ground) {
       if (!piece.walkable || piece.kind == content::GroundPiece::Kind::Ramp) continue;
-      const platform::Vector3 surface = piece.position + platform::Vector3(0, piece.size.y / 2, 0);
-      if (surface.y > top.y) top = surface;
+      top = std::max(top, piece.position.y + piece.size.y / 2);
     }
-    EXPECT_GT(top.y, 0.5f) << data.Scene().path();
+    EXPECT_GT(top, 0.5f) << data.Scene().path();
+    ASSERT_FALSE(level->waves.empty()) << data.Scene().path();
     platform::NavMeshPath path;
     EXPECT_TRUE(agent->isOnNavMesh()) << data.Scene().path();
-    EXPECT_TRUE(agent->CalculatePath(top, path)) << data.Scene().path();
+    EXPECT_TRUE(agent->CalculatePath(level->waves.back().point, path)) << data.Scene().path();
     EXPECT_EQ(path.status(), platform::NavMeshPathStatus::PathComplete) << data.Scene().path();
   }
   EXPECT_GT(bonus, 0);
