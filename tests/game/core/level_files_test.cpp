@@ -95,7 +95,8 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
 }
 
 // What the shipped levels promise a player: a gentle start and a rising fight, every enemy
-// kind in every outfit, every arrow box, the route's jumps, wall runs and patrols, and
+// kind in every outfit, every arrow box, the route's jumps, wall runs and patrols, routes
+// that turn, climb or drop with enemies on heights in most levels, and
 // every enemy in reach of the bow from its wave point.
 TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   std::string error;
@@ -105,6 +106,9 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   std::set<std::pair<int, int>> kindsAndOutfits;
   std::set<int> arrowBoxes;
   int withPatrols = 0, withJumps = 0, withWallRuns = 0, withDynamiteAndBreakables = 0;
+  // Routes that are not one corridor: a turn (a wave facing another way than the start),
+  // a climb or a drop between wave points, an enemy standing well above its wave point.
+  int withTurns = 0, withClimbs = 0, withHeights = 0;
   size_t previousEnemies = 0;
   int index = 0;
   // The boss levels close the list; the campaign before them is what rises to its crowd.
@@ -123,8 +127,11 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
     EXPECT_LE(level->waves.size(), 4u) << at;
     size_t enemies = 0, largestWave = 0;
     bool patrols = false, dynamite = false, breakables = false;
+    bool turns = false, climbs = false, heights = false;
     for (const content::WaveDef& wave : level->waves) {
       enemies += wave.enemies.size();
+      turns = turns || std::abs(wave.yaw - level->waves.front().yaw) > 1.0f;
+      climbs = climbs || std::abs(wave.point.y - level->waves.front().point.y) > 0.5f;
       largestWave = std::max(largestWave, wave.enemies.size());
       const platform::Vector3 facing =
           platform::math::Euler(0.0f, wave.yaw, 0.0f) * platform::math::kForward;
@@ -134,6 +141,7 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
                                                ? static_cast<int>(ArmorSetType::LightArmor)
                                                : static_cast<int>(enemy.outfit)});
         patrols = patrols || enemy.patrol.has_value();
+        heights = heights || enemy.position.y - wave.point.y >= 2.0f;
         // In the first-person view from the wave point (30 degrees either way) and within
         // the bow's 35 units, where it stands and where it fights.
         for (const platform::Vector3& p : {enemy.position, enemy.fightPosition}) {
@@ -168,6 +176,9 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
       wallRuns = wallRuns || link.area == 3 || link.area == 4;
     }
     withPatrols += patrols ? 1 : 0;
+    withTurns += turns ? 1 : 0;
+    withClimbs += climbs ? 1 : 0;
+    withHeights += heights ? 1 : 0;
     withJumps += jumps ? 1 : 0;
     withWallRuns += wallRuns ? 1 : 0;
     withDynamiteAndBreakables += dynamite && breakables ? 1 : 0;
@@ -193,6 +204,9 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   EXPECT_GE(withJumps, 3);
   EXPECT_GE(withWallRuns, 3);
   EXPECT_GE(withDynamiteAndBreakables, 5);
+  EXPECT_GE(withTurns, 8) << "levels whose route turns";
+  EXPECT_GE(withClimbs, 8) << "levels whose route climbs or drops";
+  EXPECT_GE(withHeights, 8) << "levels with enemies on heights";
 }
 
 TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {
