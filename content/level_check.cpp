@@ -15,6 +15,8 @@
 #include "game/player/player_shoot.h"
 #include "platform/navigation/nav_mesh_path.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -30,6 +32,8 @@ constexpr float kOnMeshTolerance = 0.6f;
 // Where an enemy is aimed at, above its feet, and how far the aim ray reaches.
 constexpr float kEnemyChestHeight = 1.15f;
 constexpr float kAimReach = PlayerShoot::kAimDistance;
+// The head above the chest: an enemy behind low cover still shows it.
+constexpr float kEnemyHeadAbove = 0.55f;
 
 std::string Units(float v) {
   char text[32];
@@ -47,6 +51,7 @@ class Checker {
         "check", [this](platform::World& w, platform::Scene&) { BuildLevelGeometry(w, level_); });
     world.LoadSceneImmediate("check");
     nav_ = &world.GetSystem<platform::Navigation>();
+    physics_ = &world.GetSystem<platform::PhysicsWorld>();
     if (!nav_->Build()) {
       Fail("/ground", "no navigation mesh could be built (" + nav_->lastBuildError() + ")");
       return std::move(result_);
@@ -56,6 +61,7 @@ class Checker {
     CheckEnemies();
     CheckBosses();
     nav_ = nullptr;
+    physics_ = nullptr;
     return std::move(result_);
   }
 
@@ -126,9 +132,11 @@ class Checker {
         if (!OnMesh(enemy.position)) Fail(enemy.pointer + "/position", "off the navigation mesh");
         if (!OnMesh(enemy.fightPosition))
           Fail(enemy.pointer + "/fightPosition", "off the navigation mesh");
-        CheckInAim(wave, enemy.position, enemy.pointer + "/position");
+        bool fightInAim = CheckInAim(wave, enemy.position, enemy.pointer + "/position");
         if (enemy.fightPosition != enemy.position)
-          CheckInAim(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
+          fightInAim = CheckInAim(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
+        // Where it fights is where it must be hit.
+        if (fightInAim) CheckSeen(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
         if (!enemy.patrol) continue;
         Vector3 from = enemy.position;
         for (size_t p = 0; p < enemy.patrol->points.size(); ++p) {
@@ -155,7 +163,8 @@ class Checker {
 
   // An enemy the aim cannot reach from its wave's point could never be shot, and its wave
   // never cleared: the aim turns a limited way from the point's facing and reaches so far.
-  void CheckInAim(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
+  // Whether it is within the aim (a failure is recorded when it is not).
+  bool CheckInAim(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
     const CameraSystem::Settings aim;
     const platform::Quaternion facing = platform::math::Euler(0.0f, wave.yaw, 0.0f);
     const Vector3 eye = wave.point + facing * kEyeOffset;
@@ -173,10 +182,34 @@ class Checker {
     else if (platform::math::Magnitude(local) > kAimReach)
       Fail(pointer, "out of the aim from wave point: " + Units(platform::math::Magnitude(local)) +
                         " units away (the aim reaches " + Units(kAimReach) + ")");
+    else
+      return true;
+    return false;
+  }
+
+  // An enemy that solid ground hides from its wave point, chest and head, cannot be shot
+  // where it fights (the level's walls, platforms and boxes; props do not count).
+  void CheckSeen(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
+    if (!physics_) return;
+    const platform::Quaternion facing = platform::math::Euler(0.0f, wave.yaw, 0.0f);
+    const Vector3 eye = wave.point + facing * kEyeOffset;
+    for (float above : {kEnemyChestHeight, kEnemyChestHeight + kEnemyHeadAbove}) {
+      const Vector3 target = at + Vector3(0.0f, above, 0.0f);
+      const Vector3 to = target - eye;
+      const float length = platform::math::Magnitude(to);
+      platform::RaycastHit hit;
+      if (length < 1e-3f ||
+          !physics_->Raycast(eye, to, hit, length, platform::Physics::kDefaultRaycastLayers, false))
+        return;
+    }
+    Fail(pointer,
+         "hidden from its wave point: solid ground stands between the archer's eye and "
+         "both its chest and its head");
   }
 
   const LevelFile& level_;
   platform::Navigation* nav_ = nullptr;
+  platform::PhysicsWorld* physics_ = nullptr;
   PlayCheck result_;
 };
 

@@ -4,8 +4,9 @@
 // proves the level playable on its navigation mesh: each wave point reachable from the
 // one before (the first from the archer's start) along the mesh and links, every link of
 // an area the archer crosses, every enemy and fight position on the mesh and within the aim
-// from its wave point, and every patrol point reachable. Each message names the file, the
-// JSON pointer and the reason.
+// from its wave point, no fight position hidden from its wave point behind solid ground
+// (chest and head both), and every patrol point reachable. Each message names the file,
+// the JSON pointer and the reason.
 
 #include <filesystem>
 #include <string>
