@@ -13,9 +13,20 @@ endforeach()
 set(P "${ARCHERY_WEB_PREFIX}")
 
 # Every object of the game: exceptions are caught, GL is OpenGL ES 3.0 (WebGL 2).
-add_compile_options(-fexceptions)
+# WebAssembly's own exception handling (every current browser has it) costs nothing until
+# something throws; Emscripten's JavaScript emulation sends every call that may throw
+# through a JavaScript trampoline, which made parsing a level's files several times slower.
+set(ARCHERY_WEB_EXCEPTIONS "wasm" CACHE STRING "Exception handling: wasm (native) or js (emulated)")
+if(ARCHERY_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(ARCHERY_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  message(FATAL_ERROR "ARCHERY_WEB_EXCEPTIONS must be wasm or js")
+endif()
 add_compile_definitions(ARCHERY_GLES=1)
-add_link_options(-fexceptions)
 
 add_library(glm::glm INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

@@ -63,8 +63,9 @@ mkdir -p "$PREFIX/include" "$OUT_DIR/work"
 WORK="$OUT_DIR/work"
 started=$(date +%s)
 
-# Header-only libraries.
-cp -r /usr/include/glm /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$PREFIX/include/"
+# Header-only libraries. Headers keep their files' times here and below, so that building
+# the prefix afresh does not make the game's own build compile everything again.
+cp -rp /usr/include/glm /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$PREFIX/include/"
 
 CMAKE_COMMON=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
   -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH)
@@ -117,7 +118,9 @@ sdl_job=$!
 bullet_job=$!
 
 # Recast, Detour and DetourCrowd, with the headers in include/recastnavigation as Debian
-# installs them.
+# installs them. They neither throw nor catch (their allocators report failure by a null
+# pointer), so they are compiled without exception support and link into the game whichever
+# exception handling it uses.
 (
   tar xzf "$RECAST_ARCHIVE" -C "$WORK"
   RS="$WORK/recastnavigation-$RECAST_COMMIT"
@@ -126,12 +129,12 @@ bullet_job=$!
   done
   mkdir -p "$PREFIX/include/recastnavigation" "$PREFIX/lib"
   for lib in Recast Detour DetourCrowd; do
-    cp "$RS/$lib/Include/"*.h "$PREFIX/include/recastnavigation/"
+    cp -p "$RS/$lib/Include/"*.h "$PREFIX/include/recastnavigation/"
     mkdir -p "$WORK/recast-$lib"
     for src in "$RS/$lib/Source/"*.cpp; do
       echo "$WORK/recast-$lib/$(basename "$src" .cpp).o $src"
     done
-  done | xargs -P "$JOBS" -n 2 sh -c 'em++ -O2 -std=c++17 -fexceptions -I'"$PREFIX/include/recastnavigation"' -c "$1" -o "$0"'
+  done | xargs -P "$JOBS" -n 2 sh -c 'em++ -O2 -std=c++17 -fno-exceptions -I'"$PREFIX/include/recastnavigation"' -c "$1" -o "$0"'
   for lib in Recast Detour DetourCrowd; do
     emar rcs "$PREFIX/lib/lib$lib.a" "$WORK/recast-$lib/"*.o
   done

@@ -51,6 +51,11 @@ def main():
     with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as f:
         page = f.read()
     page = page.replace("@BUILD@", json.dumps({"id": build_id, "files": sizes}))
+    # The program's files start downloading with the page, before its script has arrived
+    # (one round trip less on a slow link); the script's own requests then find them.
+    page = page.replace("@PRELOAD@", "\n".join(
+        '<link rel="preload" href="%s?v=%s" as="fetch" crossorigin>' % (name, build_id)
+        for name in PROGRAM))
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
 
