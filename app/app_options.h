@@ -39,6 +39,8 @@ struct AppOptions {
   bool dev = false;
   // Write the run (seed, scene, saved values, every input event) to this file at its end.
   std::filesystem::path record;
+  // Window runs: rebuild the running level when its file or variants.json changes on disk.
+  bool watch = false;
   // Play this recording back instead of taking input (set from --replay's file).
   std::shared_ptr<const RunRecording> replay;
 };

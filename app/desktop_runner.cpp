@@ -17,12 +17,14 @@
 #include "app/stop_signals.h"
 #include "app/touch_script.h"
 #include "content/content_directory.h"
+#include "content/level_watch.h"
 #include "content/scene_catalog.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/developer_overlay.h"
+#include "platform/desktop/error_banner.h"
 #include "platform/desktop/frame_render_system.h"
 #include "platform/desktop/frame_renderer.h"
 #include "platform/desktop/gl.h"
@@ -146,6 +148,9 @@ class DesktopSession {
       collector.Collect(world, area_.width, area_.height, frame, ui);
       renderer.Render(frame, ui, area_.width, area_.height, [&] {
         overlay_.Draw(world, renderer.stats(), renderer.painter().overlayFont());
+        if (watch_)
+          desktop::ErrorBanner::Draw("Not loaded, the level runs as before:", watch_->error(),
+                                     area_.width, renderer.painter().overlayFont());
       });
     });
 
@@ -157,6 +162,8 @@ class DesktopSession {
                 << "' could not be loaded\n";
       code = 1;
     } else {
+      // Looks at the files every frame: a few stat calls (about 8 us).
+      if (options_.watch) watch_ = std::make_unique<content::LevelWatch>(world, "", 1);
       // The bot's touches take the place of the window's own while it plays.
       if (options_.autoplay)
         autoplay_ = std::make_unique<AutoplaySession>(world, options_.autoplayLevels, std::cout,
@@ -165,6 +172,7 @@ class DesktopSession {
         code = RunScreenshot(world, renderer);
       else
         RunInteractive(world, renderer);
+      watch_.reset();
       if (autoplay_) {
         const int played = autoplay_->Finish();
         if (code == 0) code = played;
@@ -237,6 +245,7 @@ class DesktopSession {
       if (autoplay_ && !autoplay_->Step()) break;
       const float step = replay_ ? replay_->StepOf(i + 1) : 1.0f / 60.0f;
       if (recorder_) recorder_->AddFrame(step);
+      PollWatch();
       // Frames of a replay before its watched part are run without drawing.
       drawing_ = !replay_ || i + 1 >= replay_->watchFrom || i + 1 == frames;
       ++ran;
@@ -262,6 +271,28 @@ class DesktopSession {
         static_cast<int>(ran), totalMs / static_cast<double>(std::max<int64_t>(ran, 1)),
         s.drawCalls, s.triangles, s.meshInstances, s.particles, s.uiElements, world.objectCount());
     return 0;
+  }
+
+  // Between frames: a settled change of the level's files rebuilds it or is refused.
+  void PollWatch() {
+    if (!watch_) return;
+    const content::LevelWatchReport report = watch_->Poll();
+    switch (report.outcome) {
+      case content::LevelWatchReport::Outcome::None:
+        return;
+      case content::LevelWatchReport::Outcome::Watching:
+        std::cout << "archery: --watch: watching " << report.file << " (" << report.message << ")"
+                  << std::endl;
+        return;
+      case content::LevelWatchReport::Outcome::Rebuilt:
+        std::cout << "archery: --watch: rebuilt " << report.file << " (" << report.message << ")"
+                  << std::endl;
+        return;
+      case content::LevelWatchReport::Outcome::Rejected:
+        std::cout << "archery: --watch: kept the running level, the edit was refused:\n"
+                  << report.message << std::endl;
+        return;
+    }
   }
 
   // The scripted finger events of `frame`, handed to the input driver as SDL delivers them.
@@ -320,6 +351,7 @@ class DesktopSession {
         drawing_ = drawing_ && !skipping;
       }
       if (recorder_) recorder_->AddFrame(step);
+      PollWatch();
       world.Frame(step);
       if (options_.frames > 0 && ++frames >= options_.frames) break;
       if (skipping) continue;  // up to the watched part as fast as it runs
@@ -356,6 +388,7 @@ class DesktopSession {
   std::vector<TouchStep> touches_;
   std::unique_ptr<AutoplaySession> autoplay_;
   std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<content::LevelWatch> watch_;
   const RunRecording* replay_ = nullptr;
 };
 

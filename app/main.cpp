@@ -117,6 +117,11 @@ int main(int argc, char** argv) {
       ->excludes("--touches")
       ->excludes("--scene")
       ->excludes("--seed");
+  cli.add_flag("--watch", options.watch,
+               "Window runs: rebuild the running level in place when its level file or "
+               "variants.json changes on disk; a file that fails its check is shown on screen "
+               "and the old level keeps running")
+      ->excludes("--replay");
   CLI::App* checkLevels =
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   // Options may come after the subcommand too (`archery check-levels --data-dir D`).
@@ -144,6 +149,10 @@ int main(int argc, char** argv) {
     std::cerr << "archery: --screenshot draws in a window; leave out --headless (use xvfb-run)\n";
     return 2;
   }
+  if (options.headless && options.watch) {
+    std::cerr << "archery: --watch shows the level in a window; leave out --headless\n";
+    return 2;
+  }
 #if defined(__EMSCRIPTEN__)
   if (!options.headless) return app::RunBrowser(options);
 #endif
@@ -154,7 +163,8 @@ int main(int argc, char** argv) {
       std::cerr << "archery: --screenshot needs a window (run under xvfb-run)\n";
       return 2;
     }
-    std::cerr << "archery: no window available, running headless\n";
+    std::cerr << "archery: no window available, running headless"
+              << (options.watch ? " (and not watching the level files)" : "") << "\n";
   }
   return app::RunHeadless(options);
 }

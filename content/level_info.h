@@ -12,6 +12,7 @@ class LevelInfo : public platform::Component {
  public:
   explicit LevelInfo(std::string displayName) : displayName_(std::move(displayName)) {}
   const std::string& displayName() const { return displayName_; }
+  void SetDisplayName(std::string name) { displayName_ = std::move(name); }
 
  private:
   std::string displayName_;

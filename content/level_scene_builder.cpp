@@ -12,6 +12,8 @@
 #include "content/prefabs/level_pools_prefab.h"
 #include "content/prefabs/sound_cues.h"
 #include "content/prefabs/tutorial_aim_prefab.h"
+#include "game/bosses/boss.h"
+#include "game/camera/camera_system.h"
 #include "game/core/aggressor_wave.h"
 #include "game/core/game_loop.h"
 #include "game/core/load_system.h"
@@ -124,11 +126,9 @@ PatrolPath* BuildPatrolPath(platform::World& world, GameObject& wave, const Patr
   return path;
 }
 
-void BuildWave(platform::World& world, GameObject& controller, const LevelFile& level,
-               const WaveDef& def, size_t index) {
-  GameObject* waveObject =
-      world.CreateGameObject("Wave " + std::to_string(index), &controller.transform());
-  auto* wave = waveObject->AddComponent<AggressorWave>();
+// What a wave holds (its point, enemies, patrol paths, props and bosses), under `waveObject`.
+void FillWave(platform::World& world, GameObject* waveObject, AggressorWave* wave,
+              const LevelFile& level, const WaveDef& def) {
   wave->SetStartAtActivate(def.startAtActivate);
 
   GameObject* point = world.CreateGameObject("WavePoint", &waveObject->transform());
@@ -154,6 +154,19 @@ void BuildWave(platform::World& world, GameObject& controller, const LevelFile& 
                       math::Euler(0.0f, boss.yaw, 0.0f), &waveObject->transform());
 }
 
+void BuildWave(platform::World& world, GameObject& controller, const LevelFile& level,
+               const WaveDef& def, size_t index) {
+  GameObject* waveObject =
+      world.CreateGameObject("Wave " + std::to_string(index), &controller.transform());
+  FillWave(world, waveObject, waveObject->AddComponent<AggressorWave>(), level, def);
+}
+
+// A wave the archer has not come to and nobody has touched: made again from the file.
+bool Untouched(const AggressorWave& wave) {
+  return wave.State() == WaveState::NotStarted && !wave.FightStarted() &&
+         !wave.AlreadyActivated() && !wave.GetComponentInChildren<Boss>(true);
+}
+
 // The file's rig placement where it gives one; the rig's own otherwise.
 void PlaceCameraRig(GameObject& rig, const CameraRigDef& def) {
   platform::Transform* holder = rig.transform().Find("Holder");
@@ -168,11 +181,8 @@ void PlaceCameraRig(GameObject& rig, const CameraRigDef& def) {
 
 // The file's sky colour on the rig's camera and its sun as the scene's one sunlight; a
 // level without them keeps the daylight.
-void PlaceSky(platform::World& world, GameObject* rig, const SkyDef& sky) {
-  if (sky.color && rig) {
-    if (auto* camera = rig->GetComponentInChildren<platform::Camera>())
-      camera->backgroundColor = *sky.color;
-  }
+void PlaceSky(platform::World& world, platform::Camera* camera, const SkyDef& sky) {
+  if (sky.color && camera) camera->backgroundColor = *sky.color;
   if (!sky.sun && !sky.ambient) return;
   GameObject* sunObject = world.CreateGameObject("Sun");
   // Slanting from behind the archer's left shoulder, as the daylight does.
@@ -201,6 +211,51 @@ void BuildLevelGeometry(platform::World& world, const LevelFile& level) {
   BuildLinks(world, level);
 }
 
+void RebuildLevelLayout(platform::World& world, const LevelFile& level) {
+  platform::Scene* scene = world.activeScene();
+  if (!scene) return;
+  // Names of the roots BuildLevelScene makes for the layout; nothing else is touched.
+  std::vector<GameObject*> old;
+  for (GameObject* root : scene->rootObjects()) {
+    const std::string& name = root->name();
+    if (name == "Ground" || name == "Links" || name == "Sun") old.push_back(root);
+  }
+  for (GameObject* root : old)
+    world.DestroyImmediate(root);
+  BuildLevelGeometry(world, level);
+  // The archer's camera (under its rig), as BuildLevelScene placed the sky on it.
+  platform::Camera* camera = nullptr;
+  if (auto* rig = world.FindObjectOfType<CameraSystem>())
+    camera = rig->gameObject().GetComponentInChildren<platform::Camera>();
+  // A file without a sky colour shows the daylight again.
+  if (camera && !level.sky.color) camera->backgroundColor = platform::Camera().backgroundColor;
+  PlaceSky(world, camera, level.sky);
+  if (auto* info = world.FindObjectOfType<LevelInfo>()) info->SetDisplayName(level.name);
+}
+
+int RebuildWavesAhead(platform::World& world, const LevelFile& level) {
+  WaveController* controller = world.FindObjectOfType<WaveController>();
+  if (!controller || controller->Waves().size() != level.waves.size()) return -1;
+  int rebuilt = 0;
+  const auto& waves = controller->Waves();
+  for (size_t i = static_cast<size_t>(std::max(controller->CurrentWaveId(), 0)) + 1;
+       i < waves.size(); ++i) {
+    auto* wave = dynamic_cast<AggressorWave*>(waves[i].get());
+    const WaveDef& def = level.waves[i];
+    if (!wave || !Untouched(*wave) || !def.bosses.empty()) continue;
+    GameObject* waveObject = &wave->gameObject();
+    std::vector<GameObject*> old;
+    for (platform::Transform* child : waveObject->transform().children())
+      old.push_back(&child->gameObject());
+    for (GameObject* child : old)
+      world.DestroyImmediate(child);
+    FillWave(world, waveObject, wave, level, def);
+    wave->CollectMembers();
+    ++rebuilt;
+  }
+  return rebuilt;
+}
+
 void BuildLevelScene(platform::World& world, const LevelFile& level) {
   world.CreateGameObject("Level")->AddComponent<LevelInfo>(level.name);
   BuildLevelGeometry(world, level);
@@ -227,7 +282,7 @@ void BuildLevelScene(platform::World& world, const LevelFile& level) {
     // The HUD's aim button stands in for the rig's minimal one.
     GameObject* rig = AddAiming(world, *archer, /*minimalAimButton=*/false);
     if (rig) PlaceCameraRig(*rig, level.camera);
-    PlaceSky(world, rig, level.sky);
+    PlaceSky(world, rig ? rig->GetComponentInChildren<platform::Camera>() : nullptr, level.sky);
   }
 
   // The level's interface: HUD, result screens and the fader.

@@ -26,5 +26,16 @@ namespace content {
 void BuildLevelScene(platform::World& world, const LevelFile& level);
 // Only what the navigation mesh is made of: the ground and the links.
 void BuildLevelGeometry(platform::World& world, const LevelFile& level);
+// Replaces the layout of the running level scene (ground, links, sky and sun) by the
+// file's, leaving the archer, the camera, the waves and their enemies and props as they
+// are; the navigation mesh is rebuilt from the new ground at the next frame. Call it
+// between frames.
+void RebuildLevelLayout(platform::World& world, const LevelFile& level);
+// Makes the waves ahead of the archer again from the file: every wave after the one it
+// walks to or fights that has not started, has no fight started by a hurt enemy or a touched
+// prop, and holds no boss (the boss bar follows the one built with the level). Returns how
+// many were made again, or -1 when the file has another number of waves than the running
+// level (then none is). Call it between frames.
+int RebuildWavesAhead(platform::World& world, const LevelFile& level);
 
 }  // namespace content

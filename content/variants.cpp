@@ -284,15 +284,22 @@ std::optional<Variants> Variants::Parse(std::string_view text, const std::string
   return FromJson(*json, shownName, error);
 }
 
-const Variants& Variants::Shipped() {
-  static const Variants shipped = [] {
+namespace {
+
+std::optional<Variants> LoadShippedFile(std::string& error) {
+  const std::filesystem::path dir = ContentDirectory();
+  if (dir.empty()) {
+    error = std::string("content/") + Variants::kPath + ": no content folder found";
+    return std::nullopt;
+  }
+  return Variants::Load(dir / Variants::kPath, std::string("content/") + Variants::kPath, error);
+}
+
+// The game's own, in one place for the process so that a reload reaches every reader.
+Variants& ShippedStorage() {
+  static Variants shipped = [] {
     std::string error;
-    const std::filesystem::path dir = ContentDirectory();
-    if (dir.empty()) {
-      platform::DebugLog::LogError("content/variants.json: no content folder found");
-      return Variants{};
-    }
-    auto loaded = Load(dir / kPath, std::string("content/") + kPath, error);
+    auto loaded = LoadShippedFile(error);
     if (!loaded) {
       platform::DebugLog::LogError(error);
       return Variants{};
@@ -300,6 +307,19 @@ const Variants& Variants::Shipped() {
     return std::move(*loaded);
   }();
   return shipped;
+}
+
+}  // namespace
+
+const Variants& Variants::Shipped() {
+  return ShippedStorage();
+}
+
+bool Variants::ReloadShipped(std::string& error) {
+  auto loaded = LoadShippedFile(error);
+  if (!loaded) return false;
+  ShippedStorage() = std::move(*loaded);
+  return true;
 }
 
 const EnemyLookVariant& Variants::Look(std::string_view name) const {

@@ -123,6 +123,11 @@ struct Variants {
   // cannot be read the error is logged once and every lookup below gives its neutral
   // fallback (grey, unarmoured, the plain tuning), so nothing breaks further.
   static const Variants& Shipped();
+  // Reads the content folder's variants.json again (the developer edited it): when it
+  // passes, it becomes the game's own for every template built from now on; when not, the
+  // values in use stay and `error` says why. Call it between frames: a reference into the
+  // old values does not survive it.
+  static bool ReloadShipped(std::string& error);
 
   // Lookups that log and fall back to a neutral value for a missing name (the level reader
   // has refused unknown names before anything is built).

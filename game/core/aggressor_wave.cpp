@@ -9,6 +9,10 @@
 #include "game/pools/interaction_objects.h"
 
 void AggressorWave::Awake() {
+  CollectMembers();
+}
+
+void AggressorWave::CollectMembers() {
   agresses.clear();
   for (Aggressor* aggressor : GetComponentsInChildren<Aggressor>()) {
     agresses.emplace_back(aggressor);

@@ -20,6 +20,10 @@ class AggressorWave : public Wave {
   const std::vector<platform::Ref<Aggressor>>& Agresses() const { return agresses; }
   int GetAgressorsCount() const { return static_cast<int>(agresses.size()); }
 
+  // Finds the wave's aggressors and props below it (at Awake, and again when a developer
+  // tool has made them anew).
+  void CollectMembers();
+
   void TryDespawnWaveItems() override;
   void ActiveWave() override;
 

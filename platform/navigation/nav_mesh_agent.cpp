@@ -24,6 +24,8 @@ constexpr int kMaxStraight = 256;
 // Corners closer than this to the agent count as reached.
 constexpr float kCornerReach = 0.01f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// How near a rebuilt mesh's link must come to the ends of the one being crossed to be it.
+constexpr float kSameLinkDistance = 0.25f;
 
 std::string Describe(const Vector3& p) {
   char buf[96];
@@ -124,6 +126,8 @@ void NavMeshAgent::Refresh() {
   // First use, or the mesh was rebuilt: polygon references are stale.
   const bool wasPlaced = placed_ && generation_ >= 0;
   const bool wantedPath = hasPath_ || pathPending_;
+  const bool wasCrossing = wasPlaced && onLink_;
+  const OffMeshLinkData crossing = link_;
   generation_ = nav_->generation();
   placed_ = false;
   poly_ = 0;
@@ -136,7 +140,20 @@ void NavMeshAgent::Refresh() {
     pathPending_ = false;
     return;
   }
-  Place(wasPlaced ? pos_ : transform().position() - math::kUp * baseOffset_);
+  NavMeshLink* owner = nullptr;
+  int area = 0;
+  if (wasCrossing &&
+      nav_->FindConnection(crossing.startPos, crossing.endPos, kSameLinkDistance, owner, area) &&
+      Place(crossing.endPos)) {
+    // Half way over a link that the new mesh has too (the level was made again around it):
+    // the crossing goes on to its end, and the agent walks on from there.
+    onLink_ = true;
+    link_ = crossing;
+    link_.owner = owner;
+    link_.area = area;
+  } else {
+    Place(wasPlaced ? pos_ : transform().position() - math::kUp * baseOffset_);
+  }
   pathPending_ = placed_ && wantedPath;
 }
 

@@ -287,6 +287,34 @@ NavMeshLink* Navigation::FindLinkOwner(dtPolyRef connection) const {
   return builtLinks_[con->userId].get();
 }
 
+bool Navigation::FindConnection(const Vector3& start, const Vector3& end, float tolerance,
+                                NavMeshLink*& owner, int& area) const {
+  if (!mesh_) return false;
+  const dtNavMesh& mesh = *mesh_;
+  const float near = tolerance * tolerance;
+  auto close = [near](const float* v, const Vector3& p) {
+    const float dx = v[0] - p.x, dy = v[1] - p.y, dz = v[2] - p.z;
+    return dx * dx + dy * dy + dz * dz <= near;
+  };
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->offMeshConCount; ++i) {
+      const dtOffMeshConnection& con = tile->offMeshCons[i];
+      const dtPoly& poly = tile->polys[con.poly];
+      const float* a = &tile->verts[poly.verts[0] * 3];
+      const float* b = &tile->verts[poly.verts[1] * 3];
+      const bool forward = close(a, start) && close(b, end);
+      const bool back = (con.flags & DT_OFFMESH_CON_BIDIR) && close(b, start) && close(a, end);
+      if (!forward && !back) continue;
+      owner = con.userId < builtLinks_.size() ? builtLinks_[con.userId].get() : nullptr;
+      area = poly.getArea();
+      return true;
+    }
+  }
+  return false;
+}
+
 Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired, float maxSpeed) {
   if (!avoidance_ || agents_.size() < 2) return desired;
   const Vector3 here = self.pos_;

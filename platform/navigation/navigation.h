@@ -68,6 +68,11 @@ class Navigation : public WorldSystem {
   bool CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path);
   // The link component behind an off-mesh connection polygon of the current mesh.
   NavMeshLink* FindLinkOwner(dtPolyRef connection) const;
+  // The connection of the current mesh that runs from `start` to `end` (each within
+  // `tolerance` of its ends as attached to the mesh, either way for a two-way link): after a
+  // rebuild, the link an agent was crossing. Fills `owner` and `area`; false when none.
+  bool FindConnection(const Vector3& start, const Vector3& end, float tolerance,
+                      NavMeshLink*& owner, int& area) const;
   int builtLinkCount() const { return static_cast<int>(builtLinks_.size()); }
 
   // Direct Detour access (tools and benchmarks).

@@ -170,6 +170,35 @@ TEST_F(NavLinks, TheOwnerReadsAsNullOnceTheLinkIsDestroyed) {
   EXPECT_EQ(path.status(), NavMeshPathStatus::PathPartial);
 }
 
+// The level's layout made again around an agent half way over a link (the ground and the
+// link destroyed and built anew, as hot reload does): it keeps crossing the new link and
+// walks on, rather than dropping back to where it jumped from.
+TEST_F(NavLinks, AnAgentCrossingALinkWhenTheMeshIsRebuiltAroundItCrossesOn) {
+  agent->SetDestination(Vector3(7, 0, 0));
+  RunUntil(world, 600, [&] { return agent->isOnOffMeshLink(); });
+  ASSERT_TRUE(agent->isOnOffMeshLink());
+  const OffMeshLinkData before = agent->currentOffMeshLinkData();
+  const int generation = world.GetSystem<Navigation>().generation();
+  // Half way over, the same link is made anew.
+  agent->transform().SetPosition(math::Lerp(before.startPos, before.endPos, 0.5f));
+  world.Frame(1.0f / 60.0f);
+  world.DestroyImmediate(&link->gameObject());
+  GameObject* again = world.CreateGameObject("JumpLink again");
+  again->transform().SetPosition(Vector3(0, 0, 1));
+  auto* fresh =
+      again->AddComponent<NavMeshLink>(Vector3(-2, 0, 0), Vector3(2, 0, 0), nav_area::kJump);
+  world.Frame(1.0f / 60.0f);
+  ASSERT_GT(world.GetSystem<Navigation>().generation(), generation);
+  ASSERT_TRUE(agent->isOnOffMeshLink());
+  EXPECT_EQ(agent->currentOffMeshLinkData().owner.get(), fresh);
+  EXPECT_EQ(agent->currentOffMeshLinkData().area, nav_area::kJump);
+  EXPECT_LT(FlatDistance(agent->currentOffMeshLinkData().endPos, before.endPos), 0.25f);
+  agent->transform().SetPosition(before.endPos);
+  agent->CompleteOffMeshLink();
+  RunUntil(world, 600, [&] { return agent->remainingDistance() < 0.05f; });
+  EXPECT_LT(FlatDistance(agent->transform().position(), Vector3(7, 0, 0)), 0.1f);
+}
+
 TEST_F(NavLinks, TheLinkDataCarriesTheLinksAreaType) {
   for (int area : {nav_area::kJump, nav_area::kWallRunLeft, nav_area::kWallRunRight, 7}) {
     SCOPED_TRACE(area);
