@@ -181,6 +181,16 @@ class WebSession {
     emscripten_resume_main_loop();
   }
 
+  // The page has put the sound clips into the content folder (they come after the first
+  // frame); music asked for before them starts now.
+  void SoundsArrived() {
+    if (!world_) return;
+    const std::filesystem::path content = content::ContentDirectory();
+    const int loaded =
+        content.empty() ? 0 : world_->GetSystem<platform::Audio>().LoadClipsIn(content / "sounds");
+    std::cout << "audio: " << loaded << " sound clips loaded" << std::endl;
+  }
+
   int code() const { return code_; }
 
  private:
@@ -273,4 +283,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_hidden() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_shown() {
   if (app::g_session) app::g_session->Resume();
+}
+
+// Called by the page once the sound clips are in the content folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_sounds_arrived() {
+  if (app::g_session) app::g_session->SoundsArrived();
 }

@@ -24,6 +24,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 1.5, "mobile": True}
 # The bot plays in a small window: SwiftShader draws on the CPU, and CI machines are small.
 SMALL_PHONE = {"width": 216, "height": 384, "deviceScaleFactor": 1, "mobile": True}
@@ -213,6 +214,10 @@ def run(site, shots, base):
         check(canvas == [540, 960, 1.5], "the canvas is drawn at the device's pixel ratio %s" % canvas)
         check(page.eval("document.scrollingElement.scrollTop === 0 && getComputedStyle(document.body)"
                         ".touchAction === 'none'"), "the page neither scrolls nor zooms")
+        clips = len([n for n in os.listdir(os.path.join(ROOT, "content", "sounds")) if n.endswith(".wav")])
+        loaded = page.wait_console("sound clips loaded", 60)
+        check(("audio: %d sound clips loaded" % clips) in loaded,
+              "the sound clips arrive after the first frame (%s)" % loaded)
         first = shot(page, shots, "web-first-start.png")
         check(first.colours() > 200, "first start: the policies panel over the drawn game")
 
@@ -307,7 +312,7 @@ def run(site, shots, base):
         page.wait_for("navigator.serviceWorker.controller !== null || "
                       "navigator.serviceWorker.ready.then(() => true)", 30)
         page.wait_for("caches.keys().then(k => Promise.all(k.map(n => caches.open(n)"
-                      ".then(c => c.keys())))).then(l => l.flat().length >= 9)", 60)
+                      ".then(c => c.keys())))).then(l => l.flat().length >= 10)", 60)
         page.send("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         page.send("Emulation.setDeviceMetricsOverride", PHONE)

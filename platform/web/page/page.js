@@ -183,6 +183,25 @@
   window.archeryHeld = () => held === true;
   window.archeryRelease = () => { held = false; };
 
+  // The sound clips are not needed for the first frame (nor heard before the first touch):
+  // they download after it, into the program's sound folder, and the program loads them.
+  const soundFolder = "/content/sounds";
+  function loadSounds() {
+    fetch("archery-sounds.data?v=" + build.id)
+      .then((r) => { if (!r.ok) throw new Error(r.status + " " + r.statusText); return r.arrayBuffer(); })
+      .then((whole) => {
+        let at = 0;
+        for (const [name, size] of build.sounds) {
+          FS.writeFile(soundFolder + "/" + name, new Uint8Array(whole, at, size));
+          at += size;
+        }
+        if (at !== whole.byteLength) throw new Error("the sound package does not match this build");
+        window.archeryTimes.sounds = performance.now();
+        Module._archery_sounds_arrived();
+      })
+      .catch((e) => console.warn("archery: no sound clips (" + e.message + "); playing without sound"));
+  }
+
   function startProgram(saving, js, wasm, data) {
     statusLine.textContent = "Starting…";
     let syncing = false, again = false;
@@ -217,6 +236,8 @@
       archeryFirstFrame: () => {
         window.archeryTimes.firstFrame = performance.now();
         cover.style.display = "none";
+        loadSounds();
+        keepOffline();
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
@@ -227,6 +248,8 @@
       },
       getPreloadedPackage: () => data,
       preRun: [() => {
+        // The sound clips' folder, empty until they arrive after the first frame.
+        FS.mkdirTree(soundFolder);
         // The save folder lives in IndexedDB: read it back before the program starts.
         FS.mkdir("/save");
         FS.mount(IDBFS, {}, "/save");
@@ -256,7 +279,11 @@
     document.body.appendChild(script);
   }
 
-  if ("serviceWorker" in navigator && window.isSecureContext && params.get("offline") !== "0") {
-    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("archery: no offline copy: " + e));
+  // The offline copy is made after the first frame, so that on a first visit its download
+  // does not compete with the game's own.
+  function keepOffline() {
+    if ("serviceWorker" in navigator && window.isSecureContext && params.get("offline") !== "0") {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("archery: no offline copy: " + e));
+    }
   }
 })();
