@@ -4,12 +4,16 @@ over its DevTools protocol.
 
     browser_test.py SITE_FOLDER SCREENSHOT_FOLDER
 
-Serves SITE_FOLDER on a free local port, then: measures the first game frame (localhost,
-and a 9 Mbit/s, 170 ms link), accepts the policies and presses "GOT IT!" by touch, aims and
-shoots by touch, lets the bot win levels 1 and 2, checks that screenshots are the game with
-its HUD, reloads offline and finds the progress kept, opens a second tab and finds it plays
-without saving, and shows the page in a 1280x720 landscape window. Prints the figures;
-exits 1 on the first failed check.
+Serves SITE_FOLDER on a free local port, then: checks the message a browser without WebGL 2
+gets, measures the first game frame (a first visit, an offline reload, a new tab and a
+9 Mbit/s, 170 ms link, with the program's start-up steps), checks the manifest, the canvas
+at the device's pixel ratio and the sound clips arriving after the first frame, accepts the
+policies and presses "GOT IT!" by touch (the first touch asks for full screen), aims and
+shoots by touch, lets the bot win levels 1 and 2 and holds it at level 1's win screen for
+its picture, checks that screenshots are the game with its HUD, reloads offline and finds
+the progress kept, opens a second tab and finds it plays without saving, shows the page in
+a 1280x720 landscape window and follows the loading bar over the slow link. Prints the
+figures; exits 1 on the first failed check.
 """
 
 import os
@@ -347,6 +351,12 @@ def run(site, shots, base):
         edge = wide.pixel(20, wide.height // 2)
         check(wide.width == 1280 and max(edge) < 40 and wide.colours() > 200,
               "a 1280x720 window shows the game in a centred 9:16 column")
+        # A new tab on localhost with the browser already running (no offline copy).
+        fresh = open_page(browser, PHONE)
+        fresh.send("Network.setBypassServiceWorker", {"bypass": True})
+        figures["first frame, localhost (a new tab)"] = load(fresh, base + "index.html?offline=0",
+                                                            what="localhost, a new tab")
+        fresh.close()
         # A cold load over a phone-like link (no cache, no offline copy).
         slow = open_page(browser, PHONE)
         slow.send("Network.setCacheDisabled", {"cacheDisabled": True})
