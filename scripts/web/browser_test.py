@@ -205,8 +205,10 @@ def run(site, shots, base):
         message = bare.wait_for("!!document.getElementById('cover') && "
                                 "document.getElementById('cover').classList.contains('failed') && "
                                 "document.getElementById('status').textContent", 30)
-        check("needs WebGL 2" in message and bare.eval("window.Module === undefined"),
-              "without WebGL 2 the page says so and starts nothing")
+        time.sleep(0.5)
+        check("needs WebGL 2" in message and bare.eval("window.Module === undefined") and
+              "EXCEPTION" not in bare.console_text(),
+              "without WebGL 2 the page says so and starts nothing (no error in the page)")
         bare.close()
 
         page = open_page(browser, PHONE)

@@ -146,6 +146,7 @@
   const gl = canvas.getContext("webgl2", { alpha: false, depth: false, stencil: false,
                                            antialias: false, premultipliedAlpha: true });
   if (!gl) {
+    downloads.catch(() => {});  // stopped on purpose
     if (aborter) aborter.abort();
     fail("This game needs WebGL 2, which this browser does not offer (or has switched off). " +
          "Please open it in a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.");
@@ -190,12 +191,14 @@
     fetch("archery-sounds.data?v=" + build.id)
       .then((r) => { if (!r.ok) throw new Error(r.status + " " + r.statusText); return r.arrayBuffer(); })
       .then((whole) => {
+        if (build.sounds.reduce((sum, [, size]) => sum + size, 0) !== whole.byteLength) {
+          throw new Error("the sound package does not match this build");
+        }
         let at = 0;
         for (const [name, size] of build.sounds) {
           FS.writeFile(soundFolder + "/" + name, new Uint8Array(whole, at, size));
           at += size;
         }
-        if (at !== whole.byteLength) throw new Error("the sound package does not match this build");
         window.archeryTimes.sounds = performance.now();
         Module._archery_sounds_arrived();
       })
