@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/openal_audio_backend.h"
 #include "platform/core/debug_log.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/world.h"
 #include "platform/ui/event_system.h"
 
@@ -30,6 +31,8 @@ int RunHeadless(const AppOptions& options) {
   save.Attach(world);
   content::RegisterAllScenes(world);
   InstallServices(world, options);
+  // Nothing is drawn: effects keep their timing, not their motion.
+  world.GetSystem<platform::RenderRegistry>().SetParticleMotion(false);
   // Headless runs mix into nothing unless asked to record the mix.
   if (!options.recordAudio.empty()) {
     std::string error;

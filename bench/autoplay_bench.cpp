@@ -21,6 +21,7 @@
 #include "platform/core/debug_log.h"
 #include "platform/navigation/nav_mesh_cache.h"
 #include "platform/navigation/navigation.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/world.h"
 #include "platform/ui/event_system.h"
 
@@ -64,6 +65,8 @@ Played PlayLevel(const std::string& level, uint64_t seed, const fs::path& data) 
   platform::World world(options);
   content::RegisterGameScenes(world);
   world.GetSystem<platform::EventSystem>();
+  // As the headless runner: nothing is drawn, effects keep their timing only.
+  world.GetSystem<platform::RenderRegistry>().SetParticleMotion(false);
   content::AutoplayBot bot(world);
   world.LoadSceneImmediate(level);
   Played out;

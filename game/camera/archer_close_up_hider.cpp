@@ -15,6 +15,28 @@ float DistanceToBox(const platform::Bounds& box, const Vector3& point) {
   return glm::length(point - nearest);
 }
 
+// A distance the surface's world box cannot be nearer than: the same box worked out from
+// its centre and the transform's absolute axes (a quarter of the work of its corners),
+// widened well past the rounding in either way of working it out.
+float NoNearerThan(const Renderer& r, const Vector3& point) {
+  const platform::Bounds local = r.localBounds();
+  const platform::Matrix4& m = r.transform().localToWorldMatrix();
+  const Vector3 center = Vector3(m * platform::Vector4(local.center, 1.0f));
+  const Vector3 extents = glm::abs(Vector3(m[0])) * local.extents.x +
+                          glm::abs(Vector3(m[1])) * local.extents.y +
+                          glm::abs(Vector3(m[2])) * local.extents.z;
+  const Vector3 reach = glm::abs(center) + extents;
+  const float slack = 1e-4f * (1.0f + std::max({reach.x, reach.y, reach.z}));
+  return DistanceToBox(platform::Bounds(center, 2.0f * (extents + Vector3(slack))), point);
+}
+
+// The nearest of `nearest` and the distance to `r`'s world box; surfaces that cannot come
+// nearer than what was found are not measured exactly.
+float Nearer(float nearest, const Renderer& r, const Vector3& point) {
+  if (NoNearerThan(r, point) >= nearest) return nearest;
+  return std::min(nearest, DistanceToBox(r.bounds(), point));
+}
+
 }  // namespace
 
 void ArcherCloseUpHider::SetParts(const Parts& parts) {
@@ -27,7 +49,8 @@ void ArcherCloseUpHider::Gather(std::vector<Renderer*>& out) const {
   out.clear();
   if (!_archer) return;
   const platform::Transform* ignored = _ignored ? &_ignored->transform() : nullptr;
-  for (Renderer* r : _archer->GetComponentsInChildren<Renderer>()) {
+  _archer->GetComponentsInChildren(_found);
+  for (Renderer* r : _found) {
     if (ignored && r->transform().IsChildOf(*ignored)) continue;
     out.push_back(r);
   }
@@ -42,10 +65,9 @@ void ArcherCloseUpHider::LateUpdate() {
   // Hidden surfaces are measured too, so the archer reappears only once the camera has
   // really moved away from all of them.
   for (const auto& hidden : _hiddenRenderers)
-    if (const Renderer* r = hidden.get())
-      nearest = std::min(nearest, DistanceToBox(r->bounds(), eye));
+    if (const Renderer* r = hidden.get()) nearest = Nearer(nearest, *r, eye);
   for (const Renderer* r : _scratch)
-    nearest = std::min(nearest, DistanceToBox(r->bounds(), eye));
+    nearest = Nearer(nearest, *r, eye);
   _distance = nearest;
   if (nearest < kHideDistance) {
     Hide(_scratch);

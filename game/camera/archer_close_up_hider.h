@@ -45,6 +45,7 @@ class ArcherCloseUpHider : public platform::Component {
   platform::Ref<platform::GameObject> _ignored;
   std::vector<platform::Ref<platform::Renderer>> _hiddenRenderers;
   std::vector<platform::Renderer*> _scratch;
+  mutable std::vector<platform::Renderer*> _found;
   bool _hidden = false;
   float _distance = 0.0f;
 };

@@ -64,6 +64,10 @@ class Collider : public Component {
   int syncedLayer_ = 0;
   const void* syncedParent_ = nullptr;
   int registryIndex_ = -1;
+  // Which of the physics system's short lists it is on (own object standing alone or
+  // riding on a body) and where.
+  int8_t listed_ = 0;
+  int listIndex_ = -1;
   bool shapeDirty_ = true;
 };
 

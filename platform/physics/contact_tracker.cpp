@@ -1,5 +1,7 @@
 #include "platform/physics/contact_tracker.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 
 #include "platform/physics/bullet_convert.h"
@@ -29,44 +31,108 @@ uint64_t PairKey(uint32_t x, uint32_t y) {
 
 }  // namespace
 
+ContactTracker::Reading ContactTracker::Read(const btPersistentManifold& m) {
+  Reading r;
+  const int points = m.getNumContacts();
+  int best = -1;
+  float bestDistance = kTouchDistance;
+  for (int p = 0; p < points; ++p) {
+    const float d = m.getContactPoint(p).getDistance();
+    if (d <= bestDistance) {
+      bestDistance = d;
+      best = p;
+    }
+  }
+  if (best < 0) return r;
+  const btCollisionObject* o0 = m.getBody0();
+  const btCollisionObject* o1 = m.getBody1();
+  const int i0 = o0->getUserIndex2();
+  const int i1 = o1->getUserIndex2();
+  const bool trigger = IsTrigger(i0) || IsTrigger(i1);
+  if (!trigger && MotionOf(i0) != kMotionDynamic && MotionOf(i1) != kMotionDynamic) return r;
+  const btManifoldPoint& cp = m.getContactPoint(best);
+  const uint32_t k0 = ColliderKey(o0, cp.m_index0);
+  const uint32_t k1 = ColliderKey(o1, cp.m_index1);
+  if (k0 == 0 || k1 == 0 || k0 == k1) return r;
+  r.key = PairKey(k0, k1);
+  r.pointIndex = best;
+  r.touching = true;
+  r.trigger = trigger;
+  return r;
+}
+
+void ContactTracker::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                  const btDispatcherInfo& info) {
+  // Bullet skips a pair of which neither object is awake, and so does this.
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!o0->isActive() && !o1->isActive()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!pair.m_algorithm) return;
+  // Marking a manifold Bullet did not refresh after all only costs a second reading.
+  thread_local btManifoldArray touched;
+  touched.resize(0);
+  pair.m_algorithm->getAllContactManifolds(touched);
+  for (int i = 0; i < touched.size(); ++i) {
+    btPersistentManifold* m = touched[i];
+    if (m->m_companionIdA > 0) m->m_companionIdA = -m->m_companionIdA;
+  }
+}
+
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
   const int count = dispatcher.getNumManifolds();
-  for (int i = 0; i < count; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    int best = -1;
-    float bestDistance = kTouchDistance;
-    for (int p = 0; p < points; ++p) {
-      const float d = m->getContactPoint(p).getDistance();
-      if (d <= bestDistance) {
-        bestDistance = d;
-        best = p;
-      }
-    }
-    if (best < 0) continue;
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    const int i0 = o0->getUserIndex2();
-    const int i1 = o1->getUserIndex2();
-    const bool trigger = IsTrigger(i0) || IsTrigger(i1);
-    if (!trigger && MotionOf(i0) != kMotionDynamic && MotionOf(i1) != kMotionDynamic) continue;
-    const btManifoldPoint& cp = m->getContactPoint(best);
-    const uint32_t k0 = ColliderKey(o0, cp.m_index0);
-    const uint32_t k1 = ColliderKey(o1, cp.m_index1);
-    if (k0 == 0 || k1 == 0 || k0 == k1) continue;
-    Record rec;
-    rec.key = PairKey(k0, k1);
-    rec.trigger = trigger;
-    rec.manifold = m;
-    rec.pointIndex = best;
-    current_.push_back(rec);
+  // Slots of manifolds that are gone are not handed back; start over now and then.
+  if (!reuse_ || readings_.size() > 2 * static_cast<size_t>(count) + 256) {
+    readings_.clear();
+    ++generation_;
   }
-  std::sort(current_.begin(), current_.end(),
-            [](const Record& x, const Record& y) { return x.key < y.key; });
-  // Compound bodies can touch through several manifolds; keep one record per pair.
-  current_.erase(std::unique(current_.begin(), current_.end(),
-                             [](const Record& x, const Record& y) { return x.key == y.key; }),
-                 current_.end());
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    Reading r;
+    if (m->m_companionIdA == generation_) {
+      r = readings_[static_cast<size_t>(m->m_companionIdB)];
+    } else {
+      r = Read(*m);
+      if (m->m_companionIdA != -generation_) {
+        m->m_companionIdB = static_cast<int>(readings_.size());
+        readings_.emplace_back();
+      }
+      m->m_companionIdA = generation_;
+      readings_[static_cast<size_t>(m->m_companionIdB)] = r;
+    }
+    if (!r.touching) continue;
+    // Filled in place: a record built aside and copied in costs more than the reading.
+    Record& rec = current_.emplace_back();
+    rec.key = r.key;
+    rec.trigger = r.trigger;
+    rec.manifold = m;
+    rec.pointIndex = r.pointIndex;
+  }
+  // Sorted by key through a list of keys and places (a record is many times the size of
+  // its key); ties come out in the order a sort of the records themselves gives them. The
+  // order a sort gives hangs on nothing but the keys in their order, so the same keys as
+  // last time (nothing began, ended or moved in the list) are put in last time's order.
+  bool same = keys_.size() == current_.size();
+  for (size_t i = 0; same && i < current_.size(); ++i)
+    same = keys_[i] == current_[i].key;
+  if (!same) {
+    keys_.clear();
+    order_.clear();
+    for (size_t i = 0; i < current_.size(); ++i) {
+      keys_.push_back(current_[i].key);
+      order_.push_back({current_[i].key, static_cast<uint32_t>(i)});
+    }
+    std::sort(order_.begin(), order_.end(),
+              [](const Place& x, const Place& y) { return x.key < y.key; });
+    // Compound bodies can touch through several manifolds; keep one record per pair.
+    order_.erase(std::unique(order_.begin(), order_.end(),
+                             [](const Place& x, const Place& y) { return x.key == y.key; }),
+                 order_.end());
+  }
+  sorted_.clear();
+  for (const Place& p : order_)
+    sorted_.push_back(current_[p.index]);
+  current_.swap(sorted_);
 }
 
 bool ContactTracker::Resolve(Record& r) {
@@ -182,6 +248,7 @@ void ContactTracker::Dispatch() {
 }
 
 void ContactTracker::Forget(const Collider* c) {
+  Invalidate();
   auto involves = [c](const Record& r) { return r.a == c || r.b == c; };
   previous_.erase(std::remove_if(previous_.begin(), previous_.end(), involves), previous_.end());
   current_.erase(std::remove_if(current_.begin(), current_.end(), involves), current_.end());

@@ -12,6 +12,8 @@
 
 class btCollisionDispatcher;
 class btPersistentManifold;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace platform {
 
@@ -19,8 +21,19 @@ class Collider;
 
 class ContactTracker {
  public:
-  // Collects the pairs touching after the step.
+  // Collects the pairs touching after the step. A manifold Bullet left alone in the step
+  // (both its objects asleep or resting scenery) still holds what it held, so what was
+  // read from it last time is used again without reading its points.
   void Gather(btCollisionDispatcher& dispatcher);
+  // Install as the dispatcher's near callback: Bullet's own, which also marks the
+  // manifolds it refreshes so that Gather reads them again.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  // Objects changed in a way that changes what their manifolds mean (flags, layers,
+  // motion, compound children): everything is read afresh at the next Gather.
+  void Invalidate() { ++generation_; }
+  // Off: every manifold is read at every Gather (for tests comparing both ways).
+  void SetReuse(bool on) { reuse_ = on; }
   // A pair found by a continuous sweep; `normal` points from `other` toward `self`.
   void AddSweepContact(Collider* self, Collider* other, const Vector3& point, const Vector3& normal,
                        bool trigger);
@@ -55,9 +68,33 @@ class ContactTracker {
     bool begin = false;
   };
 
+  // What Gather read from one manifold: whether it gives a touching pair and which.
+  struct Reading {
+    uint64_t key = 0;
+    int pointIndex = 0;
+    bool touching = false;
+    bool trigger = false;
+  };
+
   static bool Resolve(Record& r);
+  static Reading Read(const btPersistentManifold& m);
+
+  // Readings by slot; a manifold keeps its slot in its (otherwise unused) companion ids:
+  // m_companionIdA is the generation its reading belongs to (negated once Bullet
+  // refreshed it), m_companionIdB the slot.
+  std::vector<Reading> readings_;
+  int generation_ = 1;
+  bool reuse_ = true;
+
+  struct Place {
+    uint64_t key = 0;
+    uint32_t index = 0;
+  };
 
   std::vector<Record> current_;
+  std::vector<Record> sorted_;
+  std::vector<Place> order_;
+  std::vector<uint64_t> keys_;  // the keys order_ was made from, in their first order
   std::vector<Record> previous_;
   std::vector<Event> events_;
 };

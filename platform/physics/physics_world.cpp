@@ -80,6 +80,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   layerMatrix_.fill(0xFFFFFFFFu);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  // Bullet's pair processing, noting which manifolds it refreshed (see ContactTracker).
+  dispatcher_->setNearCallback(&ContactTracker::NearCallback);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -91,6 +93,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   filter_ = std::make_unique<LayerFilter>(*this);
   contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+void PhysicsWorld::SetContactReuse(bool on) {
+  contacts_->SetReuse(on);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -106,6 +112,8 @@ PhysicsWorld::~PhysicsWorld() {
     c->physics_ = nullptr;
     c->attached_ = nullptr;
     c->registryIndex_ = -1;
+    c->listed_ = 0;
+    c->listIndex_ = -1;
   }
   for (RigidBody* b : bodies_) {
     if (b->body_) dynamics_->removeRigidBody(b->body_.get());
@@ -148,6 +156,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   RemoveOwnObject(c);
   if (c->shape_) graveyard_.push_back(std::move(c->shape_));
   RemoveFromRegistry(colliders_, c);
+  Classify(c);
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
   contacts_->Forget(c);
@@ -178,6 +187,7 @@ void PhysicsWorld::Unregister(RigidBody* b) {
       if (c->object_ && c->isTrigger_) RemoveOwnObject(c);
       c->attached_ = nullptr;
       c->childIndex_ = -1;
+      Classify(c);
       MarkDirty(c);
     }
   }
@@ -242,6 +252,7 @@ void PhysicsWorld::DetachCollider(Collider* c) {
   }
   c->attached_ = nullptr;
   c->childIndex_ = -1;
+  Classify(c);
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
@@ -250,6 +261,7 @@ void PhysicsWorld::RemoveOwnObject(Collider* c) {
   if (!c->attached_ && !c->isTrigger_) WakeAround(*c->object_);
   dynamics_->removeCollisionObject(c->object_.get());
   c->object_.reset();
+  Classify(c);
 }
 
 void PhysicsWorld::WakeAround(const btCollisionObject& obj) {
@@ -278,6 +290,9 @@ void PhysicsWorld::UpdateObjectInfo(btCollisionObject& obj, int layer, int motio
   if (trigger) info |= kTriggerBit;
   if (obj.getCollisionShape() && obj.getCollisionShape()->isCompound()) info |= kCompoundBit;
   info |= kOursBit;
+  // Manifolds of an object in the world were read with its old bits. (Objects out of the
+  // world have none: taking one out releases its manifolds.)
+  if (obj.getBroadphaseHandle() && info != obj.getUserIndex2()) contacts_->Invalidate();
   obj.setUserIndex2(info);
   // The broadphase proxy carries the same bits as its filter group, so that queries can
   // filter candidates without touching the objects. (Pairs are decided by LayerFilter.)
@@ -315,6 +330,7 @@ void PhysicsWorld::BuildOwnObject(Collider* c) {
   c->syncedVersion_ = t.version();
   c->object_ = std::move(obj);
   dynamics_->addCollisionObject(c->object_.get(), c->object_->getUserIndex2(), -1);
+  Classify(c);
   // Scenery that appears where bodies sleep must be felt by them.
   if (!c->attached_) WakeAround(*c->object_);
 }
@@ -341,6 +357,7 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
     RemoveOwnObject(c);
     if (c->attached_ != body) {
       c->attached_ = body;
+      Classify(c);
       auto& list = body->colliders_;
       // Kept in creation order so that a rebuilt body has the same shape.
       auto at = std::lower_bound(list.begin(), list.end(), c, [](Collider* x, Collider* y) {
@@ -352,6 +369,7 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
     return;
   }
   c->attached_ = body;
+  Classify(c);
   BuildOwnObject(c);
 }
 
@@ -554,9 +572,8 @@ void PhysicsWorld::ApplyMotionType(RigidBody* b) {
   b->ApplyFlags();
   b->syncedVersion_ = b->transform().version();
   // Triggers riding on the body change their motion type with it.
-  for (Collider* c : colliders_) {
-    if (c->attached_ == b && c->object_)
-      UpdateObjectInfo(*c->object_, c->syncedLayer_, motion, true);
+  for (Collider* c : riding_) {
+    if (c->attached_ == b) UpdateObjectInfo(*c->object_, c->syncedLayer_, motion, true);
   }
   for (Joint* j : b->joints_)
     PlaceJoint(j);
@@ -653,6 +670,54 @@ void PhysicsWorld::Flush() {
   }
   flushing_ = false;
   graveyard_.clear();
+}
+
+void PhysicsWorld::Classify(Collider* c) {
+  const int8_t want = (c->registryIndex_ < 0 || !c->object_) ? 0 : (c->attached_ ? 2 : 1);
+  if (want == c->listed_) return;
+  if (c->listed_ != 0) {
+    std::vector<Collider*>& from = c->listed_ == 1 ? standing_ : riding_;
+    const size_t at = static_cast<size_t>(c->listIndex_);
+    from[at] = from.back();
+    from[at]->listIndex_ = static_cast<int>(at);
+    from.pop_back();
+  }
+  c->listed_ = want;
+  c->listIndex_ = -1;
+  if (want != 0) {
+    std::vector<Collider*>& to = want == 1 ? standing_ : riding_;
+    c->listIndex_ = static_cast<int>(to.size());
+    to.push_back(c);
+  }
+}
+
+bool PhysicsWorld::ByRegistry(const Collider* x, const Collider* y) {
+  return x->registryIndex_ < y->registryIndex_;
+}
+
+void PhysicsWorld::KeepInRegistryOrder(std::vector<Collider*>& list) {
+  // Registry removals and list changes disturb the order now and then; most steps find
+  // the list in order already.
+  if (std::is_sorted(list.begin(), list.end(), ByRegistry)) return;
+  std::sort(list.begin(), list.end(), ByRegistry);
+  for (size_t i = 0; i < list.size(); ++i)
+    list[i]->listIndex_ = static_cast<int>(i);
+}
+
+void PhysicsWorld::CollectMoved(std::vector<Collider*>& list, std::vector<Collider*>* more) {
+  moved_.clear();
+  KeepInRegistryOrder(list);
+  for (Collider* c : list) {
+    if (c->transform().version() != c->syncedVersion_) moved_.push_back(c);
+  }
+  if (!more) return;
+  KeepInRegistryOrder(*more);
+  const size_t first = moved_.size();
+  for (Collider* c : *more) {
+    if (c->transform().version() != c->syncedVersion_) moved_.push_back(c);
+  }
+  std::inplace_merge(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(first),
+                     moved_.end(), ByRegistry);
 }
 
 void PhysicsWorld::RefreshWritebackOrder() {

@@ -66,6 +66,10 @@ class PhysicsWorld : public WorldSystem {
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int jointCount() const { return static_cast<int>(joints_.size()); }
   btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
+  // Contacts of pairs Bullet did not touch in a step (both asleep) are taken from the last
+  // reading instead of the pair's points; off reads every pair every step (the same
+  // callbacks, more work; tests compare the two).
+  void SetContactReuse(bool on);
 
   // Brings pending structural changes (new, removed or changed colliders, bodies and
   // joints) into the simulation.
@@ -116,6 +120,14 @@ class PhysicsWorld : public WorldSystem {
   // Lists (or unlists) a joint that waits for one of its bodies to be simulated.
   void SetWaiting(Joint* j, bool waiting);
   void RefreshWritebackOrder();
+  // Puts a collider on the list its state calls for: own object alone (scenery, static
+  // triggers), own object riding on a body (triggers on bodies), or neither.
+  void Classify(Collider* c);
+  // Into moved_: the colliders of `list` (and `more`) whose objects moved since they were
+  // synced, in registry order (the order a walk over every collider meets them in).
+  void CollectMoved(std::vector<Collider*>& list, std::vector<Collider*>* more = nullptr);
+  static void KeepInRegistryOrder(std::vector<Collider*>& list);
+  static bool ByRegistry(const Collider* x, const Collider* y);
   void UpdateObjectInfo(btCollisionObject& obj, int layer, int motion, bool trigger) const;
 
   void SyncBeforeStep(float dt);
@@ -139,6 +151,9 @@ class PhysicsWorld : public WorldSystem {
   std::unique_ptr<LayerFilter> filter_;
 
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> standing_;  // own objects, not on a body
+  std::vector<Collider*> riding_;    // own objects on a body
+  std::vector<Collider*> moved_;
   std::vector<RigidBody*> bodies_;
   std::vector<Joint*> joints_;
   std::vector<Joint*> waitingJoints_;

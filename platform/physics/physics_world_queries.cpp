@@ -24,10 +24,9 @@ void PhysicsWorld::SyncPosesForQueries() {
   const int64_t frame = world_.clock().frameCount;
   if (frame == querySyncFrame_) return;
   querySyncFrame_ = frame;
-  for (Collider* c : colliders_) {
-    if (!c->object_) continue;
+  CollectMoved(standing_, &riding_);
+  for (Collider* c : moved_) {
     Transform& t = c->transform();
-    if (t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));

@@ -50,10 +50,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   }
   Flush();
   SyncLayers();
-  for (Collider* c : colliders_) {
-    if (!c->object_) continue;
+  // Scenery and triggers standing on their own that moved.
+  CollectMoved(standing_);
+  for (Collider* c : moved_) {
     Transform& t = c->transform();
-    if (c->attached_ || t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     WakeAround(*c->object_);
     if (t.lossyScale() != c->builtScale_) {
@@ -184,21 +184,26 @@ void PhysicsWorld::SweepContinuousBodies() {
 }
 
 void PhysicsWorld::WriteBack() {
+  // Parents come before children, so nothing written later moves a body written earlier,
+  // and each body's version can be taken as soon as it is written. A body left alone has
+  // the version the sync before the step gave it, unless a parent written here moved it.
   for (RigidBody* b : writebackOrder_) {
     btRigidBody* body = b->body_.get();
-    if (!body || !body->isActive()) continue;
+    if (!body || !body->isActive()) {
+      if (!body || b->depth_ > 0) b->syncedVersion_ = b->transform().version();
+      continue;
+    }
     const btTransform& pose = body->getWorldTransform();
     const Quaternion rot = FromBt(pose.getRotation());
     const Vector3 pos = FromBt(pose.getOrigin()) - rot * b->comOffset_;
-    b->transform().SetPositionAndRotation(pos, rot);
+    Transform& t = b->transform();
+    t.SetPositionAndRotation(pos, rot);
+    b->syncedVersion_ = t.version();
   }
-  for (RigidBody* b : writebackOrder_)
-    b->syncedVersion_ = b->transform().version();
   // Triggers riding on bodies go where their objects are now.
-  for (Collider* c : colliders_) {
-    if (!c->object_ || !c->attached_) continue;
+  CollectMoved(riding_);
+  for (Collider* c : moved_) {
     Transform& t = c->transform();
-    if (t.version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t.version();
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));

@@ -168,10 +168,46 @@ void ParticleSystem::RunEmission(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float seconds) {
+  Simulate(seconds, world().GetSystem<RenderRegistry>().particleMotion());
+}
+
+void ParticleSystem::Simulate(float seconds, bool motion) {
   if (state_ != State::Playing || !(seconds > 0.0f)) return;
   const float dt = seconds * std::max(main.simulationSpeed, 0.0f);
+  if (motion) {
+    Advance(dt);
+  } else {
+    Age(dt);
+  }
 
-  // Age, move and fade what is alive.
+  if (emitting_) {
+    float left = dt;
+    if (delayLeft_ > 0.0f) {
+      const float used = std::min(delayLeft_, left);
+      delayLeft_ -= used;
+      left -= used;
+    }
+    const float duration = std::max(main.duration, 0.0001f);
+    while (left > 0.0f && emitting_) {
+      const float span = std::min(left, duration - time_);
+      RunEmission(time_, time_ + span);
+      time_ += span;
+      left -= span;
+      if (time_ >= duration) {
+        if (main.loop) {
+          time_ = 0.0f;
+        } else {
+          time_ = duration;
+          emitting_ = false;
+        }
+      }
+    }
+  }
+  if (!emitting_ && particles_.empty()) Finish();
+}
+
+// Ages, moves and fades what is alive; drops what has lived its lifetime.
+void ParticleSystem::Advance(float dt) {
   Vector3 gravity(0.0f, kGravity * main.gravityModifier, 0.0f);
   if (main.simulationSpace == ParticleSimulationSpace::Local) {
     gravity = transform().InverseTransformDirection(gravity);
@@ -202,31 +238,19 @@ void ParticleSystem::Simulate(float seconds) {
     particles_[out++] = p;
   }
   particles_.resize(out);
+}
 
-  if (emitting_) {
-    float left = dt;
-    if (delayLeft_ > 0.0f) {
-      const float used = std::min(delayLeft_, left);
-      delayLeft_ -= used;
-      left -= used;
-    }
-    const float duration = std::max(main.duration, 0.0001f);
-    while (left > 0.0f && emitting_) {
-      const float span = std::min(left, duration - time_);
-      RunEmission(time_, time_ + span);
-      time_ += span;
-      left -= span;
-      if (time_ >= duration) {
-        if (main.loop) {
-          time_ = 0.0f;
-        } else {
-          time_ = duration;
-          emitting_ = false;
-        }
-      }
-    }
+// The same ageing and ending as Advance, without the motion (nothing is drawn).
+void ParticleSystem::Age(float dt) {
+  size_t out = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    if (out != i) particles_[out] = p;
+    ++out;
   }
-  if (!emitting_ && particles_.empty()) Finish();
+  particles_.resize(out);
 }
 
 // Below the floor: put back on it and bounce, losing speed to the touch; a piece too slow

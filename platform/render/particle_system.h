@@ -130,7 +130,8 @@ class ParticleSystem : public Component {
   void Clear(bool withChildren = true);
   // Emits `count` particles at once, whether playing or not.
   void Emit(int count);
-  // Advances the simulation by `seconds` (the registry calls this once per frame).
+  // Advances the simulation by `seconds` (the registry does this once per frame); without
+  // the registry's particle motion only ages and endings are kept (see RenderRegistry).
   void Simulate(float seconds);
 
   // Playing: started and not yet stopped (emitting or still showing particles).
@@ -152,9 +153,13 @@ class ParticleSystem : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderRegistry;
   enum class State { Stopped, Playing, Paused };
+  void Simulate(float seconds, bool motion);
   void EmitOne();
   void RunEmission(float from, float to);
+  void Advance(float dt);
+  void Age(float dt);
   void Finish();
   void Land(Particle& p) const;
 

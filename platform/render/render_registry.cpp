@@ -13,7 +13,7 @@ void RenderRegistry::OnAfterLateUpdate() {
   // A system that stops by itself may disable or destroy its object, which changes the list.
   scratch_.assign(particles_.begin(), particles_.end());
   for (ParticleSystem* p : scratch_) {
-    if (p->isActiveAndEnabled()) p->Simulate(dt);
+    if (p->isActiveAndEnabled()) p->Simulate(dt, particleMotion_);
   }
   const double now = world_.clock().time;
   for (size_t i = 0; i < trails_.size(); ++i)

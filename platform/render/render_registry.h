@@ -35,6 +35,13 @@ class RenderRegistry : public WorldSystem {
   // game outcomes.
   Random& effectsRandom() { return random_; }
 
+  // Off in runs that draw nothing (headless): particles are still emitted, aged and ended on
+  // the same frames with the same random draws, so effects finish (and pooled ones go back)
+  // exactly when they would, but they no longer move, spin, land, fade or resize.
+  // particles() then holds where each particle started and its first colour and size.
+  void SetParticleMotion(bool on) { particleMotion_ = on; }
+  bool particleMotion() const { return particleMotion_; }
+
   void OnAfterLateUpdate() override;
 
   // Called by the components themselves when they are enabled and disabled.
@@ -75,6 +82,7 @@ class RenderRegistry : public WorldSystem {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> scratch_;
   Random random_;
+  bool particleMotion_ = true;
 };
 
 }  // namespace platform

@@ -92,12 +92,20 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // The same into `out` (emptied first), which keeps its room from call to call.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     VisitDepthFirst(includeInactive, [&out](const GameObject& go) {
-      for (T* t : go.GetComponents<T>())
-        out.push_back(t);
+      for (const auto& c : go.components_) {
+        if (c->destroyed_) continue;
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+      }
       return true;
     });
-    return out;
   }
   // This object, then its parents up to the root.
   template <class T>

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/enemy_part.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/world_hash.h"
 #include "tests/game/enemies/enemy_scene.h"
 #include "tests/game/game_run.h"
@@ -23,9 +24,11 @@ constexpr uint64_t kGoldenLevelHash = 0xe1399ff2ed77cd2bull;
 // The fight below, seed 1.
 constexpr uint64_t kGoldenFightHash = 0xff7a77b06df03dc4ull;
 
-uint64_t GoldenLevelRun() {
+// `particleMotion` off is how a headless run plays: effects keep their timing only.
+uint64_t GoldenLevelRun(bool particleMotion = true) {
   game_test::TempDir dir;
   game_test::GameRun run(dir.path(), 1);
+  run.world().GetSystem<platform::RenderRegistry>().SetParticleMotion(particleMotion);
   run.Boot();
   run.world().RunFrames(300);
   return platform::HashWorldState(run.world());
@@ -39,7 +42,7 @@ struct FightRun {
   int tookPosition = 0;
 };
 
-FightRun GoldenFight() {
+FightRun GoldenFight(bool particleMotion = true) {
   std::vector<enemy_test::Placed> placed;
   const float xs[] = {-6.0f, 0.0f, 6.0f};
   for (float x : xs) {
@@ -51,6 +54,7 @@ FightRun GoldenFight() {
   }
   placed[1].setup.kind = content::EnemyKind::Archer;
   enemy_test::EnemyScene scene(placed);
+  scene.world.GetSystem<platform::RenderRegistry>().SetParticleMotion(particleMotion);
   for (auto& w : scene.watches)
     w.enemy->StartAggro();
   scene.Run(5.0f);  // running, then shooting
@@ -92,4 +96,12 @@ TEST(GoldenRunTest, AFightOfRunningShootingAndFallingEnemiesRunsTheSameEveryTime
   EXPECT_EQ(first.shots, second.shots);
   EXPECT_EQ(first.hash, kGoldenFightHash)
       << "golden hash moved; new value 0x" << std::hex << first.hash;
+}
+
+// Headless runs leave the particles still; nothing the fingerprints see may change.
+TEST(GoldenRunTest, BothRunsAreTheSameWithoutParticleMotion) {
+  EXPECT_EQ(GoldenLevelRun(false), kGoldenLevelHash);
+  const FightRun still = GoldenFight(false);
+  EXPECT_EQ(still.hash, kGoldenFightHash);
+  EXPECT_EQ(still.dead, 2);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "game/camera/archer_close_up_hider.h"
@@ -163,4 +164,31 @@ TEST_F(ArcherCloseUpHiderTest, SwitchedOffItShowsEverythingItHid) {
   hider->SetEnabled(false);
   for (platform::Renderer* r : surfaces)
     EXPECT_TRUE(r->enabled()) << r->gameObject().name();
+}
+
+// Surfaces that cannot come nearer than the nearest found so far are not measured exactly;
+// the distance is still the exact nearest, frame by frame, through a whole aim and shot.
+TEST_F(ArcherCloseUpHiderTest, TheDistanceIsTheExactNearestOfAllSurfaces) {
+  auto* hider = camera->GetComponent<ArcherCloseUpHider>();
+  ASSERT_NE(hider, nullptr);
+  const platform::Transform& rig = camera->Camera()->transform();
+  auto exact = [&] {
+    const Vector3 eye = camera->Camera()->transform().position();
+    float nearest = std::numeric_limits<float>::max();
+    for (const platform::Renderer* r :
+         player->gameObject().GetComponentsInChildren<platform::Renderer>(true)) {
+      if (r->transform().IsChildOf(rig) || !r->gameObject().activeInHierarchy()) continue;
+      const Bounds b = r->bounds();
+      nearest = std::min(nearest, glm::length(eye - glm::clamp(eye, b.min(), b.max())));
+    }
+    return nearest;
+  };
+  PressAndDrag(std::vector<Vector2>(40, Vector2(0.0f)));
+  int near = 0;
+  for (int i = 0; i < 160; ++i) {
+    Run(1);
+    EXPECT_EQ(hider->Distance(), exact()) << "frame " << i;
+    near += hider->Distance() < ArcherCloseUpHider::kHideDistance;
+  }
+  EXPECT_GT(near, 10) << "the camera came close";
 }

@@ -1,0 +1,148 @@
+// Particles without motion (a run that draws nothing): every effect emits, ages and ends on
+// the same frames with the same random draws as when it moves, so an effect that disables
+// or destroys itself at its end (the pooled ones) does so on the same frame; only the
+// particles stop moving.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/particle_system.h"
+#include "platform/render/render_registry.h"
+#include "platform/scene/world.h"
+
+namespace platform {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 240;
+
+struct Case {
+  const char* name;
+  ParticleStopAction stopAction;
+  bool loop;
+  float rate;
+  int burst;
+  float lifetimeMin, lifetimeMax;
+  ParticleSimulationSpace space;
+  bool floor;
+  // Frame at which the effect is told to stop emitting (-1: never).
+  int stopAt;
+};
+
+const Case kCases[] = {
+    {"pieces going back to their pool", ParticleStopAction::Disable, false, 0.0f, 20, 0.5f, 2.0f,
+     ParticleSimulationSpace::World, true, -1},
+    {"a spray destroying itself", ParticleStopAction::Destroy, false, 30.0f, 5, 0.2f, 0.9f,
+     ParticleSimulationSpace::Local, false, -1},
+    {"a looping smoke stopped later", ParticleStopAction::Disable, true, 25.0f, 0, 0.3f, 1.2f,
+     ParticleSimulationSpace::World, false, 90},
+    {"a looping glow left on", ParticleStopAction::None, true, 12.0f, 3, 1.0f, 1.0f,
+     ParticleSimulationSpace::Local, false, -1},
+};
+
+struct Trace {
+  std::vector<int> counts;
+  std::vector<bool> active;
+  std::vector<bool> stopped;
+  float nextEffectsDraw = 0.0f;
+};
+
+Trace PlayEffect(const Case& c, bool motion) {
+  World world;
+  world.GetSystem<RenderRegistry>().SetParticleMotion(motion);
+  GameObject* go = world.CreateGameObject("Effect");
+  go->transform().SetPosition(Vector3(0, 1.0f, 0));
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.loop = c.loop;
+  ps->main.duration = 0.4f;
+  ps->main.startLifetimeMin = c.lifetimeMin;
+  ps->main.startLifetimeMax = c.lifetimeMax;
+  ps->main.startSpeedMin = 1.0f;
+  ps->main.startSpeedMax = 3.0f;
+  ps->main.startSpinMax = 8.0f;
+  ps->main.gravityModifier = 1.0f;
+  ps->main.simulationSpace = c.space;
+  ps->main.stopAction = c.stopAction;
+  ps->emission.rateOverTime = c.rate;
+  if (c.burst > 0) ps->emission.bursts = {{0.0f, c.burst}};
+  ps->shape.type = ParticleShapeType::Sphere;
+  ps->shape.radius = 0.2f;
+  ps->sizeOverLifetime.enabled = true;
+  ps->sizeOverLifetime.end = 0.0f;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.end = Color(1, 1, 1, 0);
+  ps->collision.enabled = c.floor;
+  ps->collision.floorY = 0.0f;
+  ps->Play();
+  Ref<ParticleSystem> effect(ps);
+  Trace t;
+  for (int i = 0; i < kFrames; ++i) {
+    if (i == c.stopAt && effect) effect->Stop();
+    world.Frame(kFrame);
+    ParticleSystem* alive = effect.get();
+    t.counts.push_back(alive ? alive->particleCount() : -1);
+    t.active.push_back(alive && alive->gameObject().activeSelf());
+    t.stopped.push_back(!alive || alive->isStopped());
+  }
+  t.nextEffectsDraw = world.GetSystem<RenderRegistry>().effectsRandom().Value();
+  return t;
+}
+
+class ParticleMotionOff : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParticleMotionOff, EndsOnTheSameFramesWithTheSameDraws) {
+  const Case& c = GetParam();
+  const Trace moving = PlayEffect(c, true);
+  const Trace still = PlayEffect(c, false);
+  EXPECT_EQ(moving.counts, still.counts);
+  EXPECT_EQ(moving.active, still.active);
+  EXPECT_EQ(moving.stopped, still.stopped);
+  EXPECT_EQ(moving.nextEffectsDraw, still.nextEffectsDraw) << "the effects' draws kept in step";
+  // The effect really ended within the run (or, left looping, is still going).
+  if (c.stopAction == ParticleStopAction::None) {
+    EXPECT_GT(still.counts.back(), 0);
+  } else {
+    EXPECT_TRUE(still.stopped.back());
+    EXPECT_FALSE(still.active.back());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, ParticleMotionOff, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                           std::string name;
+                           for (const char* p = param.param.name; *p; ++p)
+                             name += (*p == ' ') ? '_' : *p;
+                           return name;
+                         });
+
+TEST(ParticleMotionOff, ParticlesStayWhereTheyStarted) {
+  World world;
+  world.GetSystem<RenderRegistry>().SetParticleMotion(false);
+  GameObject* go = world.CreateGameObject("Effect");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.gravityModifier = 1.0f;
+  ps->main.SetStartLifetime(1.0f);
+  ps->emission.rateOverTime = 0.0f;
+  ps->emission.bursts = {{0.0f, 4}};
+  ps->Play();
+  world.Frame(kFrame);
+  ASSERT_EQ(ps->particleCount(), 4);
+  std::vector<Vector3> first;
+  for (const Particle& p : ps->particles())
+    first.push_back(p.position);
+  world.RunFrames(20, kFrame);
+  ASSERT_EQ(ps->particleCount(), 4);
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(ps->particles()[i].position, first[i]);
+    EXPECT_NEAR(ps->particles()[i].age, 21 * kFrame, 1e-4f) << "they still age";
+  }
+  world.GetSystem<RenderRegistry>().SetParticleMotion(true);
+  world.Frame(kFrame);
+  EXPECT_NE(ps->particles()[0].position, first[0]) << "motion back on, they move again";
+}
+
+}  // namespace
+}  // namespace platform
