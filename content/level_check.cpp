@@ -39,10 +39,9 @@ std::string Units(float v) {
 
 class Checker {
  public:
-  Checker(const LevelFile& level, const std::string& shownName)
-      : level_(level), shown_(shownName) {}
+  explicit Checker(const LevelFile& level) : level_(level) {}
 
-  std::vector<std::string> Run() {
+  PlayCheck Run() {
     platform::World world;
     world.RegisterScene(
         "check", [this](platform::World& w, platform::Scene&) { BuildLevelGeometry(w, level_); });
@@ -50,19 +49,19 @@ class Checker {
     nav_ = &world.GetSystem<platform::Navigation>();
     if (!nav_->Build()) {
       Fail("/ground", "no navigation mesh could be built (" + nav_->lastBuildError() + ")");
-      return problems_;
+      return std::move(result_);
     }
     CheckLinks();
     CheckRoute();
     CheckEnemies();
     CheckBosses();
     nav_ = nullptr;
-    return problems_;
+    return std::move(result_);
   }
 
  private:
   void Fail(const std::string& pointer, const std::string& reason) {
-    problems_.push_back(shown_ + ": " + pointer + ": " + reason);
+    result_.problems.push_back({pointer, reason});
   }
 
   bool OnMesh(const Vector3& p) {
@@ -70,11 +69,14 @@ class Checker {
     return nav_->SamplePosition(p, kOnMeshTolerance, hit);
   }
 
-  // Empty when `to` can be walked to from `from`; otherwise why not.
-  std::string Unreachable(const Vector3& from, const Vector3& to) {
+  // Empty when `to` can be walked to from `from`; otherwise why not. `corners` (when given)
+  // gets the path's corners.
+  std::string Unreachable(const Vector3& from, const Vector3& to,
+                          std::vector<Vector3>* corners = nullptr) {
     if (!OnMesh(to)) return "off the navigation mesh";
     NavMeshPath path;
     nav_->CalculatePath(from, to, path);
+    if (corners && path.status() != NavMeshPathStatus::PathInvalid) *corners = path.corners();
     switch (path.status()) {
       case NavMeshPathStatus::PathComplete:
         return {};
@@ -108,7 +110,8 @@ class Checker {
     std::string fromName = "the archer's start";
     for (size_t i = 0; i < level_.waves.size(); ++i) {
       const WaveDef& wave = level_.waves[i];
-      const std::string why = Unreachable(from, wave.point);
+      std::vector<Vector3>& leg = result_.route.emplace_back();
+      const std::string why = Unreachable(from, wave.point, &leg);
       if (!why.empty())
         Fail(wave.pointer + "/point/position",
              "wave point not reachable from " + fromName + ": " + why);
@@ -173,15 +176,21 @@ class Checker {
   }
 
   const LevelFile& level_;
-  std::string shown_;
   platform::Navigation* nav_ = nullptr;
-  std::vector<std::string> problems_;
+  PlayCheck result_;
 };
 
 }  // namespace
 
+PlayCheck CheckPlay(const LevelFile& level) {
+  return Checker(level).Run();
+}
+
 std::vector<std::string> CheckPlayable(const LevelFile& level, const std::string& shownName) {
-  return Checker(level, shownName).Run();
+  std::vector<std::string> messages;
+  for (const PlayProblem& p : CheckPlay(level).problems)
+    messages.push_back(shownName + ": " + p.pointer + ": " + p.reason);
+  return messages;
 }
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {
