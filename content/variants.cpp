@@ -172,6 +172,63 @@ FlameLookVariant ReadFlames(const json& value, const std::string& at) {
   return ReadParticleValues(value, at);
 }
 
+EffectParticlesVariant ReadEffectParticles(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at,
+                     {"burst", "rate", "lifetime", "speed", "size", "sizeEnd", "gravity", "radius",
+                      "streaks", "from", "to"});
+  EffectParticlesVariant e;
+  if (value.contains("burst") == value.contains("rate"))
+    throw JsonContentError{at, "either \"burst\" (particles at once) or \"rate\" (a second)"};
+  if (value.contains("burst"))
+    e.burst = IntIn(value["burst"], JsonFile::Child(at, "burst"), 1, 200,
+                    "a count of particles from 1 to 200");
+  else
+    e.rate = NumberIn(value["rate"], JsonFile::Child(at, "rate"), 0.0f, 500.0f,
+                      "particles per second from 0 to 500");
+  ReadRange(JsonFile::Member(value, at, "lifetime"), JsonFile::Child(at, "lifetime"), 0.01f, 10.0f,
+            e.lifetimeMin, e.lifetimeMax);
+  ReadRange(JsonFile::Member(value, at, "speed"), JsonFile::Child(at, "speed"), 0.0f, 50.0f,
+            e.speedMin, e.speedMax);
+  ReadRange(JsonFile::Member(value, at, "size"), JsonFile::Child(at, "size"), 0.0f, 10.0f,
+            e.sizeMin, e.sizeMax);
+  e.sizeEnd = NumberIn(JsonFile::Member(value, at, "sizeEnd"), JsonFile::Child(at, "sizeEnd"), 0.0f,
+                       10.0f, "a part of the start size from 0 to 10");
+  e.gravity = NumberIn(JsonFile::Member(value, at, "gravity"), JsonFile::Child(at, "gravity"),
+                       -10.0f, 10.0f, "a number from -10 to 10");
+  e.radius = NumberIn(JsonFile::Member(value, at, "radius"), JsonFile::Child(at, "radius"), 0.0f,
+                      10.0f, "a radius from 0 to 10");
+  if (value.contains("streaks"))
+    e.streaks = JsonFile::Bool(value["streaks"], JsonFile::Child(at, "streaks"));
+  e.from = ReadColor(JsonFile::Member(value, at, "from"), JsonFile::Child(at, "from"));
+  e.to = ReadColor(JsonFile::Member(value, at, "to"), JsonFile::Child(at, "to"));
+  return e;
+}
+
+BlastLookVariant ReadBlast(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"flash", "fireball", "sparks", "smoke"});
+  BlastLookVariant b;
+  b.flash = ReadColor(JsonFile::Member(value, at, "flash"), JsonFile::Child(at, "flash"));
+  b.fireball =
+      ReadEffectParticles(JsonFile::Member(value, at, "fireball"), JsonFile::Child(at, "fireball"));
+  b.sparks =
+      ReadEffectParticles(JsonFile::Member(value, at, "sparks"), JsonFile::Child(at, "sparks"));
+  b.smoke = ReadEffectParticles(JsonFile::Member(value, at, "smoke"), JsonFile::Child(at, "smoke"));
+  return b;
+}
+
+FreezeBurstLookVariant ReadFreezeBurst(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"flash", "cloud", "shards"});
+  FreezeBurstLookVariant f;
+  f.flash = ReadColor(JsonFile::Member(value, at, "flash"), JsonFile::Child(at, "flash"));
+  f.cloud = ReadEffectParticles(JsonFile::Member(value, at, "cloud"), JsonFile::Child(at, "cloud"));
+  f.shards =
+      ReadEffectParticles(JsonFile::Member(value, at, "shards"), JsonFile::Child(at, "shards"));
+  return f;
+}
+
 ArrowParticlesVariant ReadArrowParticles(const json& value, const std::string& at) {
   JsonFile::Object(value, at);
   JsonFile::OnlyKeys(
@@ -295,9 +352,12 @@ Variants Read(const json& root) {
   Require(v.arrows, "arrows", {"common", "fire", "freeze", "explosive"});
   RequireArrowParts(v);
   const json& effects = JsonFile::Object(JsonFile::Member(root, "", "effects"), "/effects");
-  JsonFile::OnlyKeys(effects, "/effects", {"enemyFlames"});
+  JsonFile::OnlyKeys(effects, "/effects", {"enemyFlames", "blast", "freezeBurst"});
   v.enemyFlames =
       ReadFlames(JsonFile::Member(effects, "/effects", "enemyFlames"), "/effects/enemyFlames");
+  v.blast = ReadBlast(JsonFile::Member(effects, "/effects", "blast"), "/effects/blast");
+  v.freezeBurst =
+      ReadFreezeBurst(JsonFile::Member(effects, "/effects", "freezeBurst"), "/effects/freezeBurst");
   if (root.contains("pieces")) {
     const json& pieces = JsonFile::Object(root["pieces"], "/pieces");
     if (pieces.size() > kMaxPieces)

@@ -26,7 +26,13 @@
 //                                "band": { "color": [r, g, b] } }, ... },
 //     "effects": { "enemyFlames": { "at": [x, y, z], "lifetime": [lo, hi], "speed": [lo, hi],
 //                                   "size": [lo, hi], "gravity": g, "rate": r, "radius": r,
-//                                   "from": [r, g, b, a], "to": [r, g, b, a] } }
+//                                   "from": [r, g, b, a], "to": [r, g, b, a] },
+//                  "blast": { "flash": [r, g, b], "fireball": <effect>, "sparks": <effect>,
+//                             "smoke": <effect> },
+//                  "freezeBurst": { "flash": [r, g, b], "cloud": <effect>, "shards": <effect> } }
+//   with <effect>: { "burst": n (or "rate": r), "lifetime": [lo, hi], "speed": [lo, hi],
+//                    "size": [lo, hi], "sizeEnd": s, "gravity": g, "radius": r,
+//                    "streaks": false, "from": [r, g, b, a], "to": [r, g, b, a] }
 //   }
 //
 // An outfit's "set" is the armour class the game scores ("none", "light", "medium" or
@@ -93,6 +99,36 @@ struct FlameLookVariant {
   platform::Color to{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
+// A particle effect of the blasts: one burst of `burst` particles when it is above 0,
+// otherwise `rate` a second; `sizeEnd` is the size at the end of a particle's life, as a
+// part of its start size.
+struct EffectParticlesVariant {
+  int burst = 0;
+  float rate = 0.0f;
+  float lifetimeMin = 0.5f, lifetimeMax = 1.0f;
+  float speedMin = 1.0f, speedMax = 2.0f;
+  float sizeMin = 0.1f, sizeMax = 0.2f;
+  float sizeEnd = 1.0f;
+  float gravity = 0.0f;
+  float radius = 0.1f;
+  bool streaks = false;  // drawn stretched along their flight
+  platform::Color from{1.0f, 1.0f, 1.0f, 1.0f};
+  platform::Color to{1.0f, 1.0f, 1.0f, 0.0f};
+};
+
+// The blast of the explosive arrow and of dynamite: the colour of its flash (sprite and
+// light), its fireball and sparks, and the smoke dynamite leaves.
+struct BlastLookVariant {
+  platform::Color flash{1.0f, 1.0f, 1.0f};
+  EffectParticlesVariant fireball, sparks, smoke;
+};
+
+// The freezing arrow's burst: its flash, its icy cloud and the shards flying off.
+struct FreezeBurstLookVariant {
+  platform::Color flash{1.0f, 1.0f, 1.0f};
+  EffectParticlesVariant cloud, shards;
+};
+
 // A looping particle effect that rides on an arrow (the fire arrow's flames, the freezing
 // arrow's frost, the explosive arrow's fuse sparks); `look.at` is its place on the arrow.
 struct ArrowParticlesVariant {
@@ -139,6 +175,8 @@ struct Variants {
   std::map<std::string, EnemyTuningVariant, std::less<>> enemyTunings;
   std::map<std::string, BossTuningVariant, std::less<>> bossTunings;
   FlameLookVariant enemyFlames;
+  BlastLookVariant blast;
+  FreezeBurstLookVariant freezeBurst;
   // The archer's arrows: "common", "fire", "freeze" and "explosive".
   std::map<std::string, ArrowLookVariant, std::less<>> arrows;
   // Scenery pieces: boxes in the piece's own frame (x right, y up from its foot, z forward),

@@ -9,6 +9,7 @@
 #include "content/prefabs/arrow_prefabs.h"
 #include "content/prefabs/explosion_prefabs.h"
 #include "content/prefabs/prop_prefabs.h"
+#include "content/variants.h"
 #include "game/player/player_shoot.h"
 #include "game/pools/arrow_box.h"
 #include "game/pools/breakable_object.h"
@@ -247,6 +248,52 @@ TEST(ExploseTest, TheTemplatesLifetimesFollowTheirEffects) {
                       ->GetComponent<FreezeExplose>()
                       ->Lifetime(),
                   content::kFreezeExploseDuration + 1.0f);
+}
+
+// The blasts and the freezing burst are built from their entries in content/variants.json.
+TEST(ExploseTest, TheBlastsWearTheLooksOfTheVariantsFile) {
+  const content::Variants& shipped = content::Variants::Shipped();
+  // `e`'s values on the particle system of `go` (or of its child `child`).
+  const auto expectLook = [](platform::GameObject* go, const char* child,
+                             const content::EffectParticlesVariant& e) {
+    SCOPED_TRACE(child ? child : go->name());
+    if (child) go = &go->transform().Find(child)->gameObject();
+    auto* ps = go->GetComponent<platform::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    if (e.burst > 0) {
+      ASSERT_EQ(ps->emission.bursts.size(), 1u);
+      EXPECT_EQ(ps->emission.bursts[0].count, e.burst);
+    } else {
+      EXPECT_TRUE(ps->emission.bursts.empty());
+      EXPECT_FLOAT_EQ(ps->emission.rateOverTime, e.rate);
+    }
+    EXPECT_FLOAT_EQ(ps->main.startLifetimeMax, e.lifetimeMax);
+    EXPECT_FLOAT_EQ(ps->main.startSpeedMin, e.speedMin);
+    EXPECT_FLOAT_EQ(ps->sizeOverLifetime.end, e.sizeEnd);
+    EXPECT_FLOAT_EQ(ps->shape.radius, e.radius);
+    EXPECT_EQ(ps->colorOverLifetime.start, e.from);
+    EXPECT_EQ(ps->colorOverLifetime.end, e.to);
+    EXPECT_EQ(ps->render.mode == platform::ParticleRenderMode::StretchedBillboard, e.streaks);
+  };
+  const auto flashOf = [](platform::GameObject* go) {
+    return go->transform()
+        .Find("Flash")
+        ->gameObject()
+        .GetComponent<platform::ParticleSystem>()
+        ->main.startColor;
+  };
+  Range range;
+  platform::GameObject* blast = Place(range, content::ExplosePrefab(), Vector3(0, 5, 0));
+  expectLook(blast, nullptr, shipped.blast.fireball);
+  expectLook(blast, "Sparks", shipped.blast.sparks);
+  EXPECT_EQ(flashOf(blast), shipped.blast.flash);
+  platform::GameObject* dynamite =
+      Place(range, content::ExploseWithAftermathPrefab(), Vector3(0, 5, 0));
+  expectLook(dynamite, "Smoke", shipped.blast.smoke);
+  platform::GameObject* burst = Place(range, content::FreezeExplosePrefab(), Vector3(0, 5, 0));
+  expectLook(burst, nullptr, shipped.freezeBurst.cloud);
+  expectLook(burst, "Shards", shipped.freezeBurst.shards);
+  EXPECT_EQ(flashOf(burst), shipped.freezeBurst.flash);
 }
 
 namespace {
