@@ -93,6 +93,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   filter_ = std::make_unique<LayerFilter>(*this);
   contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_.AddParentWatch(this);
 }
 
 void PhysicsWorld::SetContactReuse(bool on) {
@@ -100,6 +101,7 @@ void PhysicsWorld::SetContactReuse(bool on) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  world_.RemoveParentWatch(this);
   // Components normally leave before the system; detach whatever is still here.
   for (Joint* j : joints_) {
     RemoveConstraint(j);
@@ -114,6 +116,7 @@ PhysicsWorld::~PhysicsWorld() {
     c->registryIndex_ = -1;
     c->listed_ = 0;
     c->listIndex_ = -1;
+    c->parentSuspect_ = false;
   }
   for (RigidBody* b : bodies_) {
     if (b->body_) dynamics_->removeRigidBody(b->body_.get());
@@ -146,6 +149,7 @@ void PhysicsWorld::RemoveFromRegistry(std::vector<T*>& list, T* item) {
 void PhysicsWorld::Register(Collider* c) {
   c->physics_ = this;
   AddToRegistry(colliders_, c);
+  AddParentSuspect(c);
   c->shapeDirty_ = true;
   MarkDirty(c);
 }
@@ -156,6 +160,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   RemoveOwnObject(c);
   if (c->shape_) graveyard_.push_back(std::move(c->shape_));
   RemoveFromRegistry(colliders_, c);
+  DropParentSuspect(c);
   Classify(c);
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
@@ -718,6 +723,50 @@ void PhysicsWorld::CollectMoved(std::vector<Collider*>& list, std::vector<Collid
   }
   std::inplace_merge(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(first),
                      moved_.end(), ByRegistry);
+}
+
+void PhysicsWorld::OnParentChanged(GameObject& go) {
+  for (const auto& comp : go.components()) {
+    auto* c = ComponentCast<Collider>(comp.get());
+    if (c && c->physics_ == this && c->registryIndex_ >= 0) AddParentSuspect(c);
+  }
+  // Bodies whose depth changed are written back in another order.
+  if (orderDirty_ || bodies_.empty()) return;
+  go.GetComponentsInChildren(bodiesBelow_, true);
+  for (RigidBody* b : bodiesBelow_) {
+    if (b->physics_ != this || b->registryIndex_ < 0) continue;
+    int depth = 0;
+    for (const Transform* p = b->transform().parent(); p; p = p->parent())
+      ++depth;
+    if (depth != b->depth_) orderDirty_ = true;
+  }
+  bodiesBelow_.clear();
+}
+
+void PhysicsWorld::AddParentSuspect(Collider* c) {
+  if (c->parentSuspect_) return;
+  c->parentSuspect_ = true;
+  parentSuspects_.push_back(c);
+}
+
+void PhysicsWorld::DropParentSuspect(Collider* c) {
+  if (!c->parentSuspect_) return;
+  c->parentSuspect_ = false;
+  parentSuspects_.erase(std::find(parentSuspects_.begin(), parentSuspects_.end(), c));
+}
+
+void PhysicsWorld::MarkReparented() {
+  std::sort(parentSuspects_.begin(), parentSuspects_.end(), ByRegistry);
+  size_t kept = 0;
+  for (Collider* c : parentSuspects_) {
+    if (c->transform().parent() != c->syncedParent_) {
+      MarkDirty(c);
+      parentSuspects_[kept++] = c;
+    } else {
+      c->parentSuspect_ = false;
+    }
+  }
+  parentSuspects_.resize(kept);
 }
 
 void PhysicsWorld::RefreshWritebackOrder() {
