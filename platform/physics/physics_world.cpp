@@ -175,6 +175,7 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 void PhysicsWorld::Register(RigidBody* b) {
   b->physics_ = this;
   AddToRegistry(bodies_, b);
+  b->depth_ = DepthOf(b->transform());
   orderDirty_ = true;
   // Colliders below it may now belong to it instead of a body further up.
   for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -731,16 +732,23 @@ void PhysicsWorld::OnParentChanged(GameObject& go) {
     if (c && c->physics_ == this && c->registryIndex_ >= 0) AddParentSuspect(c);
   }
   // Bodies whose depth changed are written back in another order.
-  if (orderDirty_ || bodies_.empty()) return;
+  if (bodies_.empty()) return;
   go.GetComponentsInChildren(bodiesBelow_, true);
   for (RigidBody* b : bodiesBelow_) {
     if (b->physics_ != this || b->registryIndex_ < 0) continue;
-    int depth = 0;
-    for (const Transform* p = b->transform().parent(); p; p = p->parent())
-      ++depth;
-    if (depth != b->depth_) orderDirty_ = true;
+    const int depth = DepthOf(b->transform());
+    if (depth == b->depth_) continue;
+    b->depth_ = depth;
+    orderDirty_ = true;
   }
   bodiesBelow_.clear();
+}
+
+int PhysicsWorld::DepthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    ++depth;
+  return depth;
 }
 
 void PhysicsWorld::AddParentSuspect(Collider* c) {
@@ -774,11 +782,8 @@ void PhysicsWorld::RefreshWritebackOrder() {
   orderDirty_ = false;
   writebackOrder_.clear();
   continuous_.clear();
+  // Depths are kept up to date as bodies come and the hierarchy changes.
   for (RigidBody* b : bodies_) {
-    int depth = 0;
-    for (const Transform* t = b->transform().parent(); t; t = t->parent())
-      ++depth;
-    b->depth_ = depth;
     if (!b->body_ || b->isKinematic_) continue;
     writebackOrder_.push_back(b);
     if (b->detection_ == CollisionDetectionMode::Continuous) continuous_.push_back(b);

@@ -30,6 +30,7 @@ namespace platform {
 
 class World;
 class GameObject;
+class Transform;
 class Collider;
 class RigidBody;
 class Joint;
@@ -125,6 +126,8 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   // Lists (or unlists) a joint that waits for one of its bodies to be simulated.
   void SetWaiting(Joint* j, bool waiting);
   void RefreshWritebackOrder();
+  // How many parents an object has.
+  static int DepthOf(const Transform& t);
   // Colliders whose parent may differ from the one they were resolved under: registered
   // since, or re-parented since. (Every collider whose parent differs is on the list.)
   void AddParentSuspect(Collider* c);
