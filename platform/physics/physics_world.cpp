@@ -188,15 +188,21 @@ void PhysicsWorld::Register(RigidBody* b) {
 void PhysicsWorld::Unregister(RigidBody* b) {
   if (b->physics_ != this || b->registryIndex_ < 0) return;
   RemoveBodyJoints(b);
-  for (Collider* c : colliders_) {
-    if (c->attached_ == b) {
-      if (c->object_ && c->isTrigger_) RemoveOwnObject(c);
-      c->attached_ = nullptr;
-      c->childIndex_ = -1;
-      Classify(c);
-      MarkDirty(c);
-    }
+  // The colliders on it: its solids, and the triggers riding on it with objects of their
+  // own. Let go in registry order, as a walk over every collider meets them.
+  leaving_.assign(b->colliders_.begin(), b->colliders_.end());
+  for (Collider* c : riding_) {
+    if (c->attached_ == b) leaving_.push_back(c);
   }
+  std::sort(leaving_.begin(), leaving_.end(), ByRegistry);
+  for (Collider* c : leaving_) {
+    if (c->object_ && c->isTrigger_) RemoveOwnObject(c);
+    c->attached_ = nullptr;
+    c->childIndex_ = -1;
+    Classify(c);
+    MarkDirty(c);
+  }
+  leaving_.clear();
   b->colliders_.clear();
   if (b->body_) {
     WakeAround(*b->body_);

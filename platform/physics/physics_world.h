@@ -169,6 +169,7 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   std::vector<Collider*> riding_;    // own objects on a body
   std::vector<Collider*> moved_;
   std::vector<Collider*> parentSuspects_;
+  std::vector<Collider*> leaving_;
   std::vector<RigidBody*> bodiesBelow_;
   std::vector<RigidBody*> bodies_;
   std::vector<Joint*> joints_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "tests/physics/physics_test_kit.h"
@@ -110,6 +112,50 @@ TEST(BodyReparent, AChildBodyIsWrittenAfterItsNewParent) {
   EXPECT_NEAR(child->transform().position().y, rb->position().y, 1e-4f);
   EXPECT_NEAR(child->transform().position().x, rb->position().x, 1e-4f);
   EXPECT_LT(child->transform().position().y, 29.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A held body with solid pieces and triggers below it, among other colliders made before
+// and after: once the body goes, its pieces stand alone where they are and its triggers
+// stay triggers; colliders on other bodies keep theirs.
+TEST(BodyRemoval, ItsCollidersStayWhereTheyAreWithoutABody) {
+  World world;
+  GameObject* before = MakeBox(world, "Before", {-5, 2, 0}, {1, 1, 1}, true);
+  GameObject* holder = MakeBox(world, "Holder", {0, 2, 0}, {1, 1, 1}, true);
+  auto* held = holder->GetComponent<RigidBody>();
+  held->SetKinematic(true);
+  before->GetComponent<RigidBody>()->SetKinematic(true);
+  std::vector<platform::Collider*> pieces;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* piece = world.CreateGameObject("Piece", &holder->transform());
+    piece->transform().SetPosition({2.0f + 2.0f * static_cast<float>(i), 2, 0});
+    auto* box = piece->AddComponent<platform::BoxCollider>();
+    box->SetTrigger(i == 1);
+    pieces.push_back(box);
+    MakeBox(world, "Between", {2.0f + 2.0f * static_cast<float>(i), 2, 5}, {1, 1, 1}, false);
+  }
+  GameObject* after = MakeBox(world, "After", {-8, 2, 0}, {1, 1, 1}, true);
+  after->GetComponent<RigidBody>()->SetKinematic(true);
+  world.RunFrames(3, kDt);
+  ASSERT_EQ(pieces[0]->attachedRigidbody(), held);
+  ASSERT_EQ(pieces[1]->attachedRigidbody(), held);
+
+  world.Destroy(held);
+  world.RunFrames(2, kDt);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pieces[i]->attachedRigidbody(), nullptr);
+    const Vector3 at = pieces[i]->transform().position();
+    const auto found = Physics::OverlapSphere(at, 0.1f, platform::Physics::kAllLayers, true);
+    EXPECT_NE(std::find(found.begin(), found.end(), pieces[i]), found.end());
+    const auto solidOnly = Physics::OverlapSphere(at, 0.1f, platform::Physics::kAllLayers, false);
+    EXPECT_EQ(std::find(solidOnly.begin(), solidOnly.end(), pieces[i]) != solidOnly.end(), i != 1);
+  }
+  EXPECT_EQ(BodyBelow(-5), before->GetComponent<RigidBody>());
+  EXPECT_EQ(BodyBelow(-8), after->GetComponent<RigidBody>());
 }
 
 }  // namespace
