@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -33,6 +34,11 @@ class AutoplaySession {
   bool Step();
   // Prints the summary; the process exit code (0 when every level asked for was won).
   int Finish();
+  // Asked when a result screen is up, before the bot taps it on (true: the win screen);
+  // false keeps the bot waiting there.
+  void SetOnResultScreen(std::function<bool(bool won)> callback) {
+    bot_.onResultScreen = std::move(callback);
+  }
 
  private:
   content::AutoplayBot bot_;

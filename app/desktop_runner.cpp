@@ -33,7 +33,7 @@
 #include "platform/desktop/sdl_url_opener.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 #include "platform/scene/world.h"
 #include "platform/services/browser.h"
 #include "platform/services/haptics.h"
@@ -134,7 +134,8 @@ class DesktopSession {
       PrepareReplay(world, *options_.replay, replayInput);
       replay_ = options_.replay.get();
     }
-    if (!options_.record.empty() || options_.autoplay)
+    // A replay records itself as well: its fingerprint is made the same way as the recording's.
+    if (!options_.record.empty() || options_.autoplay || options_.replay)
       recorder_ = std::make_unique<RunRecorder>(world, options_);
 
     desktop::SpriteLibrary sprites;
@@ -182,7 +183,7 @@ class DesktopSession {
           !WriteRecording(recorder_->Snapshot(), options_.record, std::cout) && code == 0)
         code = 1;
       if (replay_ || !options_.record.empty()) {
-        const int replayed = ReportFingerprint(world, replay_, std::cout);
+        const int replayed = ReportFingerprint(world, *recorder_, replay_, std::cout);
         if (code == 0) code = replayed;
       }
     }

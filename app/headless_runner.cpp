@@ -51,7 +51,8 @@ int RunHeadless(const AppOptions& options) {
   if (options.replay) PrepareReplay(world, *options.replay, replayInput);
   // Autoplay runs record too, so that a lost level can be written out and watched.
   std::unique_ptr<RunRecorder> recorder;
-  if (!options.record.empty() || options.autoplay)
+  // A replay records itself as well: its fingerprint is made the same way as the recording's.
+  if (!options.record.empty() || options.autoplay || options.replay)
     recorder = std::make_unique<RunRecorder>(world, options);
 
   const bool loaded =
@@ -97,7 +98,7 @@ int RunHeadless(const AppOptions& options) {
   if (!options.record.empty() && !WriteRecording(recorder->Snapshot(), options.record, std::cout))
     code = 1;
   if (options.replay || !options.record.empty()) {
-    const int replayed = ReportFingerprint(world, options.replay.get(), std::cout);
+    const int replayed = ReportFingerprint(world, *recorder, options.replay.get(), std::cout);
     if (code == 0) code = replayed;
   }
   world.Shutdown();

@@ -12,6 +12,9 @@
 #include "app/stop_signals.h"
 #include "content/content_directory.h"
 #include "content/level_check.h"
+#if !defined(__EMSCRIPTEN__)
+#include "content/maps/level_maps.h"
+#endif
 #include "game/devtools/dev_panel_button.h"
 #include "platform/navigation/nav_mesh_cache.h"
 
@@ -36,6 +39,22 @@ int CheckLevels() {
             << " is valid and playable\n";
   return 0;
 }
+
+#if !defined(__EMSCRIPTEN__)
+// `archery map-levels`: the map of every level (see content/maps/level_maps.h).
+int MapLevels(const std::string& outDir) {
+  const std::filesystem::path dir = content::ContentDirectory();
+  if (dir.empty()) {
+    std::cerr << "archery: no content folder with levels/levels.json was found\n";
+    return 1;
+  }
+  if (outDir.empty()) {
+    std::cerr << "archery: map-levels: --out needs a folder\n";
+    return 2;
+  }
+  return content::MapLevels(dir, outDir, std::cout, std::cerr);
+}
+#endif
 
 // A whole number of 64 bits, no more: CLI11 takes 2^64 and above without a word.
 const CLI::Validator kUnsigned64(
@@ -126,6 +145,15 @@ int main(int argc, char** argv) {
       cli.add_subcommand("check-levels", "Validate the level list and every level file, then exit");
   // Options may come after the subcommand too (`archery check-levels --data-dir D`).
   checkLevels->fallthrough();
+#if !defined(__EMSCRIPTEN__)
+  std::string mapsOut = "level-maps";
+  CLI::App* mapLevels = cli.add_subcommand(
+      "map-levels",
+      "Draw a top-down PNG map of every level, its check's problems marked, then exit");
+  mapLevels->add_option("--out", mapsOut, "Folder for the maps (made when missing)")
+      ->capture_default_str();
+  mapLevels->fallthrough();
+#endif
   CLI11_PARSE(cli, argc, argv);
   if (!replay.empty() && !app::LoadReplay(replay, options, std::cerr)) return 2;
   DevPanelButton::SetEnabledForEveryLevel(dev);
@@ -136,6 +164,9 @@ int main(int argc, char** argv) {
   // The level check bakes every level's navigation mesh; the game reads them back.
   platform::NavMeshCache::Shared().SetFolder(app::NavMeshCacheDirectory(dataDir));
   if (checkLevels->parsed()) return CheckLevels();
+#if !defined(__EMSCRIPTEN__)
+  if (mapLevels->parsed()) return MapLevels(mapsOut);
+#endif
   app::StopSignals::Install();
 
   if (!options.replay)

@@ -32,10 +32,28 @@ RunRecorder::~RunRecorder() {
   world_.input().SetListener(nullptr);
 }
 
+namespace {
+uint64_t Fold(uint64_t trail, uint64_t state) {
+  // boost's hash_combine step, widened to 64 bits: order matters, as it should.
+  return trail ^ (state + 0x9e3779b97f4a7c15ull + (trail << 12) + (trail >> 4));
+}
+}  // namespace
+
+void RunRecorder::AddFrame(float step) {
+  // The state the last frame left, before this one runs: the same point in both runs.
+  if (recording_.frames % kTrailFrames == 0)
+    trail_ = Fold(trail_, platform::HashWorldState(world_));
+  recording_.AddFrame(step);
+}
+
+uint64_t RunRecorder::Fingerprint() const {
+  return Fold(trail_, platform::HashWorldState(world_));
+}
+
 RunRecording RunRecorder::Snapshot(int64_t watchFrom) const {
   RunRecording r = recording_;
   r.watchFrom = std::clamp<int64_t>(watchFrom, 0, r.frames);
-  r.fingerprint = platform::HashWorldState(world_);
+  r.fingerprint = Fingerprint();
   return r;
 }
 
@@ -81,9 +99,9 @@ void PrepareReplay(platform::World& world, const RunRecording& recording,
   world.SetInputDriver(&driver);
 }
 
-int ReportFingerprint(const platform::World& world, const RunRecording* replayed,
-                      std::ostream& out) {
-  const uint64_t print = platform::HashWorldState(world);
+int ReportFingerprint(const platform::World& world, const RunRecorder& recorder,
+                      const RunRecording* replayed, std::ostream& out) {
+  const uint64_t print = recorder.Fingerprint();
   int code = 0;
   if (replayed) {
     const int64_t frames = world.clock().frameCount;

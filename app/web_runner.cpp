@@ -27,7 +27,8 @@
 #include "platform/desktop/sdl_input_driver.h"
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
+#include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/services/browser.h"
 #include "platform/services/haptics.h"
@@ -52,9 +53,12 @@ class WebSession {
     desktop::WindowOptions windowOptions;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
+    web::WebPage::Mark("main");
     if (!window_.Open(windowOptions)) return Fail(1, "no WebGL 2 context");
+    web::WebPage::Mark("window");
     renderer_ = std::make_unique<desktop::FrameRenderer>();
     if (!renderer_->Initialize()) return Fail(1, "the renderer could not start");
+    web::WebPage::Mark("renderer");
     UpdateArea();
     overlay_.SetVisible(options_.overlay);
 
@@ -70,6 +74,7 @@ class WebSession {
     save_->Attach(*world_);
     // The page's storage is written through after every save, not only when it is hidden.
     world_->prefs().SetOnSaved([] { web::WebPage::FlushSaves(); });
+    web::WebPage::Mark("world");
     content::RegisterAllScenes(*world_);
     InstallServices(*world_, options_);
     world_->SetInputDriver(&input_);
@@ -87,6 +92,7 @@ class WebSession {
       else
         platform::DebugLog::LogWarning("Audio: " + error + "; playing without sound");
     }
+    web::WebPage::Mark("services");
     events_ = std::make_unique<desktop::WindowEvents>(*world_, input_, overlay_);
 
     const std::filesystem::path content = content::ContentDirectory();
@@ -98,6 +104,7 @@ class WebSession {
         overlay_.Draw(*world_, renderer_->stats(), renderer_->painter().overlayFont());
       });
     });
+    web::WebPage::Mark("sprites");
     const bool loaded = options_.scene.empty() ? world_->LoadSceneImmediate(0)
                                                : world_->LoadSceneImmediate(options_.scene);
     if (!loaded) {
@@ -105,8 +112,11 @@ class WebSession {
                          (options_.scene.empty() ? std::string("boot") : options_.scene) +
                          "' could not be loaded");
     }
-    if (options_.autoplay)
+    web::WebPage::Mark("scene");
+    if (options_.autoplay) {
       autoplay_ = std::make_unique<AutoplaySession>(*world_, options_.autoplayLevels, std::cout);
+      autoplay_->SetOnResultScreen([](bool won) { return web::WebPage::ReportResultScreen(won); });
+    }
     last_ = SDL_GetPerformanceCounter();
     return true;
   }
@@ -126,7 +136,11 @@ class WebSession {
     last_ = now;
     overlay_.AddFrameTime(dt);
     if (autoplay_) {
-      // The bot plays at the game's fixed step, as it would headless.
+      // The bot plays at the game's fixed step, as it would headless. Its touches replace
+      // the window's input, so the game's screen size is kept in step with the canvas here.
+      platform::Input& in = world_->input();
+      if (in.screenWidth() != area_.width || in.screenHeight() != area_.height)
+        in.SetScreenSize(area_.width, area_.height);
       if (!autoplay_->Step()) return Finish();
       world_->Frame(1.0f / 60.0f);
     } else {
@@ -165,6 +179,16 @@ class WebSession {
     paused_ = false;
     last_ = SDL_GetPerformanceCounter();  // the hidden time is not played
     emscripten_resume_main_loop();
+  }
+
+  // The page has put the sound clips into the content folder (they come after the first
+  // frame); music asked for before them starts now.
+  void SoundsArrived() {
+    if (!world_) return;
+    const std::filesystem::path content = content::ContentDirectory();
+    const int loaded =
+        content.empty() ? 0 : world_->GetSystem<platform::Audio>().LoadClipsIn(content / "sounds");
+    std::cout << "audio: " << loaded << " sound clips loaded" << std::endl;
   }
 
   int code() const { return code_; }
@@ -259,4 +283,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_hidden() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void archery_page_shown() {
   if (app::g_session) app::g_session->Resume();
+}
+
+// Called by the page once the sound clips are in the content folder.
+extern "C" EMSCRIPTEN_KEEPALIVE void archery_sounds_arrived() {
+  if (app::g_session) app::g_session->SoundsArrived();
 }

@@ -10,7 +10,7 @@
 #include "platform/desktop/desktop_window.h"
 #include "platform/desktop/frame_renderer.h"
 #include "platform/desktop/gl.h"
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 #include "platform/scene/world.h"
 
 namespace {

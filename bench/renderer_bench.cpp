@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/scene_catalog.h"
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 #include "platform/scene/world.h"
 
 namespace {

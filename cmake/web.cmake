@@ -4,8 +4,7 @@
 set(ARCHERY_WEB_PREFIX "" CACHE PATH "Prefix of the WebAssembly dependencies (scripts/web/deps.sh)")
 set(ARCHERY_WEB_IMGUI_DIR "" CACHE PATH "Dear ImGui source folder (Debian source package)")
 set(ARCHERY_WEB_FONT_DIR "" CACHE PATH "Folder with the interface fonts to package")
-set(ARCHERY_WEB_SOUND_DIR "" CACHE PATH "Folder with the sound clips to package (IMA ADPCM copies)")
-foreach(var ARCHERY_WEB_PREFIX ARCHERY_WEB_IMGUI_DIR ARCHERY_WEB_FONT_DIR ARCHERY_WEB_SOUND_DIR)
+foreach(var ARCHERY_WEB_PREFIX ARCHERY_WEB_IMGUI_DIR ARCHERY_WEB_FONT_DIR)
   if(NOT IS_DIRECTORY "${${var}}")
     message(FATAL_ERROR "${var} must name a folder (scripts/web.sh sets it)")
   endif()
@@ -13,9 +12,20 @@ endforeach()
 set(P "${ARCHERY_WEB_PREFIX}")
 
 # Every object of the game: exceptions are caught, GL is OpenGL ES 3.0 (WebGL 2).
-add_compile_options(-fexceptions)
+# WebAssembly's own exception handling (every current browser has it) costs nothing until
+# something throws; Emscripten's JavaScript emulation sends every call that may throw
+# through a JavaScript trampoline, which made parsing a level's files several times slower.
+set(ARCHERY_WEB_EXCEPTIONS "wasm" CACHE STRING "Exception handling: wasm (native) or js (emulated)")
+if(ARCHERY_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(ARCHERY_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  message(FATAL_ERROR "ARCHERY_WEB_EXCEPTIONS must be wasm or js")
+endif()
 add_compile_definitions(ARCHERY_GLES=1)
-add_link_options(-fexceptions)
 
 add_library(glm::glm INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

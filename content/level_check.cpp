@@ -15,6 +15,8 @@
 #include "game/player/player_shoot.h"
 #include "platform/navigation/nav_mesh_path.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -30,6 +32,8 @@ constexpr float kOnMeshTolerance = 0.6f;
 // Where an enemy is aimed at, above its feet, and how far the aim ray reaches.
 constexpr float kEnemyChestHeight = 1.15f;
 constexpr float kAimReach = PlayerShoot::kAimDistance;
+// The head above the chest: an enemy behind low cover still shows it.
+constexpr float kEnemyHeadAbove = 0.55f;
 
 std::string Units(float v) {
   char text[32];
@@ -39,30 +43,31 @@ std::string Units(float v) {
 
 class Checker {
  public:
-  Checker(const LevelFile& level, const std::string& shownName)
-      : level_(level), shown_(shownName) {}
+  explicit Checker(const LevelFile& level) : level_(level) {}
 
-  std::vector<std::string> Run() {
+  PlayCheck Run() {
     platform::World world;
     world.RegisterScene(
         "check", [this](platform::World& w, platform::Scene&) { BuildLevelGeometry(w, level_); });
     world.LoadSceneImmediate("check");
     nav_ = &world.GetSystem<platform::Navigation>();
+    physics_ = &world.GetSystem<platform::PhysicsWorld>();
     if (!nav_->Build()) {
       Fail("/ground", "no navigation mesh could be built (" + nav_->lastBuildError() + ")");
-      return problems_;
+      return std::move(result_);
     }
     CheckLinks();
     CheckRoute();
     CheckEnemies();
     CheckBosses();
     nav_ = nullptr;
-    return problems_;
+    physics_ = nullptr;
+    return std::move(result_);
   }
 
  private:
   void Fail(const std::string& pointer, const std::string& reason) {
-    problems_.push_back(shown_ + ": " + pointer + ": " + reason);
+    result_.problems.push_back({pointer, reason});
   }
 
   bool OnMesh(const Vector3& p) {
@@ -70,11 +75,14 @@ class Checker {
     return nav_->SamplePosition(p, kOnMeshTolerance, hit);
   }
 
-  // Empty when `to` can be walked to from `from`; otherwise why not.
-  std::string Unreachable(const Vector3& from, const Vector3& to) {
+  // Empty when `to` can be walked to from `from`; otherwise why not. `corners` (when given)
+  // gets the path's corners.
+  std::string Unreachable(const Vector3& from, const Vector3& to,
+                          std::vector<Vector3>* corners = nullptr) {
     if (!OnMesh(to)) return "off the navigation mesh";
     NavMeshPath path;
     nav_->CalculatePath(from, to, path);
+    if (corners && path.status() != NavMeshPathStatus::PathInvalid) *corners = path.corners();
     switch (path.status()) {
       case NavMeshPathStatus::PathComplete:
         return {};
@@ -108,7 +116,8 @@ class Checker {
     std::string fromName = "the archer's start";
     for (size_t i = 0; i < level_.waves.size(); ++i) {
       const WaveDef& wave = level_.waves[i];
-      const std::string why = Unreachable(from, wave.point);
+      std::vector<Vector3>& leg = result_.route.emplace_back();
+      const std::string why = Unreachable(from, wave.point, &leg);
       if (!why.empty())
         Fail(wave.pointer + "/point/position",
              "wave point not reachable from " + fromName + ": " + why);
@@ -123,9 +132,11 @@ class Checker {
         if (!OnMesh(enemy.position)) Fail(enemy.pointer + "/position", "off the navigation mesh");
         if (!OnMesh(enemy.fightPosition))
           Fail(enemy.pointer + "/fightPosition", "off the navigation mesh");
-        CheckInAim(wave, enemy.position, enemy.pointer + "/position");
+        bool fightInAim = CheckInAim(wave, enemy.position, enemy.pointer + "/position");
         if (enemy.fightPosition != enemy.position)
-          CheckInAim(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
+          fightInAim = CheckInAim(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
+        // Where it fights is where it must be hit.
+        if (fightInAim) CheckSeen(wave, enemy.fightPosition, enemy.pointer + "/fightPosition");
         if (!enemy.patrol) continue;
         Vector3 from = enemy.position;
         for (size_t p = 0; p < enemy.patrol->points.size(); ++p) {
@@ -152,7 +163,8 @@ class Checker {
 
   // An enemy the aim cannot reach from its wave's point could never be shot, and its wave
   // never cleared: the aim turns a limited way from the point's facing and reaches so far.
-  void CheckInAim(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
+  // Whether it is within the aim (a failure is recorded when it is not).
+  bool CheckInAim(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
     const CameraSystem::Settings aim;
     const platform::Quaternion facing = platform::math::Euler(0.0f, wave.yaw, 0.0f);
     const Vector3 eye = wave.point + facing * kEyeOffset;
@@ -170,18 +182,48 @@ class Checker {
     else if (platform::math::Magnitude(local) > kAimReach)
       Fail(pointer, "out of the aim from wave point: " + Units(platform::math::Magnitude(local)) +
                         " units away (the aim reaches " + Units(kAimReach) + ")");
+    else
+      return true;
+    return false;
+  }
+
+  // An enemy that solid ground hides from its wave point, chest and head, cannot be shot
+  // where it fights (the level's walls, platforms and boxes; props do not count).
+  void CheckSeen(const WaveDef& wave, const Vector3& at, const std::string& pointer) {
+    if (!physics_) return;
+    const platform::Quaternion facing = platform::math::Euler(0.0f, wave.yaw, 0.0f);
+    const Vector3 eye = wave.point + facing * kEyeOffset;
+    for (float above : {kEnemyChestHeight, kEnemyChestHeight + kEnemyHeadAbove}) {
+      const Vector3 target = at + Vector3(0.0f, above, 0.0f);
+      const Vector3 to = target - eye;
+      const float length = platform::math::Magnitude(to);
+      platform::RaycastHit hit;
+      if (length < 1e-3f ||
+          !physics_->Raycast(eye, to, hit, length, platform::Physics::kDefaultRaycastLayers, false))
+        return;
+    }
+    Fail(pointer,
+         "hidden from its wave point: solid ground stands between the archer's eye and "
+         "both its chest and its head");
   }
 
   const LevelFile& level_;
-  std::string shown_;
   platform::Navigation* nav_ = nullptr;
-  std::vector<std::string> problems_;
+  platform::PhysicsWorld* physics_ = nullptr;
+  PlayCheck result_;
 };
 
 }  // namespace
 
+PlayCheck CheckPlay(const LevelFile& level) {
+  return Checker(level).Run();
+}
+
 std::vector<std::string> CheckPlayable(const LevelFile& level, const std::string& shownName) {
-  return Checker(level, shownName).Run();
+  std::vector<std::string> messages;
+  for (const PlayProblem& p : CheckPlay(level).problems)
+    messages.push_back(shownName + ": " + p.pointer + ": " + p.reason);
+  return messages;
 }
 
 std::vector<std::string> CheckLevels(const std::filesystem::path& contentDir) {

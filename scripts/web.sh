@@ -59,7 +59,7 @@ if [ ! -f "$FONTS/.done" ]; then
 fi
 
 # The sound clips as IMA ADPCM (a quarter of the 16-bit size; SDL's WAV reader decodes
-# it), made again only when the clips change.
+# it), made again only when the clips change. The page fetches them after the first frame.
 SOUND_KEY=$(cat content/sounds/*.wav | sha256sum | cut -c1-12)
 SOUNDS=$OUT/sounds-$SOUND_KEY
 if [ ! -f "$SOUNDS/.done" ]; then
@@ -82,15 +82,15 @@ fi
 if [ ! -f "$OUT/game/build.ninja" ]; then
   emcmake cmake -S . -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DARCHERY_WEB_PREFIX="$PREFIX" -DARCHERY_WEB_IMGUI_DIR="$IMGUI_DIR" \
-    -DARCHERY_WEB_FONT_DIR="$FONTS" -DARCHERY_WEB_SOUND_DIR="$SOUNDS" >"$OUT/configure.log" 2>&1 ||
+    -DARCHERY_WEB_FONT_DIR="$FONTS" >"$OUT/configure.log" 2>&1 ||
     { tail -n 30 "$OUT/configure.log" >&2; exit 1; }
 else
   cmake "$OUT/game" -DARCHERY_WEB_PREFIX="$PREFIX" -DARCHERY_WEB_IMGUI_DIR="$IMGUI_DIR" \
-    -DARCHERY_WEB_FONT_DIR="$FONTS" -DARCHERY_WEB_SOUND_DIR="$SOUNDS" >"$OUT/configure.log" 2>&1 ||
+    -DARCHERY_WEB_FONT_DIR="$FONTS" >"$OUT/configure.log" 2>&1 ||
     { tail -n 30 "$OUT/configure.log" >&2; exit 1; }
 fi
 cmake --build "$OUT/game" -j "$JOBS" --target archery
-python3 scripts/web/site.py "$OUT/game" "$OUT/site" "$ICONS"
+python3 scripts/web/site.py "$OUT/game" "$OUT/site" "$ICONS" "$SOUNDS"
 echo "web: dependencies $((deps_done - started)) s, game and page $(($(date +%s) - deps_done)) s"
 echo "web: the page is $OUT/site/index.html"
 

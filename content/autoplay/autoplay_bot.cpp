@@ -212,6 +212,10 @@ void AutoplayBot::AfterLevel() {
     else
       screen = world_.FindObjectOfType<Orvane::View::LoseScreen>();
     if (MyButton* button = ReadyButton(screen)) {
+      if (onResultScreen && !onResultScreen(lastWon_)) {
+        endFrame_ = world_.clock().frameCount;  // held at the screen: patience starts again
+        return;
+      }
       Tap(Centre(button->gameObject()));
       leaving_ = true;
       endFrame_ = world_.clock().frameCount;

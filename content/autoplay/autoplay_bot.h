@@ -41,6 +41,10 @@ class AutoplayBot {
 
   // Called as each attempt ends (won, lost or stranded).
   std::function<void(const AutoplayLevelResult&)> onLevelEnd;
+  // Asked when an attempt's result screen is up and ready, before the bot taps its button
+  // (true for the win screen, false for the lose screen). Returning false keeps the bot
+  // waiting at the screen, untouched, and it asks again at its next glance.
+  std::function<bool(bool won)> onResultScreen;
 
   const std::vector<AutoplayLevelResult>& results() const { return results_; }
   int levelsWon() const { return wins_; }

@@ -275,7 +275,7 @@ GameObject* BuildFire(World& world) {
   rb->SetKinematic(true);
   rb->SetUseGravity(false);
   auto* zone = root->AddComponent<platform::SphereCollider>();
-  zone->SetRadius(0.6f);
+  zone->SetRadius(kFireRadius);
   zone->SetCenter(Vector3(0, 0.4f, 0));
   zone->SetTrigger(true);
   GameObject* logs = world.CreateGameObject("Logs", &root->transform());

@@ -26,6 +26,8 @@ inline constexpr int kDebrisLayer = 12;
 // Blast of a dynamite.
 inline constexpr int kDynamiteDamage = 5;
 inline constexpr float kDynamiteRadius = 5.0f;
+// Reach of a patch of flames: what it touches burns.
+inline constexpr float kFireRadius = 0.6f;
 
 // The box that hands over the arrow of `type` (Fire, Freeze or Explose; Default gives the
 // ordinary arrow and shows no burst).

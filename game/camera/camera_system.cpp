@@ -65,6 +65,11 @@ Vector3 CameraSystem::startPos() const {
   return thirdView ? thirdView->transform().position() : Vector3(0.0f);
 }
 
+Vector3 CameraSystem::StartDirection() const {
+  const platform::Transform* parent = holder ? holder->transform().parent() : nullptr;
+  return parent ? parent->rotation() * startDirection : startDirection;
+}
+
 Vector3 CameraSystem::shootPos() const {
   return holder ? holder->transform().position() : Vector3(0.0f);
 }
@@ -79,7 +84,11 @@ void CameraSystem::Awake() {
     player->OnStartMoving.Subscribe(this, &CameraSystem::StopCameraControl);
   if (GameLoop* loop = _gameLoop.get())
     loop->OnEndGame.Subscribe(this, &CameraSystem::StopCameraControlAtFinish);
-  if (holder) startDirection = holder->transform().forward();
+  if (holder) {
+    const platform::Transform* parent = holder->transform().parent();
+    const Vector3 forward = holder->transform().forward();
+    startDirection = parent ? math::Inverse(parent->rotation()) * forward : forward;
+  }
   _state = CameraState::ThirdView;
   _aimSensitivity = ::Settings::AimSensitivity();
   rotationSensitivity = rotationSensitivityThirdView * _aimSensitivity;
@@ -217,10 +226,10 @@ void CameraSystem::StopCameraControlAtFinish() {
 
 platform::Routine CameraSystem::RotateToStartView() {
   while (holder &&
-         math::Angle(holder->transform().forward(), startDirection) > kStartDirectionTolerance) {
+         math::Angle(holder->transform().forward(), StartDirection()) > kStartDirectionTolerance) {
     platform::Transform& t = holder->transform();
     const Vector3 forward =
-        math::RotateTowards(t.forward(), startDirection, world().clock().deltaTime * 1.0f, 0.0f);
+        math::RotateTowards(t.forward(), StartDirection(), world().clock().deltaTime * 1.0f, 0.0f);
     t.SetRotation(math::LookRotation(forward, math::kUp));
     co_await platform::NextFrame{};
   }

@@ -72,7 +72,9 @@ class CameraSystem : public platform::Component {
   float RotationSensitivity() const { return rotationSensitivity; }
   float EulerX() const { return eulerX; }
   float EulerY() const { return eulerY; }
-  const platform::Vector3& StartDirection() const { return startDirection; }
+  // The pivot's start direction in the world as the archer now stands: it was taken in the
+  // frame of the pivot's parent, so it turns with the archer to each wave point's facing.
+  platform::Vector3 StartDirection() const;
   // The drag, or the turn back to the start direction, is running.
   bool IsRotating() const { return rotCor.IsRunning(); }
 
@@ -119,6 +121,7 @@ class CameraSystem : public platform::Component {
   float eulerY = 0.0f;
   platform::RoutineHandle rotCor;
   platform::RoutineHandle moveCor;
+  // In the frame of the pivot's parent (the world when it has none).
   platform::Vector3 startDirection{0.0f, 0.0f, 1.0f};
   bool needToReturnToThirdView = false;
   bool _canControl = true;

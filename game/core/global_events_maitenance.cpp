@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "game/core/per_run.h"
+
 namespace {
+struct ChannelList {
+  std::vector<GlobalEventsBase*> list;
+};
+
 std::vector<GlobalEventsBase*>& List() {
-  static std::vector<GlobalEventsBase*> list;
-  return list;
+  return Vantorel::RunState<ChannelList>().list;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// Keeps a list of every global event channel that ever had a subscriber.
+// Keeps a list of every global event channel of the running world that ever had a
+// subscriber (a new world starts with an empty list).
 
 #include <vector>
 

@@ -17,14 +17,12 @@ class PerRun final : public platform::WorldSystem {
   T state;
 };
 
-// The run state of type T; outside any world a process-wide instance stands in.
+// The running world's state of type T, made on first use. Like every other reach for the
+// running world, a call outside any world is a fault: it is logged ("No world is
+// running") and ends the process.
 template <class T>
 T& RunState() {
-  if (platform::World* world = platform::World::TryCurrent()) {
-    return world->GetSystem<PerRun<T>>().state;
-  }
-  static T fallback;
-  return fallback;
+  return platform::World::Current().GetSystem<PerRun<T>>().state;
 }
 
 }  // namespace Vantorel

@@ -2,9 +2,10 @@
 // A recorded run: what the world started from (seed, scene, screen, saved values, the ad
 // network chosen) and every input event of every frame with the frame's time step, so a
 // replay drives the same world through the same frames and must end on the same
-// fingerprint. Written as JSON; read back strictly, since a replay file comes from outside.
+// fingerprint (the world's state every half second of the run, folded together with its
+// state at the end). Written as JSON; read back strictly, since a replay file comes from outside.
 //
-//   { "format": 1, "seed": 5, "scene": "levels/level_03.json", "screen": [540, 960],
+//   { "format": 2, "seed": 5, "scene": "levels/level_03.json", "screen": [540, 960],
 //     "dev": false, "ads": { "network": "none", "loadDelay": 2, "fillRate": 1 },
 //     "prefs": { "Level": 3, "Volume": 0.5, "Name": "x" },
 //     "frames": 3600, "frameTime": 0.016666668,
@@ -33,7 +34,8 @@ struct RecordedEvent {
 };
 
 struct RunRecording {
-  static constexpr int kFormat = 1;
+  // 2: the fingerprint folds in the world every half second of the run, not only its end.
+  static constexpr int kFormat = 2;
   // Far above an hour of play; a larger file is not read.
   static constexpr std::size_t kMaxFileBytes = 256u << 20;
   static constexpr int64_t kMaxFrames = 60 * 60 * 60 * 10;

@@ -30,8 +30,10 @@ void NavMeshPlayer::Awake() {
   if (WaveController* controller = WaveController::Instance())
     controller->OnNextWave.Subscribe(this, &NavMeshPlayer::MoveToNextWave);
   if (platform::NavMeshAgent* agent = _navMeshAgent.get()) agent->SetEnabled(false);
+  // Kept in the archer's own frame, so that the body turns back to the way the archer
+  // faces at each wave point rather than to the way it faced at the start.
   if (platform::GameObject* body = _playerBody.get())
-    startBodyRotation = body->transform().rotation();
+    startBodyRotation = math::Inverse(transform().rotation()) * body->transform().rotation();
 }
 
 void NavMeshPlayer::OnDestroy() {
@@ -191,8 +193,9 @@ platform::Routine NavMeshPlayer::RotateToStartDirection() {
     platform::GameObject* body = _playerBody.get();
     if (!body) co_return;
     platform::Transform& t = body->transform();
-    if (math::Angle(t.rotation(), startBodyRotation) <= 0.1f) co_return;
-    const Vector3 goal = startBodyRotation * math::kForward;
+    const Quaternion start = transform().rotation() * startBodyRotation;
+    if (math::Angle(t.rotation(), start) <= 0.1f) co_return;
+    const Vector3 goal = start * math::kForward;
     const Vector3 forward =
         math::RotateTowards(t.forward(), goal, platform::Time::deltaTime() * 1.0f, 0.0f);
     t.SetRotation(math::LookRotation(forward, math::kUp));

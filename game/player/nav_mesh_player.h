@@ -49,6 +49,7 @@ class NavMeshPlayer : public Player {
   platform::RoutineHandle _rotateLoop;
   platform::Ref<Wave> _currentWave;
   platform::Ref<platform::GameObject> _rotateTemp;
+  // The body's rotation at creation in the archer's frame.
   platform::Quaternion startBodyRotation = platform::math::Identity();
   platform::RoutineHandle _rotateToStartDirection;
   float waitTime = 1.0f;

@@ -68,6 +68,10 @@ bool Audio::LoadClip(const std::string& name, const std::filesystem::path& path,
     clips_[static_cast<size_t>(index)] = std::move(clip);
   }
   backend_->AddClip(index, clips_[static_cast<size_t>(index)]);
+  if (!pendingMusic_.empty() && pendingMusic_ == name) {
+    const std::string music = pendingMusic_;
+    PlayMusic(music, pendingFade_, pendingVolume_);
+  }
   return true;
 }
 
@@ -210,6 +214,7 @@ void Audio::StopAll() {
     Release(static_cast<int>(i));
   musicSlot_ = -1;
   music_.clear();
+  pendingMusic_.clear();
 }
 
 int Audio::activeVoices() const {
@@ -220,6 +225,7 @@ int Audio::activeVoices() const {
 }
 
 void Audio::PlayMusic(std::string_view clipName, float fadeSeconds, float volume) {
+  pendingMusic_.clear();
   if (music_ == clipName && musicSlot_ >= 0) return;
   const int clip = FindClip(clipName);
   const float fade = std::max(fadeSeconds, 0.0f);
@@ -237,8 +243,13 @@ void Audio::PlayMusic(std::string_view clipName, float fadeSeconds, float volume
   musicSlot_ = -1;
   music_.clear();
   if (clip < 0) {
-    if (!clipName.empty())
+    if (clipName.empty()) return;
+    // No sounds loaded yet (they may still be on their way) is not worth a warning.
+    if (!clips_.empty())
       DebugLog::LogWarning("Audio: no music named '" + std::string(clipName) + "'");
+    pendingMusic_ = std::string(clipName);
+    pendingFade_ = fade;
+    pendingVolume_ = volume;
     return;
   }
   Voice& v = voices_[static_cast<size_t>(other)];
@@ -260,6 +271,7 @@ void Audio::PlayMusic(std::string_view clipName, float fadeSeconds, float volume
 }
 
 void Audio::StopMusic(float fadeSeconds) {
+  pendingMusic_.clear();
   if (musicSlot_ < 0) return;
   if (fadeSeconds <= 0.0f)
     Release(musicSlot_);

@@ -99,7 +99,9 @@ class Audio : public WorldSystem {
   const std::vector<Started>& recentStarts() const { return recent_; }
 
   // --- music --------------------------------------------------------------------------
-  // Cross-fades to the loop `clip` over `fadeSeconds` (the same loop keeps playing).
+  // Cross-fades to the loop `clip` over `fadeSeconds` (the same loop keeps playing). A
+  // loop asked for before its clip is loaded starts when the clip loads (clips may arrive
+  // after the game has started), unless other music or a stop was asked for meanwhile.
   void PlayMusic(std::string_view clip, float fadeSeconds = 1.0f, float volume = 0.6f);
   void StopMusic(float fadeSeconds = 1.0f);
   const std::string& music() const { return music_; }
@@ -157,6 +159,10 @@ class Audio : public WorldSystem {
   std::vector<Started> recent_;
   std::string music_;
   int musicSlot_ = -1;
+  // Music asked for before its clip was loaded, with its fade and volume.
+  std::string pendingMusic_;
+  float pendingFade_ = 0.0f;
+  float pendingVolume_ = 0.0f;
   bool muted_ = false;
   bool paused_ = false;
   bool followCamera_ = true;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/render/frame/render_frame.h"
+#include "platform/frame/render_frame.h"
 
 struct ImFont;
 

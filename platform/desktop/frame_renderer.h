@@ -9,8 +9,8 @@
 #include "platform/desktop/render_target.h"
 #include "platform/desktop/scene_renderer.h"
 #include "platform/desktop/ui_painter.h"
-#include "platform/render/frame/render_frame.h"
-#include "platform/render/frame/ui_draw_list.h"
+#include "platform/frame/render_frame.h"
+#include "platform/frame/ui_draw_list.h"
 
 namespace platform::desktop {
 

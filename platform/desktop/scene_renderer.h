@@ -7,7 +7,7 @@
 
 #include "platform/desktop/gl.h"
 #include "platform/desktop/shader_program.h"
-#include "platform/render/frame/render_frame.h"
+#include "platform/frame/render_frame.h"
 
 namespace platform::desktop {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/frame/sprite_source.h"
+#include "platform/frame/sprite_source.h"
 
 namespace platform::desktop {
 

@@ -2,7 +2,7 @@
 // Paints a UiDrawList with Dear ImGui's draw lists: rounded and filled quads, textured
 // quads and anti-aliased text from the font atlas (DejaVu Sans from the system fonts).
 
-#include "platform/render/frame/ui_draw_list.h"
+#include "platform/frame/ui_draw_list.h"
 
 struct ImFont;
 struct ImDrawList;

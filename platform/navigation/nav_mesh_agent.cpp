@@ -23,6 +23,9 @@ constexpr int kMaxVisited = 16;
 constexpr int kMaxStraight = 256;
 // Corners closer than this to the agent count as reached.
 constexpr float kCornerReach = 0.01f;
+// Frames an agent stands on a link's start that its corners do not show before it takes
+// the link from there.
+constexpr int kUnderfootFrames = 30;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // How near a rebuilt mesh's link must come to the ends of the one being crossed to be it.
 constexpr float kSameLinkDistance = 0.25f;
@@ -459,6 +462,11 @@ void NavMeshAgent::Step(float dt) {
   }
 
   const int n = FindCorners();
+  if (StartLinkUnderfoot(n)) {
+    velocity_ = Vector3(0.0f);
+    WriteTransform(dt, Vector3(0.0f));
+    return;
+  }
   float toEnd = kInfinity;
   if (n > 0 && (cornerFlags_[static_cast<size_t>(n - 1)] & DT_STRAIGHTPATH_END)) {
     toEnd = 0.0f;
@@ -538,6 +546,40 @@ void NavMeshAgent::Step(float dt) {
   velocity_ = heading * currentSpeed_;
   if (reachedLink) StartLink(reachedLink);
   WriteTransform(dt, heading);
+}
+
+// An agent that has come to rest on a link's very start (a step that ended a hair short of
+// it, a sidestep) may no longer see the link among its corners: the straight path from
+// there folds the link's start into its own start, and the agent would stand there for
+// good. Once it has stood so for a moment, the link is started where it stands.
+bool NavMeshAgent::StartLinkUnderfoot(int cornerCount) {
+  if (!LinkUnderfoot(cornerCount)) {
+    underfootFrames_ = 0;
+    return false;
+  }
+  if (++underfootFrames_ < kUnderfootFrames) return false;
+  underfootFrames_ = 0;
+  StartLink(corridor_[1]);
+  return onLink_;
+}
+
+bool NavMeshAgent::LinkUnderfoot(int cornerCount) const {
+  if (corridorCount_ < 3) return false;
+  for (int i = 0; i < cornerCount; ++i) {
+    if (cornerFlags_[static_cast<size_t>(i)] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) return false;
+  }
+  const dtNavMesh* mesh = nav_ ? nav_->detourNavMesh() : nullptr;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (!mesh || dtStatusFailed(mesh->getTileAndPolyByRef(corridor_[1], &tile, &poly)) || !poly ||
+      poly->getType() != DT_POLYTYPE_OFFMESH_CONNECTION) {
+    return false;
+  }
+  float start[3], end[3];
+  if (dtStatusFailed(
+          mesh->getOffMeshConnectionPolyEndPoints(corridor_[0], corridor_[1], start, end)))
+    return false;
+  return Dist2D(start, pos_) < kCornerReach && std::abs(start[1] - pos_.y) <= 0.5f;
 }
 
 void NavMeshAgent::StartLink(dtPolyRef connection) {

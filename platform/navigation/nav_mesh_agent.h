@@ -129,6 +129,8 @@ class NavMeshAgent : public Component {
   void MoveTo(const Vector3& target);
   int FindCorners();
   void StartLink(dtPolyRef connection);
+  bool StartLinkUnderfoot(int cornerCount);
+  bool LinkUnderfoot(int cornerCount) const;
   void TraverseLink(float dt);
   void WriteTransform(float dt, const Vector3& heading);
   dtPolyRef currentPoly() const { return corridorCount_ > 0 ? corridor_[0] : poly_; }
@@ -187,6 +189,7 @@ class NavMeshAgent : public Component {
   OffMeshLinkData link_;
   Vector3 linkFrom_{0.0f};
   float linkProgress_ = 0.0f;
+  int underfootFrames_ = 0;
 };
 
 }  // namespace platform

@@ -54,9 +54,18 @@ World::~World() {
   routines_.StopAll();
   objects_.clear();
   scenes_.clear();
+  // Systems go last. A lookup from a system's destructor (a subscriber leaving its channel)
+  // finds no system rather than a table half cleared, and a system made meanwhile goes in
+  // the next round.
+  while (!systems_.empty()) {
+    systemOrder_.clear();
+    pendingSystems_.clear();
+    auto dying = std::move(systems_);
+    systems_.clear();
+    dying.clear();
+  }
   systemOrder_.clear();
   pendingSystems_.clear();
-  systems_.clear();
   g_current = outer == this ? previous_ : outer;
 }
 

@@ -31,6 +31,14 @@ EM_JS(void, archery_report_frame, (double ms), {
   Module.archeryFrameMs = (Module.archeryFrameMs || 0) + ms;
 });
 
+EM_JS(void, archery_mark, (const char* name), {
+  if (self.performance && performance.mark) performance.mark("archery " + UTF8ToString(name));
+});
+
+EM_JS(int, archery_report_result_screen, (int won), {
+  return (!Module.archeryResultScreen || Module.archeryResultScreen(won !== 0)) ? 1 : 0;
+});
+
 EM_JS(void, archery_report_exit, (int code), {
   if (Module.archeryExited) Module.archeryExited(code);
 });
@@ -56,6 +64,14 @@ bool WebPage::OpenInNewTab(const std::string& url) {
 
 void WebPage::ReportFrame(double milliseconds) {
   archery_report_frame(milliseconds);
+}
+
+void WebPage::Mark(const char* name) {
+  archery_mark(name);
+}
+
+bool WebPage::ReportResultScreen(bool won) {
+  return archery_report_result_screen(won ? 1 : 0) != 0;
 }
 
 void WebPage::ReportExit(int code) {

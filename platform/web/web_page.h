@@ -2,7 +2,7 @@
 // What the game asks of the page it runs in: whether this tab may save (the page holds the
 // save lock, so a second tab plays without saving), writing the save folder through to the
 // browser's storage, the vibration call, opening an address in a new tab, and telling the
-// page that the run ended.
+// page that the run ended or that a result screen is up.
 
 #include <string>
 
@@ -25,8 +25,14 @@ class WebPage {
   // Counts a drawn frame and the milliseconds the program spent on it (the page shows the
   // frame rate and the time inside the game from these).
   static void ReportFrame(double milliseconds);
+  // Marks a step of the start-up on the page's timeline (performance.mark "archery NAME"),
+  // where the browser's tools and the page's test read how long each one took.
+  static void Mark(const char* name);
   // Lets the page (and a test driving it) know the program finished with `code`.
   static void ReportExit(int code);
+  // Lets the page know a result screen is up and the bot is about to tap it on; false when
+  // the page holds the bot there for now (its `hold` parameter, for a picture).
+  static bool ReportResultScreen(bool won);
 };
 
 }  // namespace platform::web

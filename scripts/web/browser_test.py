@@ -4,15 +4,20 @@ over its DevTools protocol.
 
     browser_test.py SITE_FOLDER SCREENSHOT_FOLDER
 
-Serves SITE_FOLDER on a free local port, then: measures the first game frame (localhost,
-and a 9 Mbit/s, 170 ms link), accepts the policies and presses "GOT IT!" by touch, aims and
-shoots by touch, lets the bot win levels 1 and 2, checks that screenshots are the game with
-its HUD, reloads offline and finds the progress kept, opens a second tab and finds it plays
-without saving, and shows the page in a 1280x720 landscape window. Prints the figures;
-exits 1 on the first failed check.
+Serves SITE_FOLDER on a free local port, then: checks the message a browser without WebGL 2
+gets, measures the first game frame (a first visit, an offline reload, a new tab and a
+9 Mbit/s, 170 ms link, with the program's start-up steps), checks the manifest, the canvas
+at the device's pixel ratio and the sound clips arriving after the first frame, accepts the
+policies and presses "GOT IT!" by touch (the first touch asks for full screen), aims and
+shoots by touch, lets the bot win levels 1 and 2 and holds it at level 1's win screen for
+its picture, checks that screenshots are the game with its HUD, reloads offline and finds
+the progress kept, opens a second tab and finds it plays without saving, shows the page in
+a 1280x720 landscape window and follows the loading bar over the slow link. Prints the
+figures; exits 1 on the first failed check.
 """
 
 import os
+import re
 import socket
 import struct
 import subprocess
@@ -23,6 +28,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PHONE = {"width": 360, "height": 640, "deviceScaleFactor": 1.5, "mobile": True}
 # The bot plays in a small window: SwiftShader draws on the CPU, and CI machines are small.
 SMALL_PHONE = {"width": 216, "height": 384, "deviceScaleFactor": 1, "mobile": True}
@@ -32,6 +38,26 @@ ACCEPT = (180, 460)
 GOT_IT = (180, 451)
 AIM_BUTTON = (180, 520)
 HEART_RED = (235, 61, 77)
+WIN_GOLD = (255, 204, 64)
+CONTINUE_GREEN = (64, 189, 107)
+
+
+# Scripts run in a page before its own: a browser without WebGL 2, and a count of the page's
+# requests for full screen.
+NO_WEBGL2 = """
+const realGetContext = HTMLCanvasElement.prototype.getContext;
+HTMLCanvasElement.prototype.getContext = function (kind, options) {
+  return kind === "webgl2" ? null : realGetContext.call(this, kind, options);
+};
+"""
+COUNT_FULLSCREEN = """
+window.fullscreenAsked = 0;
+const realFullscreen = Element.prototype.requestFullscreen;
+Element.prototype.requestFullscreen = function (options) {
+  window.fullscreenAsked++;
+  return realFullscreen ? realFullscreen.call(this, options) : Promise.reject(new Error("none"));
+};
+"""
 
 
 class Failed(Exception):
@@ -139,11 +165,22 @@ def open_page(browser, metrics, touch=True):
     return page
 
 
-def load(page, url, timeout=120):
+def load(page, url, timeout=120, what=None):
     page.send("Page.navigate", {"url": url})
     time.sleep(1.0)  # the old document answers until the new one commits
     page.wait_for("window.archeryTimes && window.archeryTimes.firstFrame", timeout)
-    return page.eval("window.archeryTimes.firstFrame")
+    times = page.eval("window.archeryTimes")
+    if what:
+        # Milliseconds after the navigation: the page's script ran, the graphics context was
+        # made, the downloads were in (the code compiled), the program started, its first
+        # frame was drawn.
+        print("  %s: page %.0f, context %.0f, downloaded %.0f, started %.0f, first frame %.0f ms"
+              % (what, times.get("start", 0), times.get("context", 0), times.get("downloaded", 0),
+                 times.get("started", 0), times["firstFrame"]), flush=True)
+        marks = page.eval("performance.getEntriesByType('mark').filter(m => m.name.startsWith('archery '))"
+                          ".map(m => m.name.slice(8) + ' ' + m.startTime.toFixed(0)).join(', ')")
+        print("    the program's start: %s" % marks, flush=True)
+    return times["firstFrame"]
 
 
 def frame_figures(page, seconds):
@@ -160,19 +197,46 @@ def run(site, shots, base):
     try:
         print("browser: " + browser.version(), flush=True)
 
+        # Without WebGL 2 the page says so plainly (and plays nothing).
+        bare = open_page(browser, PHONE)
+        bare.send("Page.addScriptToEvaluateOnNewDocument", {"source": NO_WEBGL2})
+        bare.send("Page.navigate", {"url": base + "index.html?offline=0"})
+        time.sleep(1.0)
+        message = bare.wait_for("!!document.getElementById('cover') && "
+                                "document.getElementById('cover').classList.contains('failed') && "
+                                "document.getElementById('status').textContent", 30)
+        time.sleep(0.5)
+        check("needs WebGL 2" in message and bare.eval("window.Module === undefined") and
+              "EXCEPTION" not in bare.console_text(),
+              "without WebGL 2 the page says so and starts nothing (no error in the page)")
+        bare.close()
+
         page = open_page(browser, PHONE)
-        figures["first frame, localhost (first visit)"] = load(page, base + "index.html")
+        page.send("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_FULLSCREEN})
+        figures["first frame, localhost (first visit)"] = load(page, base + "index.html", what="first visit")
         page.wait_for("Module.archeryFrames > 20", 60)
         check(page.eval("Module.archerySaving") is True, "the first tab holds the save lock")
         canvas = page.eval("[canvas.width, canvas.height, devicePixelRatio]")
         check(canvas == [540, 960, 1.5], "the canvas is drawn at the device's pixel ratio %s" % canvas)
         check(page.eval("document.scrollingElement.scrollTop === 0 && getComputedStyle(document.body)"
                         ".touchAction === 'none'"), "the page neither scrolls nor zooms")
+        clips = len([n for n in os.listdir(os.path.join(ROOT, "content", "sounds")) if n.endswith(".wav")])
+        loaded = page.wait_console("sound clips loaded", 60)
+        check(("audio: %d sound clips loaded" % clips) in loaded,
+              "the sound clips arrive after the first frame (%s)" % loaded)
         first = shot(page, shots, "web-first-start.png")
         check(first.colours() > 200, "first start: the policies panel over the drawn game")
 
+        manifest = page.send("Page.getAppManifest")
+        check(not manifest.get("errors") and '"portrait"' in manifest.get("data", "") and
+              '"standalone"' in manifest.get("data", ""),
+              "the web app manifest reads without errors (portrait, standalone)")
+
         # The policies, the tutorial, then an aim and a shot, all by touch.
+        check(page.eval("window.fullscreenAsked") == 0, "no full screen is asked before a touch")
         page.tap(*ACCEPT)
+        check(page.eval("window.fullscreenAsked") == 1,
+              "the first touch asks for full screen (the portrait lock follows where it is granted)")
         page.wait_for("Module.FS.readFile('/save/prefs.json', {encoding: 'utf8'})"
                       ".includes('\"PrivacyPolicyAccepted\": 1')", 30)
         check(True, "the policies were accepted by touch (and saved)")
@@ -205,17 +269,41 @@ def run(site, shots, base):
         # has closed).
         page.close()
         time.sleep(1.0)
+        # The page holds the bot at its first win screen (`hold=win`; the game runs on), and
+        # the picture is taken at the phone's size: the window grows to it as soon as the bot
+        # reports level 1 won, while the game waits its moment before the screen comes up.
         page = open_page(browser, SMALL_PHONE)
         t0 = time.time()
-        load(page, base + "index.html?arg=--autoplay&arg=--levels&arg=2")
+        load(page, base + "index.html?arg=--autoplay&arg=--levels&arg=2&hold=win")
         check(page.eval("Module.archerySaving") is True, "the bot's tab holds the save lock")
         f0 = page.eval("Module.archeryFrames")
-        page.wait_console("LevelWin: currentLevel: 1 ", 1500)
-        time.sleep(0.5)
+        deadline = time.time() + 1500
+        while not re.search(r"^level +1 .* won ", page.console_text(), re.M):
+            if time.time() > deadline:
+                raise TimeoutError("the bot did not win level 1")
+            time.sleep(0.1)
+        check("LevelWin" not in page.console_text() and not page.eval("window.archeryHeld()"),
+              "level 1 is won, its win screen not up yet")
+        grown = time.time()
+        page.send("Emulation.setDeviceMetricsOverride", PHONE)
+        page.wait_for("window.archeryHeld()", 600, poll=0.2)
+        held = time.time()
+        check("LevelWin" not in page.console_text(),
+              "the bot waits at level 1's win screen, before its button is pressed")
+        time.sleep(1.0)  # the screen's own fade-in
         won = shot(page, shots, "web-win.png")
-        check(won.colours() > 100, "the win screen of level 1 is drawn")
+        check(won.width == 540 and won.colours() > 200, "the win screen of level 1 is drawn at the phone's size")
+        gold = won.count_near(WIN_GOLD, 0, 0, won.width, won.height, tolerance=30)
+        green = won.count_near(CONTINUE_GREEN, 0, 0, won.width, won.height, tolerance=30)
+        check(gold > 300 and green > 2000,
+              "the win screen shows its golden title and star and its green button (%d, %d samples)"
+              % (gold, green))
+        page.send("Emulation.setDeviceMetricsOverride", SMALL_PHONE)
+        time.sleep(0.5)
+        resumed = time.time()
+        page.eval("archeryRelease()")
         page.wait_for("window.archeryExitCode !== undefined", 1500, poll=2.0)
-        elapsed = time.time() - t0
+        elapsed = time.time() - t0 - (resumed - grown)
         frames = page.eval("Module.archeryFrames")
         figures["frames per second, bot (216x384)"] = (frames - f0) / elapsed
         figures["ms per frame inside the game, bot (216x384)"] = page.eval(
@@ -230,11 +318,12 @@ def run(site, shots, base):
         page.wait_for("navigator.serviceWorker.controller !== null || "
                       "navigator.serviceWorker.ready.then(() => true)", 30)
         page.wait_for("caches.keys().then(k => Promise.all(k.map(n => caches.open(n)"
-                      ".then(c => c.keys())))).then(l => l.flat().length >= 9)", 60)
+                      ".then(c => c.keys())))).then(l => l.flat().length >= 10)", 60)
         page.send("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         page.send("Emulation.setDeviceMetricsOverride", PHONE)
-        figures["first frame, offline reload (service worker)"] = load(page, base + "index.html")
+        figures["first frame, offline reload (service worker)"] = load(page, base + "index.html",
+                                                                      what="offline reload")
         level = page.eval("JSON.parse(Module.FS.readFile('/save/prefs.json', {encoding: 'utf8'})).levelKey")
         check(level is not None and level >= 3,
               "after an offline reload the saved progress is back (next level %s)" % level)
@@ -264,6 +353,12 @@ def run(site, shots, base):
         edge = wide.pixel(20, wide.height // 2)
         check(wide.width == 1280 and max(edge) < 40 and wide.colours() > 200,
               "a 1280x720 window shows the game in a centred 9:16 column")
+        # A new tab on localhost with the browser already running (no offline copy).
+        fresh = open_page(browser, PHONE)
+        fresh.send("Network.setBypassServiceWorker", {"bypass": True})
+        figures["first frame, localhost (a new tab)"] = load(fresh, base + "index.html?offline=0",
+                                                            what="localhost, a new tab")
+        fresh.close()
         # A cold load over a phone-like link (no cache, no offline copy).
         slow = open_page(browser, PHONE)
         slow.send("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -271,7 +366,22 @@ def run(site, shots, base):
         slow.send("Network.emulateNetworkConditions", {
             "offline": False, "latency": 170, "downloadThroughput": 9e6 / 8,
             "uploadThroughput": 2e6 / 8})
-        figures["first frame, 9 Mbit/s 170 ms"] = load(slow, base + "index.html?offline=0")
+        slow.send("Page.navigate", {"url": base + "index.html?offline=0"})
+        time.sleep(0.3)
+        bar = []
+        while True:
+            state = slow.eval("[document.getElementById('fill') ? document.getElementById('fill')"
+                              ".style.width : '', !!(window.archeryTimes && window.archeryTimes.firstFrame)]")
+            if state[0].endswith("%") and (not bar or bar[-1] != state[0]):
+                bar.append(state[0])
+            if state[1]:
+                break
+            time.sleep(0.05)
+        parts = [float(w[:-1]) for w in bar]
+        check(len(parts) >= 4 and parts == sorted(parts) and parts[-1] == 100.0,
+              "the loading bar follows the download (%s)" % " ".join("%.0f" % v for v in parts[::max(1, len(parts) // 8)]))
+        figures["first frame, 9 Mbit/s 170 ms"] = load(slow, base + "index.html?offline=0",
+                                                      what="9 Mbit/s 170 ms")
         slow.close()
 
         log = page.console_text()

@@ -14,6 +14,9 @@ mkdir -p "$OUT_DIR"
 OUT_DIR=$(cd "$OUT_DIR" && pwd)
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 JOBS=${WEB_JOBS:-$(($(nproc) < 6 ? $(nproc) : 6))}
+# The three libraries build side by side and share the jobs: about JOBS compiles at a time.
+HALF_JOBS=$(((JOBS + 1) / 2))
+QUARTER_JOBS=$(((JOBS + 3) / 4))
 RECAST_COMMIT=e75adf86f91eb3082220085e42dda62679f9a3ea
 RECAST_SHA256=8a7e77819f2e4b6f979eb098846bd6ccf072279cf73b0d07d4d69d06ede1b546
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -63,8 +66,9 @@ mkdir -p "$PREFIX/include" "$OUT_DIR/work"
 WORK="$OUT_DIR/work"
 started=$(date +%s)
 
-# Header-only libraries.
-cp -r /usr/include/glm /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$PREFIX/include/"
+# Header-only libraries. Headers keep their files' times here and below, so that building
+# the prefix afresh does not make the game's own build compile everything again.
+cp -rp /usr/include/glm /usr/include/nlohmann /usr/include/CLI /usr/include/stb "$PREFIX/include/"
 
 CMAKE_COMMON=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX"
   -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH)
@@ -93,7 +97,7 @@ fi
     grep -E '^(HAVE_|LIBC_IS_|STDC_HEADERS)[A-Za-z0-9_]*:INTERNAL=' "$WORK/sdl/CMakeCache.txt" |
       sed -E 's/^([A-Za-z0-9_]+):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/' >"$OUT_DIR/sdl-configure-cache.cmake"
   fi
-  cmake --build "$WORK/sdl" -j "$JOBS" >"$WORK/sdl-build.log" 2>&1 || { tail -n 40 "$WORK/sdl-build.log" >&2; exit 1; }
+  cmake --build "$WORK/sdl" -j "$HALF_JOBS" >"$WORK/sdl-build.log" 2>&1 || { tail -n 40 "$WORK/sdl-build.log" >&2; exit 1; }
   cmake --install "$WORK/sdl" >/dev/null
 ) &
 sdl_job=$!
@@ -107,7 +111,7 @@ sdl_job=$!
     -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON \
     -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_EGL=OFF >"$WORK/bullet-configure.log" 2>&1 ||
     { tail -n 40 "$WORK/bullet-configure.log" >&2; exit 1; }
-  cmake --build "$WORK/bullet" -j "$JOBS" --target BulletDynamics BulletCollision LinearMath \
+  cmake --build "$WORK/bullet" -j "$HALF_JOBS" --target BulletDynamics BulletCollision LinearMath \
     >"$WORK/bullet-build.log" 2>&1 || { tail -n 40 "$WORK/bullet-build.log" >&2; exit 1; }
   mkdir -p "$PREFIX/lib" "$PREFIX/include/bullet"
   find "$WORK/bullet" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
@@ -117,7 +121,9 @@ sdl_job=$!
 bullet_job=$!
 
 # Recast, Detour and DetourCrowd, with the headers in include/recastnavigation as Debian
-# installs them.
+# installs them. They neither throw nor catch (their allocators report failure by a null
+# pointer), so they are compiled without exception support and link into the game whichever
+# exception handling it uses.
 (
   tar xzf "$RECAST_ARCHIVE" -C "$WORK"
   RS="$WORK/recastnavigation-$RECAST_COMMIT"
@@ -126,12 +132,12 @@ bullet_job=$!
   done
   mkdir -p "$PREFIX/include/recastnavigation" "$PREFIX/lib"
   for lib in Recast Detour DetourCrowd; do
-    cp "$RS/$lib/Include/"*.h "$PREFIX/include/recastnavigation/"
+    cp -p "$RS/$lib/Include/"*.h "$PREFIX/include/recastnavigation/"
     mkdir -p "$WORK/recast-$lib"
     for src in "$RS/$lib/Source/"*.cpp; do
       echo "$WORK/recast-$lib/$(basename "$src" .cpp).o $src"
     done
-  done | xargs -P "$JOBS" -n 2 sh -c 'em++ -O2 -std=c++17 -fexceptions -I'"$PREFIX/include/recastnavigation"' -c "$1" -o "$0"'
+  done | xargs -P "$QUARTER_JOBS" -n 2 sh -c 'em++ -O2 -std=c++17 -fno-exceptions -I'"$PREFIX/include/recastnavigation"' -c "$1" -o "$0"'
   for lib in Recast Detour DetourCrowd; do
     emar rcs "$PREFIX/lib/lib$lib.a" "$WORK/recast-$lib/"*.o
   done

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Assembles the browser build's site folder from the linked program:
 
-    site.py BUILD_FOLDER SITE_FOLDER ICON_FOLDER
+    site.py BUILD_FOLDER SITE_FOLDER ICON_FOLDER SOUND_FOLDER
 
-copies archery.js / .wasm / .data, writes the page with the build's id and file sizes (for
-its progress bar), the service worker with the list of files it keeps offline, the
-manifest and icons, then a gzip and a brotli copy of every file that compresses, and
-prints the size table.
+copies archery.js / .wasm / .data, packs the sound clips into archery-sounds.data (the page
+fetches them after the first frame), writes the page with the build's id and file sizes
+(for its progress bar) and the sounds' names and sizes, the service worker with the list of
+files it keeps offline, the manifest and icons, then a gzip and a brotli copy of every file
+that compresses, and prints the size table.
 """
 
 import gzip
@@ -20,13 +21,14 @@ import sys
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PAGE = os.path.join(ROOT, "platform", "web", "page")
 PROGRAM = ["archery.js", "archery.wasm", "archery.data"]
+SOUNDS = "archery-sounds.data"
 COMPRESSED = (".js", ".wasm", ".data", ".html", ".webmanifest")
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: site.py BUILD_FOLDER SITE_FOLDER ICON_FOLDER")
-    build, site, icons = sys.argv[1:]
+    if len(sys.argv) != 5:
+        sys.exit("usage: site.py BUILD_FOLDER SITE_FOLDER ICON_FOLDER SOUND_FOLDER")
+    build, site, icons, sounds = sys.argv[1:]
     if os.path.isdir(site):
         shutil.rmtree(site)
     os.makedirs(site)
@@ -40,6 +42,19 @@ def main():
         sizes[name] = os.path.getsize(src)
         with open(src, "rb") as f:
             digest.update(f.read())
+    # The clips one after another, in name order; the page cuts them apart by their sizes.
+    clips = []
+    with open(os.path.join(site, SOUNDS), "wb") as out:
+        for name in sorted(os.listdir(sounds)):
+            if not name.endswith(".wav"):
+                continue
+            with open(os.path.join(sounds, name), "rb") as f:
+                data = f.read()
+            out.write(data)
+            digest.update(name.encode() + data)
+            clips.append([name, len(data)])
+    if not clips:
+        sys.exit("site.py: no sound clips in %s" % sounds)
     for name in ("icon-192.png", "icon-512.png"):
         shutil.copyfile(os.path.join(icons, name), os.path.join(site, name))
     for name in ("page.js", "manifest.webmanifest"):
@@ -50,12 +65,17 @@ def main():
 
     with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as f:
         page = f.read()
-    page = page.replace("@BUILD@", json.dumps({"id": build_id, "files": sizes}))
+    page = page.replace("@BUILD@", json.dumps({"id": build_id, "files": sizes, "sounds": clips}))
+    # The program's files start downloading with the page, before its script has arrived
+    # (one round trip less on a slow link); the script's own requests then find them.
+    page = page.replace("@PRELOAD@", "\n".join(
+        '<link rel="preload" href="%s?v=%s" as="fetch" crossorigin>' % (name, build_id)
+        for name in PROGRAM))
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
 
     offline = ["./", "index.html", "page.js", "manifest.webmanifest", "icon-192.png",
-               "icon-512.png"] + PROGRAM
+               "icon-512.png", SOUNDS] + PROGRAM
     with open(os.path.join(PAGE, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace("@BUILD_ID@", json.dumps(build_id))

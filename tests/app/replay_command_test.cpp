@@ -121,6 +121,20 @@ TEST_F(ReplayCommand, AReplayThatEndsElsewhereSaysSoAndFails) {
   EXPECT_NE(LastFingerprint(r.output), LastFingerprint(recordedOutput_));
 }
 
+// The seed moves the enemies' aim (their arrows land elsewhere, the archer keeps other
+// health) while the bot's touches and the scene the level ends on stay the same: the
+// fingerprint follows the whole run, not only its last frame.
+TEST_F(ReplayCommand, AReplayUnderAnotherSeedEndsElsewhere) {
+  ASSERT_EQ(recordedCode_, 0) << recordedOutput_;
+  nlohmann::json changed = Recording();
+  changed["seed"] = 8;
+  const fs::path file = Write("reseeded.json", changed.dump());
+  const ArcheryRun r = RunArchery("--headless --replay " + file.string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("the replay ended elsewhere than the recorded run"), std::string::npos)
+      << r.output;
+}
+
 TEST_F(ReplayCommand, AFileThatIsNoRecordingIsRefused) {
   struct Case {
     std::string name, text, message;

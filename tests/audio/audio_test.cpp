@@ -228,6 +228,40 @@ TEST_F(AudioFixture, MusicCrossFadesFromOneLoopToTheNext) {
     EXPECT_FALSE(state.playing);
 }
 
+// Clips can arrive after the game has started (the browser build fetches them after the
+// first frame): music asked for before its clip starts when the clip loads, unless other
+// music or a stop came in between.
+TEST_F(AudioFixture, MusicAskedForBeforeItsClipLoadsStartsWhenTheClipArrives) {
+  WriteTone("later", 0.5f, 262.0f);
+  WriteTone("other", 0.5f, 294.0f);
+  std::string error;
+
+  audio->PlayMusic("later", 0.0f, 0.8f);
+  EXPECT_EQ(audio->music(), "");
+  ASSERT_TRUE(audio->LoadClip("later", dir / "later.wav", error)) << error;
+  EXPECT_EQ(audio->music(), "later");
+  Run(2);
+  int playing = 0;
+  for (auto& [s, state] : script->slots)
+    if (state.playing) {
+      ++playing;
+      EXPECT_TRUE(state.loop);
+      EXPECT_NEAR(state.mix.gain, 0.8f, 1e-4f);
+    }
+  EXPECT_EQ(playing, 1);
+
+  // Asked for, then stopped (or replaced by loaded music) before it arrives: it stays out.
+  audio->StopMusic(0.0f);
+  audio->PlayMusic("other", 0.0f, 1.0f);
+  audio->StopMusic(0.0f);
+  ASSERT_TRUE(audio->LoadClip("other", dir / "other.wav", error)) << error;
+  EXPECT_EQ(audio->music(), "");
+  audio->PlayMusic("never", 0.0f, 1.0f);
+  audio->PlayMusic("loop", 0.0f, 1.0f);
+  ASSERT_TRUE(audio->LoadClip("never", dir / "other.wav", error)) << error;
+  EXPECT_EQ(audio->music(), "loop");
+}
+
 TEST_F(AudioFixture, MuteAndPauseReachTheDevice) {
   audio->SetMuted(true);
   EXPECT_EQ(script->master, 0.0f);

@@ -9,6 +9,8 @@
 
 #include "content/autoplay/autoplay_bot.h"
 #include "content/level_source.h"
+#include "game/ui/lose_screen.h"
+#include "game/ui/win_screen.h"
 #include "platform/ui/event_system.h"
 #include "tests/game/game_run.h"
 
@@ -29,18 +31,29 @@ std::vector<std::string> ShippedLevels() {
   return scenes;
 }
 
+template <typename Screen>
+bool ActiveScreen(platform::World& world) {
+  const Screen* screen = world.FindObjectOfType<Screen>();
+  return screen && screen->gameObject().activeInHierarchy();
+}
+
 struct Played {
   std::vector<AutoplayLevelResult> results;
   int wins = 0;
   bool stuck = false;
   int fallbacks = 0;
+  // Result screens the bot announced (a held screen is announced again at each glance),
+  // and how many announcements came without the screen they named (the win screen for a
+  // win, the lose screen for a loss) up in the world.
+  int winScreens = 0, loseScreens = 0, wrongScreens = 0;
   nlohmann::json prefs;
   std::vector<nlohmann::json> analytics;
 };
 
 // A first start on a fresh data folder, played by the bot until `levels` are won, a level
-// is lost kMostAttempts times or strands the archer.
-Played Play(uint64_t seed, int levels) {
+// is lost kMostAttempts times or strands the archer. The first win screen holds the bot for
+// `holdGlances` of its glances.
+Played Play(uint64_t seed, int levels, int holdGlances = 0) {
   Played played;
   game_test::TempDir dir;
   {
@@ -51,6 +64,17 @@ Played Play(uint64_t seed, int levels) {
     bool gaveUp = false;
     bot->onLevelEnd = [&](const AutoplayLevelResult& r) {
       if (!r.won && r.attempt >= kMostAttempts) gaveUp = true;
+    };
+    int held = 0;
+    bot->onResultScreen = [&](bool won) {
+      (won ? played.winScreens : played.loseScreens)++;
+      const bool up = won ? ActiveScreen<Orvane::View::WinScreen>(world)
+                          : ActiveScreen<Orvane::View::LoseScreen>(world);
+      if (!up) ++played.wrongScreens;
+      // Only the first win screen is held (held counts up to holdGlances there, once).
+      if (!won || held >= holdGlances) return true;
+      ++held;
+      return false;
     };
     world.LoadSceneImmediate(0);
     const int64_t cap = static_cast<int64_t>(levels) * kMostAttempts * 60 *
@@ -119,6 +143,10 @@ TEST_P(AutoplayTest, WinsEveryShippedLevelInItsOrderThroughThePlayersInput) {
   EXPECT_EQ(p.prefs.value("PrivacyPolicyAccepted", 0), 1);
   EXPECT_EQ(p.prefs.value("TermOfServiceAccepted", 0), 1);
   EXPECT_EQ(p.fallbacks, 0) << "a result screen did not take the bot on";
+  // Each result was announced with its screen up, one announcement per attempt.
+  EXPECT_EQ(p.winScreens, p.wins) << report;
+  EXPECT_EQ(p.loseScreens, static_cast<int>(p.results.size()) - p.wins) << report;
+  EXPECT_EQ(p.wrongScreens, 0) << report;
 
   // Each attempt's start and finish reached the analytics file, as in play.
   int starts = 0, wins = 0, losses = 0;
@@ -133,5 +161,19 @@ TEST_P(AutoplayTest, WinsEveryShippedLevelInItsOrderThroughThePlayersInput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayTest, testing::Values(1u, 2u, 3u));
+
+// Held at the first win screen for longer than it would wait for a screen to come up, the
+// bot stays there untouched, then goes on through the screen's own button.
+TEST(AutoplayHold, AHeldWinScreenWaitsAndThenTakesTheBotOnThroughItsButton) {
+  // 6 s of patience at a glance every 6 frames: 80 glances are 8 s.
+  const int glances = 80;
+  const Played p = Play(1u, 2, glances);
+  const std::string report = Report(p);
+  ASSERT_FALSE(p.stuck) << report;
+  ASSERT_EQ(p.wins, 2) << report;
+  EXPECT_EQ(p.winScreens, 2 + glances) << report;
+  EXPECT_EQ(p.wrongScreens, 0) << report;
+  EXPECT_EQ(p.fallbacks, 0) << "the held screen was left through the level loader";
+}
 
 }  // namespace

@@ -107,6 +107,30 @@ TEST_F(NavLinks, GameStyleWalkRecomputesThePathEveryFrameAcrossTheLink) {
   EXPECT_LT(FlatDistance(agent->transform().position(), goal), 0.1f);
 }
 
+// Standing on the link's very start (a walk step that ended a hair short of it, or a warp
+// there), the straight path from the agent folds the link's start into its own: the agent
+// must still find the link under its feet rather than stand there for good.
+TEST_F(NavLinks, AnAgentStandingOnALinksStartTakesTheLink) {
+  const Vector3 goal(7, 0, 0);
+  ASSERT_TRUE(agent->SetDestination(goal));
+  ASSERT_LT(RunUntil(world, 600, [&] { return agent->isOnOffMeshLink(); }), 600);
+  const Vector3 start = agent->currentOffMeshLinkData().startPos;
+  agent->SetEnabled(false);
+  agent->transform().SetPosition(start);
+  agent->SetEnabled(true);
+  ASSERT_FALSE(agent->isOnOffMeshLink());
+  NavMeshPath path;
+  bool onLink = false;
+  for (int frame = 0; frame < 120 && !onLink; ++frame) {
+    ASSERT_TRUE(agent->CalculatePath(goal, path));
+    ASSERT_TRUE(agent->SetPath(path));
+    world.Frame(1.0f / 60.0f);
+    onLink = agent->isOnOffMeshLink();
+  }
+  EXPECT_TRUE(onLink);
+  EXPECT_EQ(agent->currentOffMeshLinkData().owner.get(), link);
+}
+
 TEST_F(NavLinks, AutomaticTraversalCrossesWithoutHelp) {
   agent->SetAutoTraverseOffMeshLink(true);
   agent->SetDestination(Vector3(7, 0, 0));

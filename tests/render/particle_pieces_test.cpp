@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "platform/render/frame/render_frame.h"
-#include "platform/render/frame/scene_collector.h"
-#include "platform/render/frame/ui_draw_list.h"
+#include "platform/frame/render_frame.h"
+#include "platform/frame/scene_collector.h"
+#include "platform/frame/ui_draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_registry.h"

@@ -217,6 +217,25 @@ TEST_F(AimScene, WalkingTakesControlAwayAndTurnsThePivotBack) {
   EXPECT_NEAR(camera->EulerY(), 15.0f, 0.1f);
 }
 
+// The start direction belongs to the archer, not to the world: at a wave point that faces
+// another way, the walk turns the pivot back to the archer's own forward, so the aim's
+// limits stay centred on the way the archer now faces.
+TEST_F(AimScene, ThePivotTurnsBackToTheArchersOwnFacingAfterTheArcherHasTurned) {
+  PressAndDrag({{-108, 0}}, kOpenScreen);
+  Run(4);
+  ASSERT_NEAR(camera->EulerY(), -15.0f, 0.1f);
+
+  player->transform().SetRotation(platform::math::Euler(0.0f, 90.0f, 0.0f));
+  const Vector3 archerForward = player->transform().forward();
+  EXPECT_LE(platform::math::Angle(camera->StartDirection(), archerForward), 0.01f);
+  player->PrepareForMoving();
+  for (int frames = 0; !camera->CanControl() && frames < 120; ++frames)
+    Run(1);
+  ASSERT_TRUE(camera->CanControl());
+  EXPECT_LE(platform::math::Angle(Holder().forward(), archerForward), 0.1f);
+  EXPECT_NEAR(Signed(Holder().localEulerAngles().y), 0.0f, 0.1f);
+}
+
 TEST_F(AimScene, AReleaseDuringAMoveThatIsGivenUpShootsByItselfAtTheNextAim) {
   finger.Tap(Next(), kButton, 1);
   Run(3);

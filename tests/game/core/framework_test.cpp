@@ -58,6 +58,7 @@ TEST(Framework, ASingletonMadeOnDemandCarriesItsFullNameAndKeepsWhenMarked) {
 }
 
 TEST(Framework, GlobalChannelsCallTheirSubscribersInOrderAndRegisterOnFirstSubscription) {
+  platform::World world;
   const size_t before = GlobalEventsMaitenance::globalEvents().size();
   GlobalEvents<Unheard>::Call(Unheard{1});
   EXPECT_EQ(GlobalEventsMaitenance::globalEvents().size(), before)

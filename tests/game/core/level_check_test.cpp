@@ -89,6 +89,16 @@ TEST(LevelCheck, UnplayableLevelsAreRefusedWithThePointerAndTheReason) {
                                  "]"})),
        {"content/levels/x.json: /waves/0/enemies/0/fightPosition: out of the aim from wave point: "
         "40.0 units away (the aim reaches 35.0)"}},
+      {"an enemy that fights behind a wall taller than it",
+       level_test::FlatYard(
+           Cat({"[", level_test::WaveAt(0, R"({"kind": "gunman", "position": [0, 0, 20]})"), "]"}),
+           "[]", R"(, {"kind": "wall", "position": [0, 1.5, 17], "size": [4, 3, 1]})"),
+       {"content/levels/x.json: /waves/0/enemies/0/fightPosition: hidden from its wave point"}},
+      {"an enemy behind low cover shows its head, and passes",
+       level_test::FlatYard(
+           Cat({"[", level_test::WaveAt(0, R"({"kind": "gunman", "position": [0, 0, 20]})"), "]"}),
+           "[]", R"(, {"kind": "wall", "position": [0, 0.55, 18.6], "size": [3, 1.1, 0.8]})"),
+       {}},
       {"a patrol point across the gap (enemies cross no one-way jump back)",
        TwoIslands(kJump, "[0, 0, 20]", patroller),
        {"content/levels/x.json: /waves/1/enemies/0/patrol/points/1/position: patrol point not "

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fstream>
 #include <set>
@@ -76,24 +77,26 @@ TEST(LevelFiles, EveryShippedLevelLoads) {
     auto* agent = archer->GetComponent<platform::NavMeshAgent>();
     ASSERT_NE(agent, nullptr);
     agent->SetEnabled(true);
-    // The top of the highest walkable box (the raised platform) is reachable.
-    platform::Vector3 top(0.0f, -1e9f, 0.0f);
+    // Every level has something raised to stand on (a platform, a balcony, a tower: not
+    // all of them on the archer's way), and the route's last wave point is reachable.
+    float top = -1e9f;
     for (const content::GroundPiece& piece : level->ground) {
       if (!piece.walkable || piece.kind == content::GroundPiece::Kind::Ramp) continue;
-      const platform::Vector3 surface = piece.position + platform::Vector3(0, piece.size.y / 2, 0);
-      if (surface.y > top.y) top = surface;
+      top = std::max(top, piece.position.y + piece.size.y / 2);
     }
-    EXPECT_GT(top.y, 0.5f) << data.Scene().path();
+    EXPECT_GT(top, 0.5f) << data.Scene().path();
+    ASSERT_FALSE(level->waves.empty()) << data.Scene().path();
     platform::NavMeshPath path;
     EXPECT_TRUE(agent->isOnNavMesh()) << data.Scene().path();
-    EXPECT_TRUE(agent->CalculatePath(top, path)) << data.Scene().path();
+    EXPECT_TRUE(agent->CalculatePath(level->waves.back().point, path)) << data.Scene().path();
     EXPECT_EQ(path.status(), platform::NavMeshPathStatus::PathComplete) << data.Scene().path();
   }
   EXPECT_GT(bonus, 0);
 }
 
 // What the shipped levels promise a player: a gentle start and a rising fight, every enemy
-// kind in every outfit, every arrow box, the route's jumps, wall runs and patrols, and
+// kind in every outfit, every arrow box, the route's jumps, wall runs and patrols, routes
+// that turn, climb or drop with enemies on heights in most levels, and
 // every enemy in reach of the bow from its wave point.
 TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   std::string error;
@@ -103,6 +106,9 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   std::set<std::pair<int, int>> kindsAndOutfits;
   std::set<int> arrowBoxes;
   int withPatrols = 0, withJumps = 0, withWallRuns = 0, withDynamiteAndBreakables = 0;
+  // Routes that are not one corridor: a turn (a wave facing another way than the start),
+  // a climb or a drop between wave points, an enemy standing well above its wave point.
+  int withTurns = 0, withClimbs = 0, withHeights = 0;
   size_t previousEnemies = 0;
   int index = 0;
   // The boss levels close the list; the campaign before them is what rises to its crowd.
@@ -121,8 +127,11 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
     EXPECT_LE(level->waves.size(), 4u) << at;
     size_t enemies = 0, largestWave = 0;
     bool patrols = false, dynamite = false, breakables = false;
+    bool turns = false, climbs = false, heights = false;
     for (const content::WaveDef& wave : level->waves) {
       enemies += wave.enemies.size();
+      turns = turns || std::abs(wave.yaw - level->waves.front().yaw) > 1.0f;
+      climbs = climbs || std::abs(wave.point.y - level->waves.front().point.y) > 0.5f;
       largestWave = std::max(largestWave, wave.enemies.size());
       const platform::Vector3 facing =
           platform::math::Euler(0.0f, wave.yaw, 0.0f) * platform::math::kForward;
@@ -132,6 +141,7 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
                                                ? static_cast<int>(ArmorSetType::LightArmor)
                                                : static_cast<int>(enemy.outfit)});
         patrols = patrols || enemy.patrol.has_value();
+        heights = heights || enemy.position.y - wave.point.y >= 2.0f;
         // In the first-person view from the wave point (30 degrees either way) and within
         // the bow's 35 units, where it stands and where it fights.
         for (const platform::Vector3& p : {enemy.position, enemy.fightPosition}) {
@@ -166,6 +176,9 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
       wallRuns = wallRuns || link.area == 3 || link.area == 4;
     }
     withPatrols += patrols ? 1 : 0;
+    withTurns += turns ? 1 : 0;
+    withClimbs += climbs ? 1 : 0;
+    withHeights += heights ? 1 : 0;
     withJumps += jumps ? 1 : 0;
     withWallRuns += wallRuns ? 1 : 0;
     withDynamiteAndBreakables += dynamite && breakables ? 1 : 0;
@@ -191,6 +204,9 @@ TEST(LevelFiles, TheShippedLevelsRiseInDifficultyAndUseEverything) {
   EXPECT_GE(withJumps, 3);
   EXPECT_GE(withWallRuns, 3);
   EXPECT_GE(withDynamiteAndBreakables, 5);
+  EXPECT_GE(withTurns, 8) << "levels whose route turns";
+  EXPECT_GE(withClimbs, 8) << "levels whose route climbs or drops";
+  EXPECT_GE(withHeights, 8) << "levels with enemies on heights";
 }
 
 TEST(LevelFiles, AGoodFileBuildsGroundManagersAndTheArcher) {

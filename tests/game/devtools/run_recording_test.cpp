@@ -105,7 +105,7 @@ TEST(RunRecording, StepsThatDifferAreKeptOneAFrame) {
 
 TEST(RunRecording, RefusesDamagedFilesSayingWhere) {
   const std::string good =
-      R"({"format": 1, "seed": 1, "scene": "", "frames": 3, "frameTime": 0.02,)"
+      R"({"format": 2, "seed": 1, "scene": "", "frames": 3, "frameTime": 0.02,)"
       R"( "events": [[1, "touch", 0, 1, 2, "began"]], "fingerprint": "0123456789abcdef"})";
   RunRecording r;
   std::string error;
@@ -115,7 +115,7 @@ TEST(RunRecording, RefusesDamagedFilesSayingWhere) {
     std::string from, to, where;
   };
   const Case cases[] = {
-      {R"("format": 1)", R"("format": 2)", "/format"},
+      {R"("format": 2)", R"("format": 1)", "/format"},
       {R"("seed": 1)", R"("seed": -1)", "/seed"},
       {R"("seed": 1)", R"("seed": 1, "sede": 2)", "/sede"},
       {R"("frames": 3)", R"("frames": 1.5)", "/frames"},

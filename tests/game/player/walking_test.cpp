@@ -228,3 +228,29 @@ TEST(Walking, RooftopsSendsTheArcherAlongItsWallToTheSecondWave) {
       << "and leaves it once off the wall";
   EXPECT_LT(FlatDistance(scene.archerPosition(), Vector3(0, 0, 38)), 0.3f);
 }
+
+TEST(Walking, OnTheWayFromAPointThatFacesAnotherWayTheBodyTurnsBackToTheArchersFacing) {
+  // The second point faces +x; the walk on from it turns the body back to the archer's own
+  // forward there, not to the way the archer faced at the start.
+  const std::string waves =
+      Cat({"[", WaveAt(0, Gunman(-3, 8)), R"(, {"point": {"position": [0, 0, 14], "yaw": 90},
+            "enemies": [)",
+           Gunman(8, 15), R"(]}, {"point": {"position": [4, 0, 30], "yaw": 90}, "enemies": [)",
+           Gunman(9, 31), "]}]"});
+  LevelScene scene(FlatYard(waves));
+  scene.Run(0.1f);
+  scene.KillWave(0);
+  ASSERT_TRUE(scene.RunUntil(10.0f, [&] {
+    return scene.wave(1)->State() == WaveState::Current && !scene.archer->IsMoving();
+  }));
+  scene.Run(4.0f);
+  platform::Transform& body = scene.archer->PlayerBody()->transform();
+  // The bow turned the body toward an aim off to the right.
+  body.SetRotation(math::Euler(0, 150, 0));
+  scene.KillWave(1);
+  ASSERT_TRUE(scene.RunUntil(3.0f, [&] { return scene.archer->IsMoving(); }));
+  scene.Run(3.0f);
+  const Vector3 archerForward = scene.archer->transform().forward();
+  EXPECT_GT(glm::dot(archerForward, Vector3(1, 0, 0)), 0.99f) << "the archer still faces +x";
+  EXPECT_GT(glm::dot(body.forward(), archerForward), 0.99f);
+}

@@ -1,4 +1,4 @@
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 
 #include <gtest/gtest.h>
 

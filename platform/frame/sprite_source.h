@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/render/frame/sprite_look.h"
+#include "platform/frame/sprite_look.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "platform/frame/primitive_mesh.h"
 #include "platform/math/math.h"
-#include "platform/render/frame/primitive_mesh.h"
 
 namespace platform {
 

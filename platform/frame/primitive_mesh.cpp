@@ -1,4 +1,4 @@
-#include "platform/render/frame/primitive_mesh.h"
+#include "platform/frame/primitive_mesh.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/render/frame/render_frame.h"
+#include "platform/frame/render_frame.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -6,8 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/render/frame/render_frame.h"
-#include "platform/render/frame/ui_draw_list.h"
+#include "platform/frame/render_frame.h"
+#include "platform/frame/ui_draw_list.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
-#include "platform/render/frame/primitive_mesh.h"
-#include "platform/render/frame/render_frame.h"
+#include "platform/frame/primitive_mesh.h"
+#include "platform/frame/render_frame.h"
 
 #include <gtest/gtest.h>
 

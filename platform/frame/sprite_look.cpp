@@ -1,4 +1,4 @@
-#include "platform/render/frame/sprite_look.h"
+#include "platform/frame/sprite_look.h"
 
 #include <cctype>
 

@@ -1,12 +1,12 @@
-#include "platform/render/frame/scene_collector.h"
+#include "platform/frame/scene_collector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/debug_log.h"
+#include "platform/frame/sprite_source.h"
 #include "platform/render/camera.h"
-#include "platform/render/frame/sprite_source.h"
 #include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_registry.h"
