@@ -144,29 +144,8 @@ BossTuningVariant ReadBossTuning(const json& value, const std::string& at) {
   return t;
 }
 
-ArrowLookVariant ReadArrow(const json& value, const std::string& at) {
-  JsonFile::OnlyKeys(value, at, {"head", "headGlow", "fletching", "trail", "trailWidth"});
-  ArrowLookVariant a;
-  a.head = ReadColor(JsonFile::Member(value, at, "head"), JsonFile::Child(at, "head"));
-  a.headGlow = NumberIn(JsonFile::Member(value, at, "headGlow"), JsonFile::Child(at, "headGlow"),
-                        0.0f, 10.0f, "a glow from 0 to 10");
-  a.fletching =
-      ReadColor(JsonFile::Member(value, at, "fletching"), JsonFile::Child(at, "fletching"));
-  const std::string trailAt = JsonFile::Child(at, "trail");
-  const json& trail = JsonFile::Member(value, at, "trail");
-  if (!trail.is_array() || trail.size() != 2)
-    throw JsonContentError{trailAt, "an array of 2 colours (where the trail starts and ends)"};
-  a.trailFrom = ReadColor(trail[0], JsonFile::Child(trailAt, size_t{0}));
-  a.trailTo = ReadColor(trail[1], JsonFile::Child(trailAt, size_t{1}));
-  a.trailWidth = NumberIn(JsonFile::Member(value, at, "trailWidth"),
-                          JsonFile::Child(at, "trailWidth"), 0.0f, 1.0f, "a width from 0 to 1");
-  return a;
-}
-
-FlameLookVariant ReadFlames(const json& value, const std::string& at) {
-  JsonFile::Object(value, at);
-  JsonFile::OnlyKeys(
-      value, at, {"at", "lifetime", "speed", "size", "gravity", "rate", "radius", "from", "to"});
+// The members every particle look has; the caller has checked the keys.
+FlameLookVariant ReadParticleValues(const json& value, const std::string& at) {
   FlameLookVariant f;
   f.at = ReadVector3(JsonFile::Member(value, at, "at"), JsonFile::Child(at, "at"));
   ReadRange(JsonFile::Member(value, at, "lifetime"), JsonFile::Child(at, "lifetime"), 0.01f, 10.0f,
@@ -184,6 +163,108 @@ FlameLookVariant ReadFlames(const json& value, const std::string& at) {
   f.from = ReadColor(JsonFile::Member(value, at, "from"), JsonFile::Child(at, "from"));
   f.to = ReadColor(JsonFile::Member(value, at, "to"), JsonFile::Child(at, "to"));
   return f;
+}
+
+FlameLookVariant ReadFlames(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(
+      value, at, {"at", "lifetime", "speed", "size", "gravity", "rate", "radius", "from", "to"});
+  return ReadParticleValues(value, at);
+}
+
+ArrowParticlesVariant ReadArrowParticles(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(
+      value, at,
+      {"at", "lifetime", "speed", "size", "gravity", "rate", "radius", "from", "to", "streaks"});
+  ArrowParticlesVariant p;
+  p.look = ReadParticleValues(value, at);
+  if (value.contains("streaks"))
+    p.streaks = JsonFile::Bool(value["streaks"], JsonFile::Child(at, "streaks"));
+  return p;
+}
+
+ArrowLightVariant ReadArrowLight(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"color", "intensity", "range"});
+  ArrowLightVariant l;
+  l.color = ReadColor(JsonFile::Member(value, at, "color"), JsonFile::Child(at, "color"));
+  l.intensity = NumberIn(JsonFile::Member(value, at, "intensity"), JsonFile::Child(at, "intensity"),
+                         0.0f, 10.0f, "an intensity from 0 to 10");
+  l.range = NumberIn(JsonFile::Member(value, at, "range"), JsonFile::Child(at, "range"), 0.0f,
+                     50.0f, "a range from 0 to 50");
+  return l;
+}
+
+ArrowPaintVariant ReadArrowPaint(const json& value, const std::string& at) {
+  JsonFile::Object(value, at);
+  JsonFile::OnlyKeys(value, at, {"color", "glow"});
+  ArrowPaintVariant p;
+  p.color = ReadColor(JsonFile::Member(value, at, "color"), JsonFile::Child(at, "color"));
+  if (value.contains("glow"))
+    p.glow =
+        NumberIn(value["glow"], JsonFile::Child(at, "glow"), 0.0f, 10.0f, "a glow from 0 to 10");
+  return p;
+}
+
+ArrowLookVariant ReadArrow(const json& value, const std::string& at) {
+  JsonFile::OnlyKeys(value, at,
+                     {"shaft", "head", "headGlow", "fletching", "trail", "trailWidth", "particles",
+                      "light", "charge", "band"});
+  ArrowLookVariant a;
+  a.shaft = ReadColor(JsonFile::Member(value, at, "shaft"), JsonFile::Child(at, "shaft"));
+  a.head = ReadColor(JsonFile::Member(value, at, "head"), JsonFile::Child(at, "head"));
+  a.headGlow = NumberIn(JsonFile::Member(value, at, "headGlow"), JsonFile::Child(at, "headGlow"),
+                        0.0f, 10.0f, "a glow from 0 to 10");
+  a.fletching =
+      ReadColor(JsonFile::Member(value, at, "fletching"), JsonFile::Child(at, "fletching"));
+  const std::string trailAt = JsonFile::Child(at, "trail");
+  const json& trail = JsonFile::Member(value, at, "trail");
+  if (!trail.is_array() || trail.size() != 2)
+    throw JsonContentError{trailAt, "an array of 2 colours (where the trail starts and ends)"};
+  a.trailFrom = ReadColor(trail[0], JsonFile::Child(trailAt, size_t{0}));
+  a.trailTo = ReadColor(trail[1], JsonFile::Child(trailAt, size_t{1}));
+  a.trailWidth = NumberIn(JsonFile::Member(value, at, "trailWidth"),
+                          JsonFile::Child(at, "trailWidth"), 0.0f, 1.0f, "a width from 0 to 1");
+  if (value.contains("particles"))
+    a.particles = ReadArrowParticles(value["particles"], JsonFile::Child(at, "particles"));
+  if (value.contains("light"))
+    a.light = ReadArrowLight(value["light"], JsonFile::Child(at, "light"));
+  if (value.contains("charge"))
+    a.charge = ReadArrowPaint(value["charge"], JsonFile::Child(at, "charge"));
+  if (value.contains("band")) a.band = ReadArrowPaint(value["band"], JsonFile::Child(at, "band"));
+  return a;
+}
+
+// The game's four arrows carry the parts their builders make.
+void RequireArrowParts(const Variants& v) {
+  struct Need {
+    const char* arrow;
+    const char* part;
+    bool (*has)(const ArrowLookVariant&);
+    const char* what;
+  };
+  static const Need needs[] = {
+      {"fire", "particles", [](const ArrowLookVariant& a) { return a.particles.has_value(); },
+       "its flames"},
+      {"fire", "light", [](const ArrowLookVariant& a) { return a.light.has_value(); },
+       "the light of its flames"},
+      {"freeze", "particles", [](const ArrowLookVariant& a) { return a.particles.has_value(); },
+       "its frost"},
+      {"freeze", "light", [](const ArrowLookVariant& a) { return a.light.has_value(); },
+       "the light of its frost"},
+      {"explosive", "particles", [](const ArrowLookVariant& a) { return a.particles.has_value(); },
+       "its fuse sparks"},
+      {"explosive", "charge", [](const ArrowLookVariant& a) { return a.charge.has_value(); },
+       "its charge"},
+      {"explosive", "band", [](const ArrowLookVariant& a) { return a.band.has_value(); },
+       "the band round its charge"},
+  };
+  for (const Need& need : needs) {
+    if (!need.has(v.arrows.at(need.arrow)))
+      throw JsonContentError{JsonFile::Child("/arrows", need.arrow),
+                             "a \"" + std::string(need.part) + "\" entry (" + need.what + ")"};
+  }
 }
 
 Variants Read(const json& root) {
@@ -212,6 +293,7 @@ Variants Read(const json& root) {
   Require(v.bossTunings, "bossTunings", {"giant", "car", "helicopter"});
   ReadNamed(root, "arrows", v.arrows, ReadArrow);
   Require(v.arrows, "arrows", {"common", "fire", "freeze", "explosive"});
+  RequireArrowParts(v);
   const json& effects = JsonFile::Object(JsonFile::Member(root, "", "effects"), "/effects");
   JsonFile::OnlyKeys(effects, "/effects", {"enemyFlames"});
   v.enemyFlames =

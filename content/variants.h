@@ -16,8 +16,14 @@
 //                                 "passengerReloadTime": 1.5 }, ... },
 //     "pieces": { "pine": [ { "kind": "decoration", "position": [0, 0.5, 0], "size": [0.3, 1, 0.3],
 //                             "color": [0.3, 0.2, 0.12] }, ... ], ... },
-//     "arrows": { "fire": { "head": [r, g, b], "headGlow": 0.9, "fletching": [r, g, b],
-//                           "trail": [[r, g, b, a], [r, g, b, a]], "trailWidth": 0.07 }, ... },
+//     "arrows": { "fire": { "shaft": [r, g, b], "head": [r, g, b], "headGlow": 0.9,
+//                           "fletching": [r, g, b], "trail": [[r, g, b, a], [r, g, b, a]],
+//                           "trailWidth": 0.07,
+//                           "particles": { ...as enemyFlames..., "streaks": false },
+//                           "light": { "color": [r, g, b], "intensity": 1.5, "range": 2.5 } },
+//                 "explosive": { ..., "particles": {...},
+//                                "charge": { "color": [r, g, b], "glow": 0.15 },
+//                                "band": { "color": [r, g, b] } }, ... },
 //     "effects": { "enemyFlames": { "at": [x, y, z], "lifetime": [lo, hi], "speed": [lo, hi],
 //                                   "size": [lo, hi], "gravity": g, "rate": r, "radius": r,
 //                                   "from": [r, g, b, a], "to": [r, g, b, a] } }
@@ -28,8 +34,8 @@
 // not worn). The entries the game falls back on must be there: looks "gunman" and "archer"
 // (each kind's own), outfits "none", "light", "medium" and "heavy" (an outfit named by its
 // set), tuning "default", boss tunings "giant", "car" and "helicopter", and the arrows
-// "common", "fire", "freeze" and "explosive". Unknown keys are
-// errors, as in level files.
+// "common", "fire", "freeze" and "explosive" (with the parts each of those builds). Unknown
+// keys are errors, as in level files.
 
 #include <filesystem>
 #include <map>
@@ -87,14 +93,41 @@ struct FlameLookVariant {
   platform::Color to{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
-// How one kind of the archer's arrows looks in flight.
+// A looping particle effect that rides on an arrow (the fire arrow's flames, the freezing
+// arrow's frost, the explosive arrow's fuse sparks); `look.at` is its place on the arrow.
+struct ArrowParticlesVariant {
+  FlameLookVariant look;
+  bool streaks = false;  // drawn stretched along their flight
+};
+
+// A point light that makes an arrow light up what it passes.
+struct ArrowLightVariant {
+  platform::Color color{1.0f, 1.0f, 1.0f};
+  float intensity = 1.0f;
+  float range = 2.0f;
+};
+
+// A painted part (the explosive arrow's charge and its band).
+struct ArrowPaintVariant {
+  platform::Color color{0.5f, 0.5f, 0.5f};
+  float glow = 0.0f;
+};
+
+// How one kind of the archer's arrows looks in flight. The parts after the trail are only
+// built by the kinds that carry them: flames and light for "fire", frost and light for
+// "freeze", fuse sparks, charge and band for "explosive" (the reader requires them there).
 struct ArrowLookVariant {
+  platform::Color shaft{0.52f, 0.36f, 0.2f};
   platform::Color head{0.6f, 0.6f, 0.6f};
   float headGlow = 0.0f;
   platform::Color fletching{0.8f, 0.8f, 0.8f};
   platform::Color trailFrom{1.0f, 1.0f, 1.0f, 0.5f};
   platform::Color trailTo{1.0f, 1.0f, 1.0f, 0.0f};
   float trailWidth = 0.04f;
+  std::optional<ArrowParticlesVariant> particles;
+  std::optional<ArrowLightVariant> light;
+  std::optional<ArrowPaintVariant> charge;
+  std::optional<ArrowPaintVariant> band;
 };
 
 struct Variants {

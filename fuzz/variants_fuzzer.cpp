@@ -35,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!variants->enemyLooks.contains("gunman") || !variants->bossTunings.contains("car"))
     std::abort();
+  // The arrow builders rely on the parts each kind carries.
+  const auto arrow = [&](const char* name) -> const content::ArrowLookVariant& {
+    if (!variants->arrows.contains(name)) std::abort();
+    return variants->arrows.at(name);
+  };
+  arrow("common");
+  if (!arrow("fire").particles || !arrow("fire").light || !arrow("freeze").particles ||
+      !arrow("freeze").light || !arrow("explosive").particles || !arrow("explosive").charge ||
+      !arrow("explosive").band)
+    std::abort();
   const auto level =
       content::LevelFile::Parse(gLevel, "content/levels/level_01.json", *variants, error);
   if (!level && error.rfind("content/levels/level_01.json: ", 0) != 0) std::abort();

@@ -24,8 +24,8 @@ using platform::Vector3;
 using platform::World;
 namespace math = platform::math;
 
-// What sets one kind apart in flight: its material's name here, the colours and the trail
-// from the variants file.
+// What sets one kind apart in flight: its material's name here, the colours, the trail and
+// the kind's extra parts from the variants file.
 struct ArrowLook : ArrowLookVariant {
   const char* name;
 };
@@ -58,7 +58,7 @@ GameObject* BuildShape(World& world, GameObject& root, const ArrowLook& look) {
   trail->emitting = false;
   flight->AddComponent<TrailClear>();
 
-  static const auto wood = kit::Paint("ArrowShaft", Color(0.52f, 0.36f, 0.2f));
+  const auto wood = kit::Paint("ArrowShaft", look.shaft);
   const auto head = kit::Paint(look.name, look.head, look.headGlow);
   const auto feather = kit::Paint(look.name, look.fletching);
   // Cylinders stand along Y; the arrow points along +Z with its tip at the origin.
@@ -79,6 +79,38 @@ GameObject* BuildShape(World& world, GameObject& root, const ArrowLook& look) {
   return flight;
 }
 
+// The kind's looping particles on `parent` (the reader has made sure the kind has them).
+GameObject* AddRidingParticles(World& world, GameObject& parent, const char* objectName,
+                               const char* materialName, const ArrowLook& look) {
+  static const ArrowParticlesVariant none{};
+  const ArrowParticlesVariant& p = look.particles ? *look.particles : none;
+  GameObject* go = world.CreateGameObject(objectName, &parent.transform());
+  go->transform().SetLocalPosition(p.look.at);
+  kit::ParticleLook particles;
+  particles.name = materialName;
+  particles.from = p.look.from;
+  particles.to = p.look.to;
+  particles.rate = p.look.rate;
+  particles.loop = true;
+  particles.lifetimeMin = p.look.lifetimeMin;
+  particles.lifetimeMax = p.look.lifetimeMax;
+  particles.speedMin = p.look.speedMin;
+  particles.speedMax = p.look.speedMax;
+  particles.sizeMin = p.look.sizeMin;
+  particles.sizeMax = p.look.sizeMax;
+  particles.gravity = p.look.gravity;
+  particles.radius = p.look.radius;
+  particles.streaks = p.streaks;
+  kit::AddParticles(*go, particles);
+  return go;
+}
+
+void AddLight(GameObject& go, const ArrowLook& look) {
+  static const ArrowLightVariant none{};
+  const ArrowLightVariant& light = look.light ? *look.light : none;
+  kit::AddGlow(go, light.color, light.intensity, light.range);
+}
+
 Arrow::Settings Flight() {
   Arrow::Settings settings;
   settings.speed = kPlayerArrowSpeed;
@@ -97,25 +129,9 @@ GameObject* BuildFire(World& world) {
   GameObject* root = world.CreateGameObject("FireArrow");
   root->AddComponent<FireArrow>(Flight(), 3.0f);
   AddArrowSounds(*root, ArrowSound::Fire);
-  GameObject* flight = BuildShape(world, *root, LookOf("FireArrow", "fire"));
-  GameObject* flames = world.CreateGameObject("Flames", &flight->transform());
-  flames->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
-  kit::ParticleLook look;
-  look.name = "FireArrowFlames";
-  look.from = Color(1.0f, 0.85f, 0.3f, 1.0f);
-  look.to = Color(0.9f, 0.2f, 0.05f, 0.0f);
-  look.rate = 60.0f;
-  look.loop = true;
-  look.lifetimeMin = 0.15f;
-  look.lifetimeMax = 0.3f;
-  look.speedMin = 0.2f;
-  look.speedMax = 0.6f;
-  look.sizeMin = 0.06f;
-  look.sizeMax = 0.12f;
-  look.gravity = -0.3f;
-  look.radius = 0.04f;
-  kit::AddParticles(*flames, look);
-  kit::AddGlow(*flames, Color(1.0f, 0.55f, 0.15f), 1.5f, 2.5f);
+  const ArrowLook look = LookOf("FireArrow", "fire");
+  GameObject* flight = BuildShape(world, *root, look);
+  AddLight(*AddRidingParticles(world, *flight, "Flames", "FireArrowFlames", look), look);
   return root;
 }
 
@@ -123,25 +139,9 @@ GameObject* BuildFreeze(World& world) {
   GameObject* root = world.CreateGameObject("FreezeArrow");
   root->AddComponent<FreezeArrow>(Flight(), FreezeExplosePrefab(), kFreezeArrowRadius, 3.0f);
   AddArrowSounds(*root, ArrowSound::Freeze);
-  GameObject* flight = BuildShape(world, *root, LookOf("FreezeArrow", "freeze"));
-  GameObject* frost = world.CreateGameObject("Frost", &flight->transform());
-  frost->transform().SetLocalPosition(Vector3(0, 0, -0.06f));
-  kit::ParticleLook look;
-  look.name = "FreezeArrowFrost";
-  look.from = Color(0.9f, 0.97f, 1.0f, 1.0f);
-  look.to = Color(0.4f, 0.7f, 1.0f, 0.0f);
-  look.rate = 40.0f;
-  look.loop = true;
-  look.lifetimeMin = 0.2f;
-  look.lifetimeMax = 0.4f;
-  look.speedMin = 0.1f;
-  look.speedMax = 0.3f;
-  look.sizeMin = 0.04f;
-  look.sizeMax = 0.08f;
-  look.gravity = 0.1f;
-  look.radius = 0.05f;
-  kit::AddParticles(*frost, look);
-  kit::AddGlow(*frost, Color(0.5f, 0.8f, 1.0f), 1.2f, 2.0f);
+  const ArrowLook look = LookOf("FreezeArrow", "freeze");
+  GameObject* flight = BuildShape(world, *root, look);
+  AddLight(*AddRidingParticles(world, *flight, "Frost", "FreezeArrowFrost", look), look);
   return root;
 }
 
@@ -149,9 +149,13 @@ GameObject* BuildExplose(World& world) {
   GameObject* root = world.CreateGameObject("ExploseArrow");
   root->AddComponent<ExploseArrow>(Flight(), ExplosePrefab(), kExploseArrowRadius);
   AddArrowSounds(*root, ArrowSound::Explose);
-  GameObject* flight = BuildShape(world, *root, LookOf("ExploseArrow", "explosive"));
-  static const auto charge = kit::Paint("ExploseArrowCharge", Color(0.75f, 0.1f, 0.08f), 0.15f);
-  static const auto band = kit::Paint("ExploseArrowBand", Color(0.1f, 0.1f, 0.1f));
+  const ArrowLook look = LookOf("ExploseArrow", "explosive");
+  GameObject* flight = BuildShape(world, *root, look);
+  static const ArrowPaintVariant plain{};
+  const ArrowPaintVariant& chargePaint = look.charge ? *look.charge : plain;
+  const ArrowPaintVariant& bandPaint = look.band ? *look.band : plain;
+  const auto charge = kit::Paint("ExploseArrowCharge", chargePaint.color, chargePaint.glow);
+  const auto band = kit::Paint("ExploseArrowBand", bandPaint.color, bandPaint.glow);
   const platform::Quaternion along = math::Euler(90.0f, 0.0f, 0.0f);
   kit::AddMesh(world, *flight, "Charge", PrimitiveShape::Cylinder, Vector3(0, 0, -0.2f),
                Vector3(0.075f, 0.16f, 0.075f), charge, along)
@@ -161,24 +165,7 @@ GameObject* BuildExplose(World& world) {
                Vector3(0.08f, 0.03f, 0.08f), band, along)
       ->GetComponent<platform::Renderer>()
       ->SetCastShadows(false);
-  GameObject* fuse = world.CreateGameObject("Fuse", &flight->transform());
-  fuse->transform().SetLocalPosition(Vector3(0, 0.04f, -0.28f));
-  kit::ParticleLook look;
-  look.name = "ExploseArrowFuse";
-  look.from = Color(1.0f, 0.95f, 0.55f, 1.0f);
-  look.to = Color(1.0f, 0.4f, 0.1f, 0.0f);
-  look.rate = 45.0f;
-  look.loop = true;
-  look.lifetimeMin = 0.1f;
-  look.lifetimeMax = 0.25f;
-  look.speedMin = 0.6f;
-  look.speedMax = 1.4f;
-  look.sizeMin = 0.02f;
-  look.sizeMax = 0.04f;
-  look.gravity = 0.5f;
-  look.radius = 0.01f;
-  look.streaks = true;
-  kit::AddParticles(*fuse, look);
+  AddRidingParticles(world, *flight, "Fuse", "ExploseArrowFuse", look);
   return root;
 }
 

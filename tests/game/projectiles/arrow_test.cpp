@@ -8,7 +8,9 @@
 #include "game/enemies/armor.h"
 #include "game/enemies/weapon.h"
 #include "game/projectiles/trail_clear.h"
+#include "platform/render/light.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "tests/game/projectiles/arrow_range.h"
 
@@ -284,4 +286,62 @@ TEST(TrailClearTest, AProjectileSwitchedOnSomewhereElseDrawsNoStreakFromWhereItW
       if (p.position.z < 40.0f) ++old;
     EXPECT_EQ(old == 0, withClear) << old << " points left on the old path";
   }
+}
+
+// The kinds' riding effects, their lights and the explosive charge carry the values of
+// their entries in content/variants.json.
+TEST(ArrowTest, EachKindWearsTheLookOfItsVariant) {
+  struct Case {
+    const platform::Prefab* prefab;
+    const char* variant;
+    const char* particles;  // the riding effect's object
+    bool lit;
+  };
+  const Case cases[] = {
+      {&content::FireArrowPrefab(), "fire", "Flames", true},
+      {&content::FreezeArrowPrefab(), "freeze", "Frost", true},
+      {&content::ExploseArrowPrefab(), "explosive", "Fuse", false},
+  };
+  const content::Variants& shipped = content::Variants::Shipped();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variant);
+    Range range;
+    const content::ArrowLookVariant& look = shipped.Arrow(c.variant);
+    ASSERT_TRUE(look.particles.has_value());
+    platform::GameObject* arrow = range.world.Instantiate(*c.prefab);
+    platform::Transform* flight = arrow->transform().GetChild(0);
+    platform::Transform* riding = flight->Find(c.particles);
+    ASSERT_NE(riding, nullptr);
+    EXPECT_EQ(riding->localPosition(), look.particles->look.at);
+    auto* ps = riding->gameObject().GetComponent<platform::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_FLOAT_EQ(ps->emission.rateOverTime, look.particles->look.rate);
+    EXPECT_FLOAT_EQ(ps->main.startSizeMax, look.particles->look.sizeMax);
+    EXPECT_EQ(ps->render.mode == platform::ParticleRenderMode::StretchedBillboard,
+              look.particles->streaks);
+    auto* light = riding->gameObject().GetComponent<platform::Light>();
+    ASSERT_EQ(light != nullptr, c.lit);
+    if (light) {
+      EXPECT_EQ(light->color, look.light->color);
+      EXPECT_FLOAT_EQ(light->range, look.light->range);
+    }
+    auto* shaft = flight->Find("Shaft")->gameObject().GetComponent<platform::Renderer>();
+    EXPECT_EQ(shaft->sharedMaterial()->color(), look.shaft);
+  }
+  Range range;
+  platform::Transform* flight =
+      range.world.Instantiate(content::ExploseArrowPrefab())->transform().GetChild(0);
+  const content::ArrowLookVariant& explosive = shipped.Arrow("explosive");
+  EXPECT_EQ(flight->Find("Charge")
+                ->gameObject()
+                .GetComponent<platform::Renderer>()
+                ->sharedMaterial()
+                ->color(),
+            explosive.charge->color);
+  EXPECT_EQ(flight->Find("Band")
+                ->gameObject()
+                .GetComponent<platform::Renderer>()
+                ->sharedMaterial()
+                ->color(),
+            explosive.band->color);
 }
