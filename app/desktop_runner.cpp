@@ -34,6 +34,7 @@
 #include "platform/desktop/sprite_library.h"
 #include "platform/desktop/window_events.h"
 #include "platform/frame/scene_collector.h"
+#include "platform/input/input.h"
 #include "platform/scene/world.h"
 #include "platform/services/browser.h"
 #include "platform/services/haptics.h"
@@ -342,6 +343,11 @@ class DesktopSession {
       // headless; a replay takes each frame's recorded step.
       float step = dt;
       if (autoplay_) {
+        // The bot's touches replace the window's input, which would tell the game of a
+        // resize: the game's screen size is kept in step with the window here instead.
+        platform::Input& in = world.input();
+        if (in.screenWidth() != area_.width || in.screenHeight() != area_.height)
+          in.SetScreenSize(area_.width, area_.height);
         if (!autoplay_->Step()) break;
         step = 1.0f / 60.0f;
       }

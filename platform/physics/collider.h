@@ -69,6 +69,7 @@ class Collider : public Component {
   int8_t listed_ = 0;
   int listIndex_ = -1;
   bool shapeDirty_ = true;
+  bool parentSuspect_ = false;
 };
 
 }  // namespace platform

@@ -93,6 +93,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   filter_ = std::make_unique<LayerFilter>(*this);
   contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_.AddParentWatch(this);
 }
 
 void PhysicsWorld::SetContactReuse(bool on) {
@@ -100,6 +101,7 @@ void PhysicsWorld::SetContactReuse(bool on) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  world_.RemoveParentWatch(this);
   // Components normally leave before the system; detach whatever is still here.
   for (Joint* j : joints_) {
     RemoveConstraint(j);
@@ -114,6 +116,7 @@ PhysicsWorld::~PhysicsWorld() {
     c->registryIndex_ = -1;
     c->listed_ = 0;
     c->listIndex_ = -1;
+    c->parentSuspect_ = false;
   }
   for (RigidBody* b : bodies_) {
     if (b->body_) dynamics_->removeRigidBody(b->body_.get());
@@ -146,6 +149,7 @@ void PhysicsWorld::RemoveFromRegistry(std::vector<T*>& list, T* item) {
 void PhysicsWorld::Register(Collider* c) {
   c->physics_ = this;
   AddToRegistry(colliders_, c);
+  AddParentSuspect(c);
   c->shapeDirty_ = true;
   MarkDirty(c);
 }
@@ -156,6 +160,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   RemoveOwnObject(c);
   if (c->shape_) graveyard_.push_back(std::move(c->shape_));
   RemoveFromRegistry(colliders_, c);
+  DropParentSuspect(c);
   Classify(c);
   c->physics_ = nullptr;
   // Pairs that involve it are dropped without an end callback.
@@ -170,6 +175,7 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 void PhysicsWorld::Register(RigidBody* b) {
   b->physics_ = this;
   AddToRegistry(bodies_, b);
+  b->depth_ = DepthOf(b->transform());
   orderDirty_ = true;
   // Colliders below it may now belong to it instead of a body further up.
   for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>(true)) {
@@ -182,15 +188,21 @@ void PhysicsWorld::Register(RigidBody* b) {
 void PhysicsWorld::Unregister(RigidBody* b) {
   if (b->physics_ != this || b->registryIndex_ < 0) return;
   RemoveBodyJoints(b);
-  for (Collider* c : colliders_) {
-    if (c->attached_ == b) {
-      if (c->object_ && c->isTrigger_) RemoveOwnObject(c);
-      c->attached_ = nullptr;
-      c->childIndex_ = -1;
-      Classify(c);
-      MarkDirty(c);
-    }
+  // The colliders on it: its solids, and the triggers riding on it with objects of their
+  // own. Let go in registry order, as a walk over every collider meets them.
+  leaving_.assign(b->colliders_.begin(), b->colliders_.end());
+  for (Collider* c : riding_) {
+    if (c->attached_ == b) leaving_.push_back(c);
   }
+  std::sort(leaving_.begin(), leaving_.end(), ByRegistry);
+  for (Collider* c : leaving_) {
+    if (c->object_ && c->isTrigger_) RemoveOwnObject(c);
+    c->attached_ = nullptr;
+    c->childIndex_ = -1;
+    Classify(c);
+    MarkDirty(c);
+  }
+  leaving_.clear();
   b->colliders_.clear();
   if (b->body_) {
     WakeAround(*b->body_);
@@ -720,16 +732,64 @@ void PhysicsWorld::CollectMoved(std::vector<Collider*>& list, std::vector<Collid
                      moved_.end(), ByRegistry);
 }
 
+void PhysicsWorld::OnParentChanged(GameObject& go) {
+  for (const auto& comp : go.components()) {
+    auto* c = ComponentCast<Collider>(comp.get());
+    if (c && c->physics_ == this && c->registryIndex_ >= 0) AddParentSuspect(c);
+  }
+  // Bodies whose depth changed are written back in another order.
+  if (bodies_.empty()) return;
+  go.GetComponentsInChildren(bodiesBelow_, true);
+  for (RigidBody* b : bodiesBelow_) {
+    if (b->physics_ != this || b->registryIndex_ < 0) continue;
+    const int depth = DepthOf(b->transform());
+    if (depth == b->depth_) continue;
+    b->depth_ = depth;
+    orderDirty_ = true;
+  }
+  bodiesBelow_.clear();
+}
+
+int PhysicsWorld::DepthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    ++depth;
+  return depth;
+}
+
+void PhysicsWorld::AddParentSuspect(Collider* c) {
+  if (c->parentSuspect_) return;
+  c->parentSuspect_ = true;
+  parentSuspects_.push_back(c);
+}
+
+void PhysicsWorld::DropParentSuspect(Collider* c) {
+  if (!c->parentSuspect_) return;
+  c->parentSuspect_ = false;
+  parentSuspects_.erase(std::find(parentSuspects_.begin(), parentSuspects_.end(), c));
+}
+
+void PhysicsWorld::MarkReparented() {
+  std::sort(parentSuspects_.begin(), parentSuspects_.end(), ByRegistry);
+  size_t kept = 0;
+  for (Collider* c : parentSuspects_) {
+    if (c->transform().parent() != c->syncedParent_) {
+      MarkDirty(c);
+      parentSuspects_[kept++] = c;
+    } else {
+      c->parentSuspect_ = false;
+    }
+  }
+  parentSuspects_.resize(kept);
+}
+
 void PhysicsWorld::RefreshWritebackOrder() {
   if (!orderDirty_) return;
   orderDirty_ = false;
   writebackOrder_.clear();
   continuous_.clear();
+  // Depths are kept up to date as bodies come and the hierarchy changes.
   for (RigidBody* b : bodies_) {
-    int depth = 0;
-    for (const Transform* t = b->transform().parent(); t; t = t->parent())
-      ++depth;
-    b->depth_ = depth;
     if (!b->body_ || b->isKinematic_) continue;
     writebackOrder_.push_back(b);
     if (b->detection_ == CollisionDetectionMode::Continuous) continuous_.push_back(b);

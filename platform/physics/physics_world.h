@@ -13,6 +13,7 @@
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/parent_watch.h"
 #include "platform/scene/world_system.h"
 
 class btCollisionObject;
@@ -28,13 +29,15 @@ struct btOverlapFilterCallback;
 namespace platform {
 
 class World;
+class GameObject;
+class Transform;
 class Collider;
 class RigidBody;
 class Joint;
 class ContactTracker;
 struct SweepHit;
 
-class PhysicsWorld : public WorldSystem {
+class PhysicsWorld : public WorldSystem, public ParentWatch {
  public:
   // Seconds a body must stay nearly still before it sleeps.
   static constexpr float kSecondsToSleep = 0.5f;
@@ -46,6 +49,9 @@ class PhysicsWorld : public WorldSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void OnFixedStep(float fixedDeltaTime) override;
+  // A re-parented object's colliders may belong to another body now, and the bodies below
+  // it may have moved up or down the hierarchy.
+  void OnParentChanged(GameObject& go) override;
 
   // One full step: scene to simulation, Bullet step, sweeps, simulation to scene,
   // contact and trigger callbacks.
@@ -120,6 +126,14 @@ class PhysicsWorld : public WorldSystem {
   // Lists (or unlists) a joint that waits for one of its bodies to be simulated.
   void SetWaiting(Joint* j, bool waiting);
   void RefreshWritebackOrder();
+  // How many parents an object has.
+  static int DepthOf(const Transform& t);
+  // Colliders whose parent may differ from the one they were resolved under: registered
+  // since, or re-parented since. (Every collider whose parent differs is on the list.)
+  void AddParentSuspect(Collider* c);
+  void DropParentSuspect(Collider* c);
+  // Marks the suspects whose parent differs, in registry order, and forgets the others.
+  void MarkReparented();
   // Puts a collider on the list its state calls for: own object alone (scenery, static
   // triggers), own object riding on a body (triggers on bodies), or neither.
   void Classify(Collider* c);
@@ -154,6 +168,9 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Collider*> standing_;  // own objects, not on a body
   std::vector<Collider*> riding_;    // own objects on a body
   std::vector<Collider*> moved_;
+  std::vector<Collider*> parentSuspects_;
+  std::vector<Collider*> leaving_;
+  std::vector<RigidBody*> bodiesBelow_;
   std::vector<RigidBody*> bodies_;
   std::vector<Joint*> joints_;
   std::vector<Joint*> waitingJoints_;

@@ -39,14 +39,12 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-  // Re-parented colliders may belong to another body now, and bodies may have moved up or
-  // down the hierarchy (which orders their write-back).
-  const bool reparented = world_.parentChanges() != syncedParentChanges_;
-  syncedParentChanges_ = world_.parentChanges();
-  if (reparented) {
-    for (Collider* c : colliders_) {
-      if (c->transform().parent() != c->syncedParent_) MarkDirty(c);
-    }
+  // Colliders whose parent is not the one they were resolved under are resolved again
+  // (they may belong to another body now) once the hierarchy changed. Bodies that moved
+  // up or down the hierarchy were noted as it happened (OnParentChanged).
+  if (world_.parentChanges() != syncedParentChanges_) {
+    syncedParentChanges_ = world_.parentChanges();
+    MarkReparented();
   }
   Flush();
   SyncLayers();
@@ -71,12 +69,6 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     btRigidBody* body = b->body_.get();
     if (!body) continue;
     Transform& t = b->transform();
-    if (reparented && (t.parent() != nullptr || b->depth_ != 0)) {
-      int depth = 0;
-      for (const Transform* p = t.parent(); p; p = p->parent())
-        ++depth;
-      if (depth != b->depth_) orderDirty_ = true;
-    }
     if (b->isKinematic_) {
       const btTransform old = body->getWorldTransform();
       bool moved = false;

@@ -1,12 +1,31 @@
 #include "platform/render/render_registry.h"
 
+#include <algorithm>
+
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
 
 namespace platform {
 
 RenderRegistry::RenderRegistry(World& world) : world_(world), random_(0x5eedf00dULL) {}
+
+void RenderRegistry::Add(Renderer* r) {
+  if (r->listedAs_ != 0) return;
+  r->listedAs_ = ++renderersListed_;
+  renderers_.push_back(r);
+}
+
+void RenderRegistry::Remove(Renderer* r) {
+  if (r->listedAs_ == 0) return;
+  // The list is in listing order, so the renderer's place is found by its number.
+  const auto at =
+      std::lower_bound(renderers_.begin(), renderers_.end(), r->listedAs_,
+                       [](const Renderer* x, uint64_t listed) { return x->listedAs_ < listed; });
+  r->listedAs_ = 0;
+  if (at != renderers_.end() && *at == r) renderers_.erase(at);
+}
 
 void RenderRegistry::OnAfterLateUpdate() {
   const float dt = world_.clock().deltaTime;

@@ -6,6 +6,7 @@
 // null until the first renderer appeared). Every list holds enabled components on active
 // objects only, in the order they were enabled; nothing in them is owned by the registry.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/random.h"
@@ -45,8 +46,10 @@ class RenderRegistry : public WorldSystem {
   void OnAfterLateUpdate() override;
 
   // Called by the components themselves when they are enabled and disabled.
-  void Add(Renderer* r) { AddUnique(renderers_, r); }
-  void Remove(Renderer* r) { RemoveOne(renderers_, r); }
+  // Renderers come and go with every pooled object: each knows whether and when it was
+  // listed, so neither needs a walk of the list.
+  void Add(Renderer* r);
+  void Remove(Renderer* r);
   void Add(ParticleSystem* p) { AddUnique(particles_, p); }
   void Remove(ParticleSystem* p) { RemoveOne(particles_, p); }
   void Add(TrailRenderer* t) { AddUnique(trails_, t); }
@@ -75,7 +78,8 @@ class RenderRegistry : public WorldSystem {
   }
 
   World& world_;
-  std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> renderers_;  // in the order they were listed
+  uint64_t renderersListed_ = 0;
   std::vector<ParticleSystem*> particles_;
   std::vector<TrailRenderer*> trails_;
   std::vector<Camera*> cameras_;

@@ -10,6 +10,7 @@
 // +Y. `meshName()` names a content mesh when shape() is PrimitiveShape::Mesh.
 // `sharedMaterials()` holds one material per sub-mesh (primitives use the first).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,10 @@ class Renderer : public Component {
   std::vector<MaterialPtr> materials_;
   bool ownsMaterial_ = false;
   bool castShadows_ = true;
+
+  friend class RenderRegistry;
+  // When the registry listed it (0: not listed).
+  uint64_t listedAs_ = 0;
 };
 
 }  // namespace platform

@@ -238,6 +238,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   }
   MarkDirty();
   owner_.RefreshActive();
+  for (ParentWatch* watch : owner_.world().parentWatches_)
+    watch->OnParentChanged(owner_);
 }
 
 }  // namespace platform

@@ -92,6 +92,16 @@ Scene* World::TargetScene() {
   return active_;
 }
 
+void World::AddParentWatch(ParentWatch* watch) {
+  if (std::find(parentWatches_.begin(), parentWatches_.end(), watch) == parentWatches_.end())
+    parentWatches_.push_back(watch);
+}
+
+void World::RemoveParentWatch(ParentWatch* watch) {
+  parentWatches_.erase(std::remove(parentWatches_.begin(), parentWatches_.end(), watch),
+                       parentWatches_.end());
+}
+
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
   std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
   GameObject* go = owned.get();

@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/routines/routine_scheduler.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/parent_watch.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world_system.h"
@@ -137,6 +138,9 @@ class World {
   // Counts changes of parents (an object made under a parent counts as one), so that
   // systems that follow the hierarchy can tell cheaply whether anything moved in it.
   uint64_t parentChanges() const { return parentChanges_; }
+  // Watches live until removed; a watch removes itself before it goes.
+  void AddParentWatch(ParentWatch* watch);
+  void RemoveParentWatch(ParentWatch* watch);
 
   // Creation of components is deferred while > 0 (prefab and scene builds).
   bool creationDeferred() const { return deferCreation_ > 0; }
@@ -221,6 +225,7 @@ class World {
   int deferCreation_ = 0;
   uint64_t layerChanges_ = 0;
   uint64_t parentChanges_ = 0;
+  std::vector<ParentWatch*> parentWatches_;
 
   // Per-phase component lists; removed entries are nulled and compacted after the phase.
   std::vector<Component*> updateList_;

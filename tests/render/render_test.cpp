@@ -94,6 +94,44 @@ TEST_F(RenderTest, RegistryListsEnabledThingsOnly) {
   EXPECT_TRUE(registry.lights().empty());
 }
 
+TEST_F(RenderTest, RegistryKeepsRenderersInTheOrderTheyWereEnabled) {
+  std::vector<MeshRenderer*> r;
+  for (const char* name : {"A", "B", "C", "D", "E"})
+    r.push_back(world.CreateGameObject(name)->AddComponent<MeshRenderer>());
+  auto names = [&] {
+    std::string out;
+    for (Renderer* x : registry.renderers())
+      out += x->gameObject().name();
+    return out;
+  };
+  EXPECT_EQ(names(), "ABCDE");
+  // Each step: which renderer, its component (false) or its object (true), on or off,
+  // and the list after it.
+  struct Step {
+    size_t index;
+    bool object;
+    bool on;
+    const char* after;
+  };
+  const Step steps[] = {
+      {1, false, false, "ACDE"}, {1, false, true, "ACDEB"}, {1, false, true, "ACDEB"},
+      {0, false, false, "CDEB"}, {4, false, false, "CDB"},  {4, false, false, "CDB"},
+      {0, false, true, "CDBA"},  {2, true, false, "DBA"},   {2, true, true, "DBAC"},
+      {4, false, true, "DBACE"}, {1, false, false, "DACE"},
+  };
+  for (const Step& s : steps) {
+    if (s.object) {
+      r[s.index]->gameObject().SetActive(s.on);
+    } else {
+      r[s.index]->SetEnabled(s.on);
+    }
+    EXPECT_EQ(names(), s.after) << "after switching " << s.index << (s.on ? " on" : " off");
+  }
+  world.Destroy(&r[0]->gameObject());
+  world.Frame(kFrame);
+  EXPECT_EQ(names(), "DCE");
+}
+
 TEST_F(RenderTest, OneShotEffectStopsAfterDurationPlusLifetime) {
   GameObject* go = world.CreateGameObject("Blood");
   auto* ps = go->AddComponent<ParticleSystem>();
