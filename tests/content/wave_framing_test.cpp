@@ -20,31 +20,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/world.h"
+#include "tests/support/line_box.h"
 
 namespace {
 
-using platform::Bounds;
 using platform::Vector3;
 namespace math = platform::math;
-
-// Whether the segment from `from` to `to` passes through the box.
-bool SegmentHitsBox(const Vector3& from, const Vector3& to, const Bounds& box) {
-  const Vector3 dir = to - from;
-  float lo = 0.0f, hi = 1.0f;
-  for (int a = 0; a < 3; ++a) {
-    if (std::abs(dir[a]) < 1e-8f) {
-      if (from[a] < box.min()[a] || from[a] > box.max()[a]) return false;
-      continue;
-    }
-    float t0 = (box.min()[a] - from[a]) / dir[a];
-    float t1 = (box.max()[a] - from[a]) / dir[a];
-    if (t0 > t1) std::swap(t0, t1);
-    lo = std::max(lo, t0);
-    hi = std::min(hi, t1);
-    if (lo > hi) return false;
-  }
-  return true;
-}
 
 struct Framing {
   platform::World world;
@@ -78,7 +59,7 @@ struct Framing {
       bool covered = false;
       for (const platform::Renderer* r : archer->GetComponentsInChildren<platform::Renderer>()) {
         if (r->transform().IsChildOf(rig->Camera()->transform())) continue;
-        if (SegmentHitsBox(eye, mark, r->bounds())) covered = true;
+        if (testing_support::LineHitsBox(eye, mark - eye, 1.0f, r->bounds())) covered = true;
       }
       if (!onScreen || covered) {
         char line[160];

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "tests/game/camera/aim_scene.h"
+#include "tests/support/line_box.h"
 
 namespace {
 
@@ -28,23 +29,6 @@ struct Look {
   bool centreClear;  // nothing drawn of the archer on the ray through the screen's centre
   float covered;     // share of the screen under the drawn surfaces' outlines
 };
-
-bool RayHitsBox(const Vector3& from, const Vector3& dir, const Bounds& box) {
-  float lo = 0.0f, hi = 1e9f;
-  for (int a = 0; a < 3; ++a) {
-    if (std::abs(dir[a]) < 1e-8f) {
-      if (from[a] < box.min()[a] || from[a] > box.max()[a]) return false;
-      continue;
-    }
-    float t0 = (box.min()[a] - from[a]) / dir[a];
-    float t1 = (box.max()[a] - from[a]) / dir[a];
-    if (t0 > t1) std::swap(t0, t1);
-    lo = std::max(lo, t0);
-    hi = std::min(hi, t1);
-    if (lo > hi) return false;
-  }
-  return true;
-}
 
 class ArcherCloseUpHiderTest : public AimScene {
  protected:
@@ -70,7 +54,8 @@ class ArcherCloseUpHiderTest : public AimScene {
         continue;
       }
       ++look.shown;
-      if (RayHitsBox(eye, lens->transform().forward(), b)) look.centreClear = false;
+      if (testing_support::LineHitsBox(eye, lens->transform().forward(), 1e9f, b))
+        look.centreClear = false;
       // The box's outline on screen (a box reaching behind the camera covers it all).
       Vector2 lo(1e9f), hi(-1e9f);
       bool behind = false;
