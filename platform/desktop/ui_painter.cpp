@@ -236,17 +236,6 @@ void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
   const float width = std::max(l.rect.max.x - l.rect.min.x, 1.0f);
   const float wrap = l.wrap ? width : 0.0f;
   const Vector2 size = Measure(l);
-  auto place = [](UiAlign a, float lo, float hi, float extent) {
-    switch (a) {
-      case UiAlign::Start:
-        return lo;
-      case UiAlign::Center:
-        return (lo + hi - extent) * 0.5f;
-      case UiAlign::End:
-        return hi - extent;
-    }
-    return lo;
-  };
   const ImU32 shadow = Color(Vector4(0.0f, 0.0f, 0.0f, 0.35f * l.color.a));
   const ImU32 color = Color(l.color);
   const float shadowOffset = std::max(1.0f, l.fontSize * 0.06f);
@@ -256,11 +245,11 @@ void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
       dl.AddText(font, l.fontSize, ImVec2(pos.x, pos.y + shadowOffset), shadow, begin, end, wrap);
     dl.AddText(font, l.fontSize, pos, color, begin, end, wrap);
   };
-  const float top = place(l.alignY, l.rect.min.y, l.rect.max.y, size.y);
+  const float top = Place(l.alignY, l.rect.min.y, l.rect.max.y, size.y);
   const char* begin = l.text.c_str();
   const char* end = begin + l.text.size();
   if (l.wrap || l.alignX == UiAlign::Start || l.text.find('\n') == std::string::npos) {
-    draw(ImVec2(place(l.alignX, l.rect.min.x, l.rect.max.x, size.x), top), begin, end);
+    draw(ImVec2(Place(l.alignX, l.rect.min.x, l.rect.max.x, size.x), top), begin, end);
     return;
   }
   // Several lines: each is aligned on its own, as a centred title expects.
@@ -269,7 +258,7 @@ void UiPainter::PaintLabel(const UiLabel& l, ImDrawList& dl) const {
     const char* stop = std::find(line, end, '\n');
     const float lineWidth = font->CalcTextSizeA(l.fontSize, FLT_MAX, 0.0f, line, stop).x;
     if (stop > line)
-      draw(ImVec2(place(l.alignX, l.rect.min.x, l.rect.max.x, lineWidth), y), line, stop);
+      draw(ImVec2(Place(l.alignX, l.rect.min.x, l.rect.max.x, lineWidth), y), line, stop);
     y += l.fontSize;  // ImGui lines are one font size apart
     line = stop + 1;
   }
