@@ -21,8 +21,17 @@ struct Fnv1a {
   // Rounded to `steps` per unit first, so the value does not hang on the last bits of the
   // floating-point arithmetic (a change of instruction order or compiler flags).
   void Quantised(float f, float steps) {
-    const int64_t q = std::isfinite(f) ? std::llround(static_cast<double>(f) * steps) : INT64_MIN;
+    const int64_t q = std::isfinite(f) ? RoundHalfAway(static_cast<double>(f) * steps) : INT64_MIN;
     Bytes(&q, sizeof q);
+  }
+  // std::llround's answer (halves away from zero) without the library call, which was a
+  // good share of hashing a world: below 2^52 the truncation and the fraction left are
+  // exact, so only the fraction decides.
+  static int64_t RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
+    const auto whole = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
   }
 };
 

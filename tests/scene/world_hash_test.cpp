@@ -1,0 +1,56 @@
+// The world's fingerprint rounds positions to millimetres, halves away from zero (as
+// std::llround does), so that two worlds hash alike exactly when their rounded poses match.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/scene/world.h"
+#include "platform/scene/world_hash.h"
+
+using namespace platform;
+
+namespace {
+
+uint64_t HashOfOneAt(float x) {
+  World world;
+  world.CreateGameObject("probe")->transform().SetPosition({x, 0.0f, 0.0f});
+  return HashWorldState(world);
+}
+
+}  // namespace
+
+TEST(WorldHash, PositionsRoundToTheNearestMillimetreHalvesAwayFromZero) {
+  struct Case {
+    float a, b;
+    bool same;
+  };
+  // 1/16 m is exactly 62.5 mm; 1024 + 1/16 is exact in a float too.
+  const Case cases[] = {
+      {0.0625f, 0.063f, true},
+      {0.0625f, 0.0624f, false},
+      {-0.0625f, -0.063f, true},
+      {-0.0625f, -0.0624f, false},
+      {0.0f, 0.0004f, true},
+      {0.0f, -0.0004f, true},
+      {0.0f, 0.0006f, false},
+      {1024.0625f, 1024.063f, true},
+      {1024.0625f, 1024.062f, false},
+      {3.0f / 16.0f, 0.188f, true},
+      {-3.0f / 16.0f, -0.1874f, false},
+      {2.0e12f, 2.0e12f, true},
+      {2.0e12f, -2.0e12f, false},
+      {1.0e17f, 1.0e17f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " against " << c.b);
+    EXPECT_EQ(HashOfOneAt(c.a) == HashOfOneAt(c.b), c.same);
+  }
+}
+
+TEST(WorldHash, AnObjectFarAwayOrLostStillHashesTheSameEveryTime) {
+  const float far[] = {5.0e15f, -5.0e15f, 1.0e30f, std::numeric_limits<float>::infinity()};
+  for (float x : far)
+    EXPECT_EQ(HashOfOneAt(x), HashOfOneAt(x)) << x;
+  EXPECT_NE(HashOfOneAt(5.0e15f), HashOfOneAt(-5.0e15f));
+}
