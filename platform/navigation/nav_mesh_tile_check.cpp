@@ -131,6 +131,41 @@ std::string PolygonProblem(const TileView& t, const dtMeshHeader& h) {
   return {};
 }
 
+// Detour walks from polygon to polygon through their shared edges (a ray cast follows the
+// edge it leaves by until it ends), so each edge that names a neighbour must be that
+// neighbour's edge back, over the same two vertices, and every polygon must be convex and
+// turn the way the others do: a damaged pair that leads a walk back where it came from
+// loops forever.
+std::string ShapeProblem(const TileView& t, const dtMeshHeader& h) {
+  for (int i = 0; i < h.offMeshBase; ++i) {
+    const dtPoly p = t.Poly(static_cast<uint64_t>(i));
+    const std::string which = "polygon " + std::to_string(i);
+    float area = 0;
+    for (int j = 0; j < p.vertCount; ++j) {
+      float a[3], b[3], c[3];
+      for (int k = 0; k < 3; ++k) {
+        a[k] = t.Vert(3u * p.verts[j] + k);
+        b[k] = t.Vert(3u * p.verts[(j + 1) % p.vertCount] + k);
+        c[k] = t.Vert(3u * p.verts[(j + 2) % p.vertCount] + k);
+      }
+      const float turn = dtTriArea2D(a, b, c);
+      if (turn < 0) return which + " is not convex";
+      area += turn;
+      const unsigned short n = p.neis[j];
+      if (n == 0 || (n & DT_EXT_LINK)) continue;
+      if (n - 1 == i) return which + " borders itself";
+      const dtPoly q = t.Poly(static_cast<uint64_t>(n - 1));
+      bool back = false;
+      for (int m = 0; m < q.vertCount && !back; ++m)
+        back = q.neis[m] == i + 1 && q.verts[m] == p.verts[(j + 1) % p.vertCount] &&
+               q.verts[(m + 1) % q.vertCount] == p.verts[j];
+      if (!back) return which + " borders a polygon that does not border it back";
+    }
+    if (!(area > 0)) return which + " has no area";
+  }
+  return {};
+}
+
 std::string DetailProblem(const TileView& t, const dtMeshHeader& h) {
   for (int i = 0; i < h.offMeshBase; ++i) {
     const dtPoly p = t.Poly(static_cast<uint64_t>(i));
@@ -196,7 +231,7 @@ std::string NavMeshTileCheck::Problem(const unsigned char* tile, std::size_t siz
   if (std::string why = HeaderProblem(h, groundPolygons); !why.empty()) return why;
   const TileView view(tile, h);
   if (view.size() != size) return "the tile's counts do not match its size";
-  for (auto check : {PolygonProblem, DetailProblem, BvTreeProblem, PositionProblem})
+  for (auto check : {PolygonProblem, PositionProblem, ShapeProblem, DetailProblem, BvTreeProblem})
     if (std::string why = check(view, h); !why.empty()) return why;
   return {};
 }
