@@ -1,8 +1,8 @@
 #include "platform/navigation/nav_mesh_tile_check.h"
 
-#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -137,31 +137,38 @@ std::string PolygonProblem(const TileView& t, const dtMeshHeader& h) {
 // turn the way the others do: a damaged pair that leads a walk back where it came from
 // loops forever.
 std::string ShapeProblem(const TileView& t, const dtMeshHeader& h) {
+  const auto which = [](int i) { return "polygon " + std::to_string(i); };
+  // A few steps of float rounding at the tile's largest coordinate.
+  double reach = 1;
+  for (int a = 0; a < 3; ++a)
+    reach = std::max({reach, std::fabs(double{h.bmin[a]}), std::fabs(double{h.bmax[a]})});
+  const double rounding = 1e-6 * reach;
   for (int i = 0; i < h.offMeshBase; ++i) {
     const dtPoly p = t.Poly(static_cast<uint64_t>(i));
-    const std::string which = "polygon " + std::to_string(i);
-    float area = 0;
+    const auto corner = [&](int j, int k) {
+      return static_cast<double>(t.Vert(3u * p.verts[j % p.vertCount] + static_cast<unsigned>(k)));
+    };
+    double area = 0;
     for (int j = 0; j < p.vertCount; ++j) {
-      float a[3], b[3], c[3];
-      for (int k = 0; k < 3; ++k) {
-        a[k] = t.Vert(3u * p.verts[j] + k);
-        b[k] = t.Vert(3u * p.verts[(j + 1) % p.vertCount] + k);
-        c[k] = t.Vert(3u * p.verts[(j + 2) % p.vertCount] + k);
-      }
-      const float turn = dtTriArea2D(a, b, c);
-      if (turn < 0) return which + " is not convex";
+      // Twice the signed area of three corners seen from above, as Detour measures it;
+      // corners in a line (Recast leaves some) may come out a rounding error below zero.
+      const double abx = corner(j + 1, 0) - corner(j, 0), abz = corner(j + 1, 2) - corner(j, 2);
+      const double acx = corner(j + 2, 0) - corner(j, 0), acz = corner(j + 2, 2) - corner(j, 2);
+      const double turn = acx * abz - abx * acz;
+      const double lengths = std::sqrt(abx * abx + abz * abz) + std::sqrt(acx * acx + acz * acz);
+      if (turn < -rounding * lengths) return which(i) + " is not convex";
       area += turn;
       const unsigned short n = p.neis[j];
       if (n == 0 || (n & DT_EXT_LINK)) continue;
-      if (n - 1 == i) return which + " borders itself";
+      if (n - 1 == i) return which(i) + " borders itself";
       const dtPoly q = t.Poly(static_cast<uint64_t>(n - 1));
       bool back = false;
       for (int m = 0; m < q.vertCount && !back; ++m)
         back = q.neis[m] == i + 1 && q.verts[m] == p.verts[(j + 1) % p.vertCount] &&
                q.verts[(m + 1) % q.vertCount] == p.verts[j];
-      if (!back) return which + " borders a polygon that does not border it back";
+      if (!back) return which(i) + " borders a polygon that does not border it back";
     }
-    if (!(area > 0)) return which + " has no area";
+    if (!(area > 0)) return which(i) + " has no area";
   }
   return {};
 }
