@@ -349,10 +349,9 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
   };
   if (gridActive_) {
     // The grid's cells are as wide as the farthest reach, so the cells around this agent
-    // hold everyone it could see.
-    grid_.Near(here.x, here.z, nearScratch_);
-    for (const uint32_t i : nearScratch_)
-      consider(i);
+    // hold everyone it could see. The order they come in does not matter: the neighbours
+    // are sorted below and the threat test looks at each on its own.
+    grid_.ForEachNear(here.x, here.z, consider);
   } else {
     for (size_t i = 0; i < agents_.size(); ++i)
       consider(i);

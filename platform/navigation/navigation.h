@@ -133,7 +133,6 @@ class Navigation : public WorldSystem {
   // Where the agents are while they step, so that each looks only at those near it.
   AgentGrid grid_;
   bool gridActive_ = false;
-  std::vector<uint32_t> nearScratch_;
 
   std::vector<NavMeshSource*> sources_;
   std::vector<NavMeshLink*> links_;
