@@ -31,8 +31,10 @@ int RunHeadless(const AppOptions& options) {
   save.Attach(world);
   content::RegisterAllScenes(world);
   InstallServices(world, options);
-  // Nothing is drawn: effects keep their timing, not their motion.
+  // Nothing is drawn: effects keep their timing, not their motion, and nothing hides
+  // surfaces from a camera.
   world.GetSystem<platform::RenderRegistry>().SetParticleMotion(false);
+  world.GetSystem<platform::RenderRegistry>().SetFramesDrawn(false);
   // Headless runs mix into nothing unless asked to record the mix.
   if (!options.recordAudio.empty()) {
     std::string error;

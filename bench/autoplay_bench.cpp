@@ -67,6 +67,7 @@ Played PlayLevel(const std::string& level, uint64_t seed, const fs::path& data) 
   world.GetSystem<platform::EventSystem>();
   // As the headless runner: nothing is drawn, effects keep their timing only.
   world.GetSystem<platform::RenderRegistry>().SetParticleMotion(false);
+  world.GetSystem<platform::RenderRegistry>().SetFramesDrawn(false);
   content::AutoplayBot bot(world);
   world.LoadSceneImmediate(level);
   Played out;

@@ -23,9 +23,7 @@ std::shared_ptr<const Variants> LevelSource::LoadVariants(std::string& error) co
     variants_ = std::shared_ptr<const Variants>(&Variants::Shipped(), [](const Variants*) {});
     return variants_;
   }
-  auto loaded = Variants::Load(file, ShownName(Variants::kPath), error);
-  if (!loaded) return nullptr;
-  variants_ = std::make_shared<const Variants>(std::move(*loaded));
+  variants_ = Variants::LoadShared(file, ShownName(Variants::kPath), error);
   return variants_;
 }
 

@@ -1,8 +1,11 @@
 #include "content/variants.h"
 
+#include <mutex>
+
 #include "content/content_directory.h"
 #include "game/core/json_file.h"
 #include "platform/core/debug_log.h"
+#include "platform/storage/json_text.h"
 
 namespace content {
 namespace {
@@ -426,6 +429,36 @@ std::optional<Variants> Variants::Parse(std::string_view text, const std::string
   return FromJson(*json, shownName, error);
 }
 
+std::shared_ptr<const Variants> Variants::LoadShared(const std::filesystem::path& path,
+                                                     const std::string& shownName,
+                                                     std::string& error) {
+  platform::JsonText::FileText file = platform::JsonText::ReadFile(path);
+  if (file.problem != platform::JsonText::FileProblem::None) {
+    // Worded by the one reader of files.
+    Load(path, shownName, error);
+    return nullptr;
+  }
+  struct Last {
+    std::string path;
+    std::string shownName;
+    std::string text;
+    std::shared_ptr<const Variants> values;
+  };
+  static std::mutex guard;
+  static Last last;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (last.values && last.path == path.string() && last.shownName == shownName &&
+      last.text == file.text)
+    return last.values;
+  auto parsed = Parse(file.text, shownName, error);
+  if (!parsed) return nullptr;
+  last.values = std::make_shared<const Variants>(std::move(*parsed));
+  last.path = path.string();
+  last.shownName = shownName;
+  last.text = std::move(file.text);
+  return last.values;
+}
+
 namespace {
 
 std::optional<Variants> LoadShippedFile(std::string& error) {
@@ -434,7 +467,10 @@ std::optional<Variants> LoadShippedFile(std::string& error) {
     error = std::string("content/") + Variants::kPath + ": no content folder found";
     return std::nullopt;
   }
-  return Variants::Load(dir / Variants::kPath, std::string("content/") + Variants::kPath, error);
+  auto shared =
+      Variants::LoadShared(dir / Variants::kPath, std::string("content/") + Variants::kPath, error);
+  if (!shared) return std::nullopt;
+  return *shared;
 }
 
 // The game's own, in one place for the process so that a reload reaches every reader.

@@ -45,6 +45,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -189,6 +190,12 @@ struct Variants {
                                       const std::string& shownName, std::string& error);
   static std::optional<Variants> Parse(std::string_view text, const std::string& shownName,
                                        std::string& error);
+  // As Load, but a file holding the same text as at the last call (same path and shown
+  // name) is not read into values again: every level load asks for variants.json, and it
+  // only changes when a developer edits it.
+  static std::shared_ptr<const Variants> LoadShared(const std::filesystem::path& path,
+                                                    const std::string& shownName,
+                                                    std::string& error);
 
   // The game's own: the content folder's variants.json, read at the first use. When it
   // cannot be read the error is logged once and every lookup below gives its neutral

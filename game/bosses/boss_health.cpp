@@ -5,11 +5,20 @@
 #include "game/bosses/boss_body.h"
 #include "game/bosses/boss_car.h"
 #include "game/bosses/boss_helicopter.h"
+#include "game/bosses/boss_roster.h"
 #include "game/core/aggressor_wave.h"
 #include "game/enemies/aggressor.h"
 
 void BossHealth::Awake() {
   _owner = GetComponent<Aggressor>();
+}
+
+void BossHealth::OnEnable() {
+  world().GetSystem<BossRoster>().Add(this);
+}
+
+void BossHealth::OnDisable() {
+  if (auto* roster = world().FindSystem<BossRoster>()) roster->Remove(this);
 }
 
 int BossHealth::HitsTaken() const {

@@ -1,7 +1,8 @@
 #pragma once
 // What the interface shows of a boss: its name and how many of its hits are left. Sits on
 // the boss's root next to the boss class (the giant's body, the car, the helicopter),
-// which keeps the count of accepted hits.
+// which keeps the count of accepted hits. While enabled it is listed in the world's
+// BossRoster.
 
 #include <string>
 #include <utility>
@@ -28,6 +29,8 @@ class BossHealth : public platform::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::string _name = "BOSS";

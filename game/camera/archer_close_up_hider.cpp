@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/render/render_registry.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 
 using platform::Renderer;
 using platform::Vector3;
@@ -59,6 +61,12 @@ void ArcherCloseUpHider::Gather(std::vector<Renderer*>& out) const {
 void ArcherCloseUpHider::LateUpdate() {
   ReleaseStrays();
   if (!_archer || !_camera) return;
+  // Nothing sees the surfaces: keep them all shown and skip the measuring.
+  if (const auto* registry = world().FindSystem<platform::RenderRegistry>();
+      registry && !registry->framesDrawn()) {
+    if (_hidden) ShowAll();
+    return;
+  }
   const Vector3 eye = _camera->transform().position();
   Gather(_scratch);
   float nearest = std::numeric_limits<float>::max();

@@ -3,7 +3,8 @@
 // of any part of the archer (body, bow, quiver, a nocked arrow), every one of the archer's
 // surfaces is hidden, so the first-person view and the moves to and from it show the fight
 // and never the inside of a head or an arm. Surfaces come back once the camera is farther;
-// an arrow that leaves the archer is shown again at once.
+// an arrow that leaves the archer is shown again at once. In runs whose frames are never
+// drawn (RenderRegistry::framesDrawn off) nothing is hidden nor measured.
 
 #include <vector>
 
@@ -26,7 +27,8 @@ class ArcherCloseUpHider : public platform::Component {
   void SetParts(const Parts& parts);
 
   bool Hidden() const { return _hidden; }
-  // Distance from the camera to the nearest of the archer's surfaces (as last measured).
+  // Distance from the camera to the nearest of the archer's surfaces (as last measured;
+  // not measured while frames are not drawn).
   float Distance() const { return _distance; }
 
  protected:

@@ -1,5 +1,7 @@
 #include "game/ui/boss_health_bar.h"
 
+#include "game/bosses/boss_roster.h"
+
 void BossHealthBar::SetParts(platform::GameObject* panel, platform::Text* name,
                              std::vector<platform::Image*> segments) {
   _panel = panel;
@@ -11,16 +13,12 @@ void BossHealthBar::SetParts(platform::GameObject* panel, platform::Text* name,
 }
 
 BossHealth* BossHealthBar::FightingBoss() {
-  // Bosses are placed with their level; a scene that adds one later is found within a
-  // second.
-  _lookAgain -= world().clock().deltaTime;
-  if (_bosses.empty() && _lookAgain <= 0.0f) {
-    _lookAgain = 1.0f;
-    for (BossHealth* boss : world().FindObjectsOfType<BossHealth>())
-      _bosses.emplace_back(boss);
-  }
-  for (const auto& ref : _bosses) {
-    if (BossHealth* boss = ref.get(); boss && boss->InFight()) return boss;
+  // Bosses list themselves while enabled: one placed with its level, or one a scene adds
+  // later, is seen on the next frame, and one destroyed is gone from the list.
+  const auto* roster = world().FindSystem<BossRoster>();
+  if (!roster) return nullptr;
+  for (BossHealth* boss : roster->bosses()) {
+    if (boss->InFight()) return boss;
   }
   return nullptr;
 }

@@ -32,7 +32,5 @@ class BossHealthBar : public platform::Component {
   platform::Ref<platform::GameObject> _panel;
   platform::Ref<platform::Text> _name;
   std::vector<platform::Ref<platform::Image>> _segments;
-  std::vector<platform::Ref<BossHealth>> _bosses;
   platform::Ref<BossHealth> _shown;
-  float _lookAgain = 0.0f;
 };

@@ -27,6 +27,11 @@ const SoundEmitter::Entry* SoundEmitter::Find(std::string_view name) const {
   return nullptr;
 }
 
+void SoundEmitter::SetVoice(Entry& e, VoiceId voice) {
+  voices_ += (voice != 0 ? 1 : 0) - (e.voice != 0 ? 1 : 0);
+  e.voice = voice;
+}
+
 const SoundCue* SoundEmitter::Cue(std::string_view name) const {
   const Entry* e = Find(name);
   return e ? &e->cue : nullptr;
@@ -60,7 +65,7 @@ VoiceId SoundEmitter::Play(std::string_view name) {
   p.position = transform().position();
   p.minDistance = e->cue.minDistance;
   p.maxDistance = e->cue.maxDistance;
-  e->voice = audio.Play(e->cue.clip, p);
+  SetVoice(*e, audio.Play(e->cue.clip, p));
   return e->voice;
 }
 
@@ -69,7 +74,7 @@ void SoundEmitter::Stop(std::string_view name) {
   if (!e || e->voice == 0) return;
   if (World* world = World::TryCurrent())
     if (Audio* audio = world->FindSystem<Audio>()) audio->Stop(e->voice);
-  e->voice = 0;
+  SetVoice(*e, 0);
 }
 
 bool SoundEmitter::IsPlaying(std::string_view name) const {
@@ -102,11 +107,8 @@ void SoundEmitter::Start() {
 }
 
 void SoundEmitter::LateUpdate() {
-  // Most emitters are silent most frames: nothing to look up then.
-  bool sounding = false;
-  for (const Entry& e : cues_)
-    sounding = sounding || e.voice != 0;
-  if (!sounding) return;
+  // Most emitters are silent most frames: nothing to look at then.
+  if (voices_ == 0) return;
   World* world = World::TryCurrent();
   Audio* found = world ? world->FindSystem<Audio>() : nullptr;
   if (!found) return;
@@ -114,7 +116,7 @@ void SoundEmitter::LateUpdate() {
   for (Entry& e : cues_) {
     if (e.voice == 0) continue;
     if (!audio.IsPlaying(e.voice)) {
-      e.voice = 0;
+      SetVoice(e, 0);
       continue;
     }
     if (e.cue.positional) audio.SetVoicePosition(e.voice, transform().position());
@@ -127,7 +129,7 @@ void SoundEmitter::StopLoops() {
   for (Entry& e : cues_) {
     if (!e.cue.loop) continue;
     if (e.voice != 0 && audio) audio->Stop(e.voice);
-    e.voice = 0;
+    SetVoice(e, 0);
   }
 }
 

@@ -66,8 +66,11 @@ class SoundEmitter : public Component {
   Entry* Find(std::string_view name);
   const Entry* Find(std::string_view name) const;
   void StopLoops();
+  // Every change of a cue's voice goes through here, so that the count stays right.
+  void SetVoice(Entry& e, VoiceId voice);
 
   std::vector<Entry> cues_;
+  int voices_ = 0;  // cues with a voice
 };
 
 }  // namespace platform

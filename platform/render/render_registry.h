@@ -43,6 +43,11 @@ class RenderRegistry : public WorldSystem {
   void SetParticleMotion(bool on) { particleMotion_ = on; }
   bool particleMotion() const { return particleMotion_; }
 
+  // Off in runs whose frames are never drawn (headless): work that only changes what a
+  // camera would show, and that nothing else reads, may be skipped then.
+  void SetFramesDrawn(bool on) { framesDrawn_ = on; }
+  bool framesDrawn() const { return framesDrawn_; }
+
   void OnAfterLateUpdate() override;
 
   // Called by the components themselves when they are enabled and disabled.
@@ -87,6 +92,7 @@ class RenderRegistry : public WorldSystem {
   std::vector<ParticleSystem*> scratch_;
   Random random_;
   bool particleMotion_ = true;
+  bool framesDrawn_ = true;
 };
 
 }  // namespace platform

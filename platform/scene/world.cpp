@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <typeinfo>
 
@@ -60,11 +61,13 @@ World::~World() {
   while (!systems_.empty()) {
     systemOrder_.clear();
     pendingSystems_.clear();
+    systemSlots_.clear();
     auto dying = std::move(systems_);
     systems_.clear();
     dying.clear();
   }
   systemOrder_.clear();
+  systemSlots_.clear();
   pendingSystems_.clear();
   g_current = outer == this ? previous_ : outer;
 }
@@ -437,6 +440,16 @@ void World::RunLateUpdates() {
 }
 
 // --- systems -----------------------------------------------------------------------------
+
+size_t World::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::RememberSlot(size_t slot, WorldSystem* system) const {
+  if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+  systemSlots_[slot] = system;
+}
 
 WorldSystem* World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
   WorldSystem* raw = system.get();

@@ -192,6 +192,19 @@ class World {
   GameObject* InstantiatePlaced(const Prefab& prefab, Transform* parent, const Vector3* position,
                                 const Quaternion* rotation);
   WorldSystem* AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  // Each system type gets a number at its first lookup in the process, and each world keeps
+  // its systems by those numbers too: lookups made every frame or every pooled spawn cost
+  // an index rather than hashing the type's name.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  WorldSystem* InSlot(size_t slot) const {
+    return slot < systemSlots_.size() ? systemSlots_[slot] : nullptr;
+  }
+  void RememberSlot(size_t slot, WorldSystem* system) const;
   // Calls `hook` on every system in priority order. Systems made meanwhile (say, the
   // first ray cast of a run from a tween's callback) join after the walk, so the list
   // never shifts under it.
@@ -243,6 +256,7 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> systemOrder_;
   std::vector<WorldSystem*> pendingSystems_;
+  mutable std::vector<WorldSystem*> systemSlots_;  // by SystemSlot<T>(); null where not looked up
   int walkingSystems_ = 0;
 };
 
@@ -321,15 +335,24 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T& World::GetSystem() {
+  const size_t slot = SystemSlot<T>();
+  if (WorldSystem* known = InSlot(slot)) return static_cast<T&>(*known);
   auto it = systems_.find(std::type_index(typeid(T)));
-  if (it != systems_.end()) return static_cast<T&>(*it->second);
-  return static_cast<T&>(*AddSystem(std::type_index(typeid(T)), std::make_unique<T>(*this)));
+  WorldSystem* system = it != systems_.end()
+                            ? it->second.get()
+                            : AddSystem(std::type_index(typeid(T)), std::make_unique<T>(*this));
+  RememberSlot(slot, system);
+  return static_cast<T&>(*system);
 }
 
 template <class T>
 T* World::FindSystem() const {
+  const size_t slot = SystemSlot<T>();
+  if (WorldSystem* known = InSlot(slot)) return static_cast<T*>(known);
   auto it = systems_.find(std::type_index(typeid(T)));
-  return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  if (it == systems_.end()) return nullptr;
+  RememberSlot(slot, it->second.get());
+  return static_cast<T*>(it->second.get());
 }
 
 }  // namespace platform

@@ -329,4 +329,47 @@ TEST_F(AudioFixture, AnEmitterPlaysItsCuesAndItsLoopsFollowAndStopWithTheObject)
   EXPECT_EQ(audio->activeVoices(), 1) << "the one-shot plays on";
 }
 
+// A loop keeps following its object after a one-shot of the same emitter has ended, and a
+// cue played again after its voice ended sounds again.
+TEST_F(AudioFixture, AnEmitterLoopFollowsItsObjectAfterItsOneShotsEnd) {
+  audio->SetFollowCamera(false);
+  audio->SetListener(Vector3(0.0f), Vector3(1, 0, 0));
+  platform::GameObject* go = world.CreateGameObject("Rotor");
+  go->transform().SetPosition({10, 0, 0});
+  platform::SoundCue hum;
+  hum.clip = "loop";
+  hum.loop = true;
+  platform::SoundCue bang;
+  bang.clip = "short";
+  auto* emitter = go->AddComponent<platform::SoundEmitter>();
+  emitter->SetCue("hum", hum).SetCue("bang", bang);
+  ASSERT_NE(emitter->Play("hum"), 0u);
+  ASSERT_NE(emitter->Play("bang"), 0u);
+  auto loopSlot = [&]() -> const ScriptBackend::Slot* {
+    for (const auto& [slot, state] : script->slots)
+      if (state.loop && state.playing) return &state;
+    return nullptr;
+  };
+  Run(2);
+  ASSERT_NE(loopSlot(), nullptr);
+  EXPECT_GT(loopSlot()->mix.pan, 0.0f) << "to the right";
+
+  Run(20);  // the one-shot is over
+  EXPECT_FALSE(emitter->IsPlaying("bang"));
+  EXPECT_TRUE(emitter->IsPlaying("hum"));
+  go->transform().SetPosition({-10, 0, 0});
+  Run(2);
+  ASSERT_NE(loopSlot(), nullptr);
+  EXPECT_LT(loopSlot()->mix.pan, 0.0f) << "the loop followed to the left";
+
+  emitter->Stop("hum");
+  EXPECT_EQ(loopSlot(), nullptr);
+  Run(2);
+  EXPECT_NE(emitter->Play("bang"), 0u);
+  EXPECT_TRUE(emitter->IsPlaying("bang"));
+  EXPECT_NE(emitter->Play("hum"), 0u) << "a stopped loop starts again";
+  Run(1);
+  EXPECT_LT(loopSlot()->mix.pan, 0.0f);
+}
+
 }  // namespace

@@ -390,3 +390,44 @@ TEST(Variants, ScenePiecesArePlacedByNameTurnedScaledAndMoved) {
   EXPECT_THAT(error, HasSubstr("/scenery/9: expected at most 2000 ground pieces with the "
                                "scenery's boxes (there are 2001)"));
 }
+
+// Every level load asks for variants.json: the same text is read into values once, an edit
+// (even one that keeps the file's size) is read again, and a broken file is refused each
+// time it is asked for, not served from what was read before.
+TEST(Variants, AFileReadAgainWithTheSameTextGivesTheSameValues) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / content::Variants::kPath;
+  Write(file, kVariants);
+  std::string error;
+  auto first = content::Variants::LoadShared(file, "content/variants.json", error);
+  ASSERT_NE(first, nullptr) << error;
+  auto again = content::Variants::LoadShared(file, "content/variants.json", error);
+  EXPECT_EQ(again, first) << "the same text is not read into values twice";
+  EXPECT_NE(content::Variants::LoadShared(file, "other/variants.json", error), first)
+      << "named otherwise, its messages would be worded for the other name";
+
+  std::string edited = kVariants;
+  const size_t at = edited.find("[0.8,0.7,0.4]");
+  ASSERT_NE(at, std::string::npos);
+  edited.replace(at, 13, "[0.6,0.7,0.4]");
+  Write(file, edited);
+  auto changed = content::Variants::LoadShared(file, "content/variants.json", error);
+  ASSERT_NE(changed, nullptr) << error;
+  EXPECT_NE(changed, first);
+  EXPECT_FLOAT_EQ(changed->Look("desert").cloth.r, 0.6f);
+  EXPECT_FLOAT_EQ(first->Look("desert").cloth.r, 0.8f) << "values handed out stay as they were";
+
+  Write(file, "{\"format\": 1}");
+  error.clear();
+  EXPECT_EQ(content::Variants::LoadShared(file, "content/variants.json", error), nullptr);
+  EXPECT_THAT(error, HasSubstr("content/variants.json: /enemyLooks: expected a value"));
+  std::filesystem::remove(file);
+  error.clear();
+  EXPECT_EQ(content::Variants::LoadShared(file, "content/variants.json", error), nullptr);
+  EXPECT_THAT(error, HasSubstr("could not be opened"));
+
+  Write(file, edited);
+  auto back = content::Variants::LoadShared(file, "content/variants.json", error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_FLOAT_EQ(back->Look("desert").cloth.r, 0.6f);
+}

@@ -24,11 +24,13 @@ constexpr uint64_t kGoldenLevelHash = 0xe1399ff2ed77cd2bull;
 // The fight below, seed 1.
 constexpr uint64_t kGoldenFightHash = 0xff7a77b06df03dc4ull;
 
-// `particleMotion` off is how a headless run plays: effects keep their timing only.
+// `particleMotion` off is how a headless run plays: effects keep their timing only, and
+// nothing is drawn (so nothing is hidden from the camera).
 uint64_t GoldenLevelRun(bool particleMotion = true) {
   game_test::TempDir dir;
   game_test::GameRun run(dir.path(), 1);
   run.world().GetSystem<platform::RenderRegistry>().SetParticleMotion(particleMotion);
+  run.world().GetSystem<platform::RenderRegistry>().SetFramesDrawn(particleMotion);
   run.Boot();
   run.world().RunFrames(300);
   return platform::HashWorldState(run.world());
@@ -55,6 +57,7 @@ FightRun GoldenFight(bool particleMotion = true) {
   placed[1].setup.kind = content::EnemyKind::Archer;
   enemy_test::EnemyScene scene(placed);
   scene.world.GetSystem<platform::RenderRegistry>().SetParticleMotion(particleMotion);
+  scene.world.GetSystem<platform::RenderRegistry>().SetFramesDrawn(particleMotion);
   for (auto& w : scene.watches)
     w.enemy->StartAggro();
   scene.Run(5.0f);  // running, then shooting
@@ -98,7 +101,8 @@ TEST(GoldenRunTest, AFightOfRunningShootingAndFallingEnemiesRunsTheSameEveryTime
       << "golden hash moved; new value 0x" << std::hex << first.hash;
 }
 
-// Headless runs leave the particles still; nothing the fingerprints see may change.
+// Headless runs leave the particles still and draw nothing; nothing the fingerprints see may
+// change.
 TEST(GoldenRunTest, BothRunsAreTheSameWithoutParticleMotion) {
   EXPECT_EQ(GoldenLevelRun(false), kGoldenLevelHash);
   const FightRun still = GoldenFight(false);

@@ -18,6 +18,7 @@
 #include "game/player/agent_link_mover.h"
 #include "game/player/nav_mesh_player.h"
 #include "platform/input/scripted_input_driver.h"
+#include "platform/render/render_registry.h"
 #include "platform/scene/world_hash.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/game/game_run.h"
@@ -139,13 +140,20 @@ const platform::GameObject* Chest(const AggressorWave& wave) {
   return nullptr;
 }
 
-RunResult PlayCourtyard() {
+// `headless` plays it as the headless app does: nothing drawn, effects keeping their timing
+// only.
+RunResult PlayCourtyard(bool headless = false) {
   RunResult result;
   game_test::TempDir dir;
   // A player who accepted the policies pop-up on an earlier start.
   std::ofstream(dir.path() / "prefs.json")
       << R"({"PrivacyPolicyAccepted": 1, "TermOfServiceAccepted": 1})";
   game_test::GameRun run(dir.path(), 7);
+  if (headless) {
+    auto& registry = run.world().GetSystem<platform::RenderRegistry>();
+    registry.SetParticleMotion(false);
+    registry.SetFramesDrawn(false);
+  }
   run.Boot();
   result.booted = run.scenePath() == "levels/level_01.json";
   if (!result.booted) return result;
@@ -198,4 +206,15 @@ TEST(LevelRun, TheSameTouchesGiveTheSameWorldEveryTime) {
   EXPECT_EQ(a.hash, b.hash) << "two runs with the same seed and touches differ";
   EXPECT_EQ(a.winFrame, b.winFrame);
   EXPECT_EQ(a.hash, kLevelRunHash) << "level-run hash moved; new value 0x" << std::hex << a.hash;
+}
+
+// Aimed through the first-person view, where the archer hides from its camera when frames
+// are drawn: the headless app's run (nothing hidden, particles still) is the same world.
+TEST(LevelRun, TheHeadlessRunGivesTheSameWorld) {
+  const RunResult drawn = PlayCourtyard();
+  const RunResult headless = PlayCourtyard(true);
+  ASSERT_TRUE(headless.won);
+  EXPECT_EQ(headless.winFrame, drawn.winFrame);
+  EXPECT_EQ(headless.arrows, drawn.arrows);
+  EXPECT_EQ(headless.hash, kLevelRunHash) << "new value 0x" << std::hex << headless.hash;
 }

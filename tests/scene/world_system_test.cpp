@@ -59,3 +59,43 @@ TEST(WorldSystems, EverySystemOfTheEngineHasItsOwnPriority) {
   EXPECT_FALSE(log.Contains("share the priority")) << log.lines().front();
   world.RunFrames(3);
 }
+
+namespace {
+// A system with no hooks, and one that looks it up while it goes.
+struct Ledger final : WorldSystem {
+  explicit Ledger(World&) {}
+  SystemPriority priority() const override { return SystemPriority::kStateOnly; }
+  int entries = 0;
+};
+struct Auditor final : WorldSystem {
+  explicit Auditor(World& w) : world(w) {}
+  ~Auditor() override { *foundAtTeardown = world.FindSystem<Ledger>() != nullptr; }
+  SystemPriority priority() const override { return SystemPriority::kStateOnly; }
+  World& world;
+  bool* foundAtTeardown = nullptr;
+};
+}  // namespace
+
+// Lookups are kept per world: two worlds at once each find their own, a later world does
+// not find the systems of one gone before it, and a system's destructor finds nothing.
+TEST(WorldSystems, EachWorldFindsItsOwnSystems) {
+  bool foundAtTeardown = true;
+  {
+    World first;
+    first.GetSystem<Ledger>().entries = 1;
+    {
+      World second;
+      EXPECT_EQ(second.FindSystem<Ledger>(), nullptr);
+      second.GetSystem<Ledger>().entries = 2;
+      EXPECT_EQ(first.GetSystem<Ledger>().entries, 1);
+      EXPECT_EQ(second.GetSystem<Ledger>().entries, 2);
+      EXPECT_NE(first.FindSystem<Ledger>(), second.FindSystem<Ledger>());
+    }
+    EXPECT_EQ(first.FindSystem<Ledger>()->entries, 1);
+    first.GetSystem<Auditor>().foundAtTeardown = &foundAtTeardown;
+  }
+  EXPECT_FALSE(foundAtTeardown) << "a system's destructor finds no system";
+  World later;
+  EXPECT_EQ(later.FindSystem<Ledger>(), nullptr);
+  EXPECT_EQ(later.GetSystem<Ledger>().entries, 0);
+}

@@ -11,6 +11,7 @@
 
 #include "game/camera/archer_close_up_hider.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_registry.h"
 #include "platform/render/renderer.h"
 #include "tests/game/camera/aim_scene.h"
 #include "tests/support/line_box.h"
@@ -149,6 +150,38 @@ TEST_F(ArcherCloseUpHiderTest, SwitchedOffItShowsEverythingItHid) {
   hider->SetEnabled(false);
   for (platform::Renderer* r : surfaces)
     EXPECT_TRUE(r->enabled()) << r->gameObject().name();
+}
+
+// A run whose frames are never drawn hides nothing, in the first-person view too; switched
+// off while it hides, everything comes back, and switched on again it hides at once.
+TEST_F(ArcherCloseUpHiderTest, WhileFramesAreNotDrawnNothingIsHidden) {
+  auto* hider = camera->GetComponent<ArcherCloseUpHider>();
+  ASSERT_NE(hider, nullptr);
+  auto& registry = world.GetSystem<platform::RenderRegistry>();
+  auto hiddenCount = [&] {
+    int hidden = 0;
+    for (const platform::Renderer* r : ArcherSurfaces())
+      hidden += !r->enabled();
+    return hidden;
+  };
+  registry.SetFramesDrawn(false);
+  PressAndDrag(std::vector<Vector2>(60, Vector2(0.0f)));
+  for (int i = 0; i < 25; ++i) {
+    Run(1);
+    EXPECT_EQ(hiddenCount(), 0) << "frame " << i;
+    EXPECT_FALSE(hider->Hidden());
+  }
+  ASSERT_EQ(camera->State(), CameraState::FirstView);
+
+  registry.SetFramesDrawn(true);
+  Run(1);
+  EXPECT_TRUE(hider->Hidden());
+  EXPECT_GT(hiddenCount(), 5);
+
+  registry.SetFramesDrawn(false);
+  Run(1);
+  EXPECT_FALSE(hider->Hidden());
+  EXPECT_EQ(hiddenCount(), 0);
 }
 
 // Surfaces that cannot come nearer than the nearest found so far are not measured exactly;

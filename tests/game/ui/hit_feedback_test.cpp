@@ -201,3 +201,37 @@ TEST(BossHealthBar, ShowsTheBossNameAndItsHitsLeftWhileItsWaveFights) {
   range.world.Frame(kFrame);
   EXPECT_EQ(bar->Shown(), nullptr) << "gone with its boss";
 }
+
+// Bosses are not searched for: one that becomes active after the interface is shown the
+// frame after its wave fights, and one destroyed leaves the bar the frame after it goes.
+TEST(BossHealthBar, FindsABossThatComesLaterAndLetsGoOfOneDestroyed) {
+  content::BossSetup setup;
+  setup.kind = content::BossKind::Car;
+  boss_test::BossRange range(setup, Vector3(0, 0, 14));
+  range.boss->SetActive(false);
+  BossHealthBar* bar = InterfacePart<BossHealthBar>(range.world);
+  ASSERT_NE(bar, nullptr);
+  range.Run(0.5f);
+  EXPECT_EQ(bar->Shown(), nullptr) << "no boss yet";
+
+  range.boss->SetActive(true);
+  range.wave->AgressorsToFight();
+  range.world.Frame(kFrame);
+  ASSERT_NE(bar->Shown(), nullptr) << "the frame after it came";
+  EXPECT_EQ(&bar->Shown()->gameObject(), range.boss);
+  EXPECT_EQ(bar->LitSegments(), 3);
+
+  range.boss->SetActive(false);
+  range.world.Frame(kFrame);
+  EXPECT_EQ(bar->Shown(), nullptr) << "not while it is away";
+  range.boss->SetActive(true);
+  range.world.Frame(kFrame);
+  ASSERT_NE(bar->Shown(), nullptr) << "back with it";
+
+  range.world.Destroy(range.boss);
+  range.world.Frame(kFrame);
+  range.world.Frame(kFrame);
+  EXPECT_EQ(bar->Shown(), nullptr) << "gone with its boss";
+  range.Run(0.5f);
+  EXPECT_EQ(bar->Shown(), nullptr);
+}
