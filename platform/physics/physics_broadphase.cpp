@@ -53,8 +53,38 @@ bool PhysicsBroadphase::IsShapeless(const btBroadphaseProxy& proxy) {
          object->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
 }
 
+btBroadphaseProxy* PhysicsBroadphase::createProxy(const btVector3& aabbMin,
+                                                  const btVector3& aabbMax, int shapeType,
+                                                  void* userPtr, int collisionFilterGroup,
+                                                  int collisionFilterMask,
+                                                  btDispatcher* dispatcher) {
+  if (shapeType != EMPTY_SHAPE_PROXYTYPE) {
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                         collisionFilterMask, dispatcher);
+  }
+  // In no tree and no stage list: a proxy without a leaf.
+  auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+      btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  proxy->m_uniqueId = ++m_gid;
+  proxy->stage = STAGECOUNT;
+  proxy->leaf = nullptr;
+  return proxy;
+}
+
+void PhysicsBroadphase::destroyProxy(btBroadphaseProxy* absProxy, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  if (proxy->leaf) {
+    btDbvtBroadphase::destroyProxy(absProxy, dispatcher);
+    return;
+  }
+  m_paircache->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  btAlignedFree(proxy);
+  m_needcleanup = true;
+}
+
 bool PhysicsBroadphase::Refit(btDbvtProxy& proxy, const btVector3& aabbMin,
-                              const btVector3& aabbMax, btScalar pad) {
+                              const btVector3& aabbMax) {
+  const btScalar pad = heldMargin_;
   ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(aabbMin, aabbMax);
   bool moved = false;
   if (proxy.stage == STAGECOUNT) {
@@ -83,15 +113,16 @@ bool PhysicsBroadphase::Refit(btDbvtProxy& proxy, const btVector3& aabbMin,
 void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
                                 const btVector3& aabbMax, btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absProxy);
-  if (IsShapeless(*proxy)) {
-    Refit(*proxy, aabbMin, aabbMax, gDbvtMargin);
+  if (!proxy->leaf) {
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
     return;
   }
   if (!IsHeld(*proxy)) {
     btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
     return;
   }
-  if (!Refit(*proxy, aabbMin, aabbMax, heldMargin_)) return;
+  if (!Refit(*proxy, aabbMin, aabbMax)) return;
   ++heldWalks_;
   m_needcleanup = true;
   if (m_deferedcollide) return;

@@ -6,8 +6,9 @@
 //   a held proxy that leaves its box gets one padded by `heldMargin` and walks the trees
 //   again only when it leaves that one.
 // - Bodies without a shape (flight bodies of projectiles that find their hits with rays)
-//   can touch nothing, so they never walk the trees for pairs; their boxes still follow
-//   them, so the trees stay true for queries.
+//   can touch nothing and no query can hit them, so their proxies are kept out of the
+//   trees altogether: they never walk them for pairs, no other proxy's walk meets them, and
+//   moving them costs nothing. Their bounds are still kept (getAabb).
 // Everything else is handled exactly as Bullet does.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -21,6 +22,10 @@ class PhysicsBroadphase final : public btDbvtBroadphase {
 
   explicit PhysicsBroadphase(btScalar heldMargin = kDefaultHeldMargin);
 
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
 
@@ -32,9 +37,9 @@ class PhysicsBroadphase final : public btDbvtBroadphase {
   long heldWalks() const { return heldWalks_; }
 
  private:
-  // Moves a proxy's leaf to hold `box` (padded by `pad` when it has to move); true when
-  // the leaf moved.
-  bool Refit(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax, btScalar pad);
+  // Moves a held proxy's leaf to hold the box (padded when it has to move); true when the
+  // leaf moved.
+  bool Refit(btDbvtProxy& proxy, const btVector3& aabbMin, const btVector3& aabbMax);
 
   btScalar heldMargin_;
   long heldWalks_ = 0;

@@ -1,6 +1,7 @@
 // The broadphase's two departures from Bullet's: held proxies get roomier boxes (so they
-// look for pairs again only when they leave them), and bodies without a shape never look
-// for pairs. What touches what, step by step, must stay what Bullet's own broadphase gives.
+// look for pairs again only when they leave them), and bodies without a shape stay out of
+// the trees (they never look for pairs, and no one else's search meets them). What touches what,
+// step by step, must stay what Bullet's own broadphase gives.
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -130,7 +131,8 @@ TEST(Broadphase, HeldProxiesTouchWhatTheyTouchWithBulletsBoxes) {
 // A shapeless body flying through a field of scenery boxes.
 struct FlightResult {
   int mostPairs = 0;
-  int stepsFoundWhereItIs = 0;
+  int stepsInTheTrees = 0;      // found by a query of the trees where it is
+  int stepsWithTrueBounds = 0;  // the broadphase's bounds hold where it is
 };
 
 FlightResult Fly(std::unique_ptr<btBroadphaseInterface> broadphase) {
@@ -159,18 +161,23 @@ FlightResult Fly(std::unique_ptr<btBroadphaseInterface> broadphase) {
     const btVector3 at = flyer->getWorldTransform().getOrigin();
     s.broadphase->aabbTest(at - btVector3(0.01f, 0.01f, 0.01f), at + btVector3(0.01f, 0.01f, 0.01f),
                            finder);
-    if (finder.found) ++r.stepsFoundWhereItIs;
+    if (finder.found) ++r.stepsInTheTrees;
+    btVector3 lo, hi;
+    s.broadphase->getAabb(flyer->getBroadphaseHandle(), lo, hi);
+    if (lo.x() <= at.x() && at.x() <= hi.x()) ++r.stepsWithTrueBounds;
   }
   return r;
 }
 
-TEST(Broadphase, BodiesWithoutAShapeLookForNoPairsButAreFoundWhereTheyAre) {
+TEST(Broadphase, BodiesWithoutAShapeStayOutOfTheTrees) {
   const FlightResult bullet = Fly(std::make_unique<btDbvtBroadphase>());
   const FlightResult ours = Fly(std::make_unique<PhysicsBroadphase>());
   EXPECT_GT(bullet.mostPairs, 0);  // Bullet's own pairs it with the scenery it crosses
   EXPECT_EQ(ours.mostPairs, 0);
-  EXPECT_EQ(bullet.stepsFoundWhereItIs, 90);
-  EXPECT_EQ(ours.stepsFoundWhereItIs, 90);
+  EXPECT_EQ(bullet.stepsInTheTrees, 90);
+  EXPECT_EQ(ours.stepsInTheTrees, 0);
+  EXPECT_EQ(bullet.stepsWithTrueBounds, 90);
+  EXPECT_EQ(ours.stepsWithTrueBounds, 90);
 }
 
 // The physics system's own world: held bodies moved back and forth 3 cm a frame look for pairs
