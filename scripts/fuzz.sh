@@ -8,6 +8,9 @@
 #
 # A finding stops its target and leaves crash-*/timeout-* files in build-fuzz/findings/;
 # the script then exits non-zero. The growing corpus is kept in build-fuzz/corpus/.
+# FUZZ_SEED fixes libFuzzer's random seed (CI uses one, so a run on the same sources
+# mutates the same way and a finding can be replayed); unset, each run draws its own.
+# A finding worth keeping goes into the target's seed folder as a regression input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -62,7 +65,7 @@ for target in "${targets[@]}"; do
   echo "fuzz: ${target} for ${seconds} s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-fuzz/fuzz/${target}" "$corpus" $(fuzz_flags "$target") -max_total_time="$seconds" \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -seed="${FUZZ_SEED:-0}" \
     -artifact_prefix="build-fuzz/findings/${target}-" 2>"build-fuzz/${target}.log"; then
     echo "fuzz: ${target} found a problem:" >&2
     tail -n 40 "build-fuzz/${target}.log" >&2

@@ -1,8 +1,8 @@
 #include "platform/navigation/nav_mesh_tile_check.h"
 
-#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -131,6 +131,48 @@ std::string PolygonProblem(const TileView& t, const dtMeshHeader& h) {
   return {};
 }
 
+// Detour walks from polygon to polygon through their shared edges (a ray cast follows the
+// edge it leaves by until it ends), so each edge that names a neighbour must be that
+// neighbour's edge back, over the same two vertices, and every polygon must be convex and
+// turn the way the others do: a damaged pair that leads a walk back where it came from
+// loops forever.
+std::string ShapeProblem(const TileView& t, const dtMeshHeader& h) {
+  const auto which = [](int i) { return "polygon " + std::to_string(i); };
+  // A few steps of float rounding at the tile's largest coordinate.
+  double reach = 1;
+  for (int a = 0; a < 3; ++a)
+    reach = std::max({reach, std::fabs(double{h.bmin[a]}), std::fabs(double{h.bmax[a]})});
+  const double rounding = 1e-6 * reach;
+  for (int i = 0; i < h.offMeshBase; ++i) {
+    const dtPoly p = t.Poly(static_cast<uint64_t>(i));
+    const auto corner = [&](int j, int k) {
+      return static_cast<double>(t.Vert(3u * p.verts[j % p.vertCount] + static_cast<unsigned>(k)));
+    };
+    double area = 0;
+    for (int j = 0; j < p.vertCount; ++j) {
+      // Twice the signed area of three corners seen from above, as Detour measures it;
+      // corners in a line (Recast leaves some) may come out a rounding error below zero.
+      const double abx = corner(j + 1, 0) - corner(j, 0), abz = corner(j + 1, 2) - corner(j, 2);
+      const double acx = corner(j + 2, 0) - corner(j, 0), acz = corner(j + 2, 2) - corner(j, 2);
+      const double turn = acx * abz - abx * acz;
+      const double lengths = std::sqrt(abx * abx + abz * abz) + std::sqrt(acx * acx + acz * acz);
+      if (turn < -rounding * lengths) return which(i) + " is not convex";
+      area += turn;
+      const unsigned short n = p.neis[j];
+      if (n == 0 || (n & DT_EXT_LINK)) continue;
+      if (n - 1 == i) return which(i) + " borders itself";
+      const dtPoly q = t.Poly(static_cast<uint64_t>(n - 1));
+      bool back = false;
+      for (int m = 0; m < q.vertCount && !back; ++m)
+        back = q.neis[m] == i + 1 && q.verts[m] == p.verts[(j + 1) % p.vertCount] &&
+               q.verts[(m + 1) % q.vertCount] == p.verts[j];
+      if (!back) return which(i) + " borders a polygon that does not border it back";
+    }
+    if (!(area > 0)) return which(i) + " has no area";
+  }
+  return {};
+}
+
 std::string DetailProblem(const TileView& t, const dtMeshHeader& h) {
   for (int i = 0; i < h.offMeshBase; ++i) {
     const dtPoly p = t.Poly(static_cast<uint64_t>(i));
@@ -196,7 +238,7 @@ std::string NavMeshTileCheck::Problem(const unsigned char* tile, std::size_t siz
   if (std::string why = HeaderProblem(h, groundPolygons); !why.empty()) return why;
   const TileView view(tile, h);
   if (view.size() != size) return "the tile's counts do not match its size";
-  for (auto check : {PolygonProblem, DetailProblem, BvTreeProblem, PositionProblem})
+  for (auto check : {PolygonProblem, PositionProblem, ShapeProblem, DetailProblem, BvTreeProblem})
     if (std::string why = check(view, h); !why.empty()) return why;
   return {};
 }

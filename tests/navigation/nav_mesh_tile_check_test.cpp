@@ -6,6 +6,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +133,28 @@ const Damage kDamages[] = {
      [](Tile& t) {
        const int count = t.Header().polyCount;
        t.Edit<dtPoly>(t.Polys(), [count](dtPoly& p) { p.neis[0] = count + 2; });
+     }},
+    {"a neighbour that does not border back",
+     [](Tile& t) {
+       // The polygon across the first shared edge forgets it: a walk would go one way only.
+       dtPoly first;
+       std::memcpy(&first, t.bytes.data() + t.Polys(), sizeof first);
+       for (int j = 0; j < first.vertCount; ++j) {
+         const unsigned short n = first.neis[j];
+         if (n == 0 || (n & DT_EXT_LINK)) continue;
+         t.Edit<dtPoly>(t.Polys() + (n - 1) * sizeof(dtPoly), [](dtPoly& q) {
+           for (int m = 0; m < q.vertCount; ++m)
+             if (q.neis[m] == 1) q.neis[m] = 0;
+         });
+         return;
+       }
+     }},
+    {"a polygon turned inside out",
+     [](Tile& t) {
+       t.Edit<dtPoly>(t.Polys(), [](dtPoly& p) {
+         std::reverse(p.verts, p.verts + p.vertCount);
+         std::reverse(p.neis, p.neis + p.vertCount - 1);
+       });
      }},
     {"a polygon with too many vertices",
      [](Tile& t) { t.Edit<dtPoly>(t.Polys(), [](dtPoly& p) { p.vertCount = 200; }); }},
