@@ -1,5 +1,6 @@
 // Navigation costs on a level of 100 x 100 units with 50 boxes: path queries through the
-// agent against the same Detour queries made directly, 20 agents walking, and the build.
+// agent against the same Detour queries made directly, 20 agents walking, and the build;
+// and the frame cost of a crowd of 20 to 400 patrolling agents, per agent.
 
 #include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
@@ -159,53 +160,124 @@ void BM_NavAgents20_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgents20_Frame)->Unit(benchmark::kMillisecond);
 
-// N agents spread over a level, each walking on to another point within 20 units when it
-// arrives. The level grows with the crowd (100 x 100 with 50 boxes for 100 agents), so that
-// at every size an agent meets as many others and walks paths as long: the per-agent figure
-// then measures how the agents' own costs scale, and should stay flat as N grows.
+// N agents in blocks of ten, each block a 31.6 x 31.6 island with five boxes (the density of
+// 100 agents on the 100 x 100 level), laid out the same way and far enough from the next
+// block that no agent there is in reach. Every agent patrols between two points of its own
+// 10 to 20 units apart, so nobody queues for a shared spot and everyone walks the whole
+// time. A fixed stretch of frames is timed after a warm-up: at every N each agent has the
+// same neighbours and paths to walk and does the same work, so the per-agent figure
+// measures how the engine's own costs grow with the crowd (it should stay flat). Each block
+// is voxelised at its own offset, so the blocks' meshes (and their crowds' jostling) differ
+// a little; the first blocks are the same at every N.
+constexpr int kBlockAgents = 10;
+constexpr float kBlockSide = 31.6f;
+constexpr int kBlockBoxes = 5;
+// Wider than the farthest an agent looks for others.
+constexpr float kBlockGap = 10.0f;
+constexpr int kScaleWarmupFrames = 120;
+constexpr int kScaleFrames = 3600;
+
+void BuildBlock(World& world, const Vector3& centre) {
+  GameObject* ground = world.CreateGameObject("Ground");
+  ground->transform().SetPosition(centre + Vector3(0, -0.5f, 0));
+  ground->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, Vector3(kBlockSide, 1, kBlockSide));
+  const float edge = kBlockSide * 0.45f;
+  Lcg rng;
+  for (int i = 0; i < kBlockBoxes; ++i) {
+    GameObject* box = world.CreateGameObject("Box");
+    const Vector3 size(rng.Range(1, 6), rng.Range(0.5f, 4), rng.Range(1, 6));
+    box->transform().SetPosition(
+        centre + Vector3(rng.Range(-edge, edge), size.y * 0.5f, rng.Range(-edge, edge)));
+    box->transform().SetEulerAngles(Vector3(0, rng.Range(0, 90), 0));
+    box->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, size, i % 2 == 0);
+  }
+}
+
+// Patrol ends for the agents of a block, as offsets from its centre: pairs of floor points
+// 10 to 20 units apart with a complete path of at most 30 between them, all ends at least
+// 1.5 units from each other.
+std::vector<std::pair<Vector3, Vector3>> PatrolEnds(Navigation& nav, const Vector3& centre) {
+  std::vector<std::pair<Vector3, Vector3>> out;
+  std::vector<Vector3> taken;
+  Lcg rng;
+  rng.state = 4242u;
+  const float edge = kBlockSide * 0.46f;
+  NavMeshPath path;
+  auto onFloor = [&](Vector3& p) {
+    NavMeshHit hit;
+    // On the ground, not on a platform, and clear of the other ends.
+    if (!nav.SamplePosition(centre + p, 0.5f, hit) || std::abs(hit.position.y) > 0.3f) return false;
+    p = hit.position - centre;
+    for (const Vector3& q : taken)
+      if (glm::distance(p, q) < 1.5f) return false;
+    return true;
+  };
+  while (static_cast<int>(out.size()) < kBlockAgents) {
+    Vector3 a(rng.Range(-edge, edge), 0, rng.Range(-edge, edge));
+    Vector3 b(rng.Range(-edge, edge), 0, rng.Range(-edge, edge));
+    const float apart = glm::distance(a, b);
+    if (apart < 10.0f || apart > 20.0f || !onFloor(a)) continue;
+    taken.push_back(a);
+    if (!onFloor(b) || !nav.CalculatePath(centre + a, centre + b, path) ||
+        path.status() != NavMeshPathStatus::PathComplete || path.Length() > 30.0f) {
+      taken.pop_back();
+      continue;
+    }
+    taken.push_back(b);
+    out.emplace_back(a, b);
+  }
+  return out;
+}
+
 void BM_AgentsScale(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const float scale = std::sqrt(static_cast<float>(count) / 100.0f);
-  const float side = 100.0f * scale;
+  const int blocks = (count + kBlockAgents - 1) / kBlockAgents;
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(blocks))));
+  const float pitch = kBlockSide + kBlockGap;
+  std::vector<Vector3> centres;
+  for (int b = 0; b < blocks; ++b)
+    centres.emplace_back(static_cast<float>(b % columns) * pitch, 0.0f,
+                         static_cast<float>(b / columns) * pitch);
   World world;
-  BuildLevel(world, side, static_cast<int>(50.0f * scale * scale));
+  for (const Vector3& c : centres)
+    BuildBlock(world, c);
   Navigation& nav = world.GetSystem<Navigation>();
   nav.Build();
-  const int points = std::max(2 * count, 64);
-  const std::vector<Vector3> targets =
-      Targets(nav, Vector3(-0.47f * side, 0, -0.47f * side), points, side);
-  // For every point, the others within 20 units.
-  std::vector<std::vector<size_t>> nearby(targets.size());
-  for (size_t i = 0; i < targets.size(); ++i) {
-    for (size_t j = 0; j < targets.size(); ++j) {
-      if (j != i && glm::distance(targets[i], targets[j]) < 20.0f) nearby[i].push_back(j);
-    }
-    if (nearby[i].empty()) nearby[i].push_back((i + 1) % targets.size());
-  }
+  const std::vector<std::pair<Vector3, Vector3>> ends = PatrolEnds(nav, centres.front());
   std::vector<NavMeshAgent*> agents;
-  std::vector<size_t> heading;
+  std::vector<Vector3> from, to;
   for (int i = 0; i < count; ++i) {
-    const auto at = static_cast<size_t>(2 * i);
+    const Vector3& c = centres[static_cast<size_t>(i / kBlockAgents)];
+    const auto& e = ends[static_cast<size_t>(i % kBlockAgents)];
+    from.push_back(c + e.first);
+    to.push_back(c + e.second);
     GameObject* go = world.CreateGameObject("Agent");
-    go->transform().SetPosition(targets[at]);
+    go->transform().SetPosition(from.back());
     agents.push_back(go->AddComponent<NavMeshAgent>());
-    heading.push_back(nearby[at].front());
-    agents.back()->SetDestination(targets[heading.back()]);
+    agents.back()->SetDestination(to.back());
   }
-  world.Frame(1.0f / 60.0f);
-  size_t next = 0;
-  for (auto _ : state) {
+  auto frame = [&] {
     world.Frame(1.0f / 60.0f);
+    // Arrived agents turn back to the other end.
     for (size_t i = 0; i < agents.size(); ++i) {
       NavMeshAgent* a = agents[i];
       if (!a->pathPending() && a->remainingDistance() < 0.1f) {
-        const std::vector<size_t>& options = nearby[heading[i]];
-        heading[i] = options[(next += 7) % options.size()];
-        a->SetDestination(targets[heading[i]]);
+        std::swap(from[i], to[i]);
+        a->SetDestination(to[i]);
       }
     }
+  };
+  for (int f = 0; f < kScaleWarmupFrames; ++f)
+    frame();
+  double moving = 0.0;
+  for (auto _ : state) {
+    frame();
+    for (const NavMeshAgent* a : agents)
+      moving += glm::length(a->velocity()) > 0.1f ? 1.0 : 0.0;
   }
   state.counters["agents"] = count;
+  // Share of agent frames in motion (checks that the crowd is walking, not jammed).
+  state.counters["walking"] = moving / (static_cast<double>(state.iterations()) * count);
   // Seconds of a frame per agent.
   state.counters["per_agent"] = benchmark::Counter(
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -216,6 +288,7 @@ BENCHMARK(BM_AgentsScale)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Iterations(kScaleFrames)
     ->Unit(benchmark::kMicrosecond);
 
 // A build from nothing each time: the meshes kept from earlier builds are forgotten first,

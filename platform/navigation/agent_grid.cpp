@@ -51,22 +51,24 @@ void AgentGrid::Place(uint32_t index, float x, float z) {
   buckets_[b].push_back(index);
 }
 
-void AgentGrid::Near(float x, float z, std::vector<uint32_t>& out) const {
-  out.clear();
-  if (buckets_.empty()) return;
+int AgentGrid::NearBuckets(float x, float z, size_t (&out)[9]) const {
+  if (buckets_.empty()) return 0;
   const int cx = CellOf(x);
   const int cz = CellOf(z);
-  size_t seen[9];
-  int seenCount = 0;
+  int count = 0;
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dz = -1; dz <= 1; ++dz) {
       const size_t b = Bucket(CellKey(cx + dx, cz + dz));
       // Neighbouring cells may share a bucket; each bucket is read once.
-      if (std::find(seen, seen + seenCount, b) != seen + seenCount) continue;
-      seen[seenCount++] = b;
-      out.insert(out.end(), buckets_[b].begin(), buckets_[b].end());
+      if (std::find(out, out + count, b) == out + count) out[count++] = b;
     }
   }
+  return count;
+}
+
+void AgentGrid::Near(float x, float z, std::vector<uint32_t>& out) const {
+  out.clear();
+  ForEachNear(x, z, [&out](uint32_t i) { out.push_back(i); });
   std::sort(out.begin(), out.end());
 }
 

@@ -17,7 +17,17 @@ class AgentGrid {
   void Reset(size_t count, float cellSize);
   // Puts agent `index` (below `count`) at (x, z), or moves it there.
   void Place(uint32_t index, float x, float z);
-  // Every agent in the 3 x 3 cells around (x, z), each once, in ascending index order.
+  // Calls visit(index) for every agent in the 3 x 3 cells around (x, z), each once, in no
+  // particular order (a few from other cells that share a bucket may be among them).
+  template <class Visit>
+  void ForEachNear(float x, float z, Visit&& visit) const {
+    size_t buckets[9];
+    const int n = NearBuckets(x, z, buckets);
+    for (int k = 0; k < n; ++k)
+      for (const uint32_t i : buckets_[buckets[k]])
+        visit(i);
+  }
+  // The same agents, in ascending index order.
   void Near(float x, float z, std::vector<uint32_t>& out) const;
   float cellSize() const { return cellSize_; }
 
@@ -26,6 +36,9 @@ class AgentGrid {
   int64_t CellKey(int cx, int cz) const;
   size_t Bucket(int64_t key) const;
   int CellOf(float v) const;
+  // The distinct buckets of the 3 x 3 cells around (x, z); returns how many (none before
+  // the first Reset).
+  int NearBuckets(float x, float z, size_t (&out)[9]) const;
 
   float cellSize_ = 1.0f;
   std::vector<std::vector<uint32_t>> buckets_;

@@ -315,26 +315,40 @@ bool Navigation::FindConnection(const Vector3& start, const Vector3& end, float 
   return false;
 }
 
+void Navigation::Snapshot(size_t i) {
+  const NavMeshAgent& a = *agents_[i];
+  crowd_[i] = CrowdEntry{a.pos_,    a.velocity_,          a.radius_,
+                         a.height_, a.avoidancePriority_, a.placed_ && !a.onLink_};
+}
+
+void Navigation::SnapshotAll() {
+  crowd_.resize(agents_.size());
+  for (size_t i = 0; i < agents_.size(); ++i)
+    Snapshot(i);
+}
+
 Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired, float maxSpeed) {
   if (!avoidance_ || agents_.size() < 2) return desired;
+  // Outside the agents' steps nobody keeps the copies current.
+  if (!stepping_ || crowd_.size() != agents_.size()) SnapshotAll();
   const Vector3 here = self.pos_;
   const float range = self.radius_ * 12.0f;
   neighbours_.clear();
   bool threat = false;
   auto consider = [&](size_t i) {
-    const NavMeshAgent* other = agents_[i];
-    if (other == &self || !other->placed_ || other->onLink_) return;
+    const CrowdEntry& other = crowd_[i];
+    if (agents_[i] == &self || !other.avoidable) return;
     // Less important agents (higher numbers) are not avoided.
-    if (other->avoidancePriority_ > self.avoidancePriority_) return;
-    const Vector3 d = other->pos_ - here;
-    if (std::abs(d.y) > (self.height_ + other->height_) * 0.5f) return;
+    if (other.priority > self.avoidancePriority_) return;
+    const Vector3 d = other.pos - here;
+    if (std::abs(d.y) > (self.height_ + other.height) * 0.5f) return;
     const float dist = std::sqrt(d.x * d.x + d.z * d.z);
-    if (dist > range + other->radius_) return;
+    if (dist > range + other.radius) return;
     neighbours_.emplace_back(dist, i);
     // Heading for a touch within the horizon (or touching already)?
-    const float reach = self.radius_ + other->radius_;
+    const float reach = self.radius_ + other.radius;
     const Vector2 p(d.x, d.z);
-    const Vector2 v(desired.x - other->velocity_.x, desired.z - other->velocity_.z);
+    const Vector2 v(desired.x - other.velocity.x, desired.z - other.velocity.z);
     const float c = glm::dot(p, p) - reach * reach;
     if (c <= 0.0f) {
       threat = true;
@@ -349,10 +363,9 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
   };
   if (gridActive_) {
     // The grid's cells are as wide as the farthest reach, so the cells around this agent
-    // hold everyone it could see.
-    grid_.Near(here.x, here.z, nearScratch_);
-    for (const uint32_t i : nearScratch_)
-      consider(i);
+    // hold everyone it could see. The order they come in does not matter: the neighbours
+    // are sorted below and the threat test looks at each on its own.
+    grid_.ForEachNear(here.x, here.z, consider);
   } else {
     for (size_t i = 0; i < agents_.size(); ++i)
       consider(i);
@@ -362,8 +375,8 @@ Vector3 Navigation::AvoidAgents(const NavMeshAgent& self, const Vector3& desired
   std::sort(neighbours_.begin(), neighbours_.end());
   avoidance_->reset();
   for (size_t k = 0; k < neighbours_.size() && k < static_cast<size_t>(kMaxNeighbours); ++k) {
-    const NavMeshAgent* other = agents_[neighbours_[k].second];
-    avoidance_->addCircle(&other->pos_.x, other->radius_, &other->velocity_.x, &other->velocity_.x);
+    const CrowdEntry& other = crowd_[neighbours_[k].second];
+    avoidance_->addCircle(&other.pos.x, other.radius, &other.velocity.x, &other.velocity.x);
   }
   dtObstacleAvoidanceParams params{};
   params.velBias = 0.4f;
@@ -415,24 +428,30 @@ void Navigation::Unregister(NavMeshAgent* agent) {
 
 void Navigation::StepAgents(float deltaTime) {
   if (agents_.empty()) return;
+  // What avoidance reads of every agent, side by side, kept current as each one steps.
+  SnapshotAll();
+  stepping_ = true;
   // A crowd is put on the grid; every agent that steps moves its cell with it.
   gridActive_ = avoidance_ && agents_.size() >= kGridFromAgents;
   if (gridActive_) {
     float reach = 0.0f, widest = 0.0f;
-    for (const NavMeshAgent* a : agents_) {
-      reach = std::max(reach, a->radius_ * 12.0f);
-      widest = std::max(widest, a->radius_);
+    for (const CrowdEntry& a : crowd_) {
+      reach = std::max(reach, a.radius * 12.0f);
+      widest = std::max(widest, a.radius);
     }
     grid_.Reset(agents_.size(), reach + widest);
     for (size_t i = 0; i < agents_.size(); ++i)
-      grid_.Place(static_cast<uint32_t>(i), agents_[i]->pos_.x, agents_[i]->pos_.z);
+      grid_.Place(static_cast<uint32_t>(i), crowd_[i].pos.x, crowd_[i].pos.z);
   }
   // Index loop: an agent is never added or removed by another agent's step.
   for (size_t i = 0; i < agents_.size(); ++i) {
     agents_[i]->Step(deltaTime);
-    if (gridActive_) grid_.Place(static_cast<uint32_t>(i), agents_[i]->pos_.x, agents_[i]->pos_.z);
+    if (i >= crowd_.size()) continue;
+    Snapshot(i);
+    if (gridActive_) grid_.Place(static_cast<uint32_t>(i), crowd_[i].pos.x, crowd_[i].pos.z);
   }
   gridActive_ = false;
+  stepping_ = false;
 }
 
 void Navigation::OnFrameStart() {

@@ -105,6 +105,9 @@ class Navigation : public WorldSystem {
   // The velocity closest to `desired` that keeps `self` clear of the agents around it;
   // `desired` itself when nobody is near.
   Vector3 AvoidAgents(const NavMeshAgent& self, const Vector3& desired, float maxSpeed);
+  // Copies what avoidance reads of agent i (or of every agent) into crowd_.
+  void Snapshot(size_t i);
+  void SnapshotAll();
   // A path from a known start polygon; fills `path`, returns false when invalid.
   bool ComputePath(dtPolyRef startRef, const Vector3& start, const Vector3& to, NavMeshPath& path);
   void CheckLinkEnds(const std::vector<NavLinkInput>& inputs);
@@ -130,10 +133,21 @@ class Navigation : public WorldSystem {
   };
   std::unique_ptr<dtObstacleAvoidanceQuery, AvoidanceDeleter> avoidance_;
   std::vector<std::pair<float, size_t>> neighbours_;
+  // What avoidance reads of each agent, in registration order: one small record per agent
+  // instead of a walk through each agent's object.
+  struct CrowdEntry {
+    Vector3 pos{0.0f};
+    Vector3 velocity{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int priority = 0;
+    bool avoidable = false;  // on the mesh and not crossing a link
+  };
+  std::vector<CrowdEntry> crowd_;
+  bool stepping_ = false;
   // Where the agents are while they step, so that each looks only at those near it.
   AgentGrid grid_;
   bool gridActive_ = false;
-  std::vector<uint32_t> nearScratch_;
 
   std::vector<NavMeshSource*> sources_;
   std::vector<NavMeshLink*> links_;

@@ -1,6 +1,6 @@
 // The grid that finds an agent's neighbours: a search around a point returns everyone
-// within a cell's width of it (and perhaps a few more), each once, in index order, and
-// follows agents as they move.
+// within a cell's width of it (and perhaps a few more), each once (in index order from Near,
+// in any order from the visitor), and follows agents as they move.
 
 #include "platform/navigation/agent_grid.h"
 
@@ -27,6 +27,11 @@ void ExpectFindsEveryoneNear(const AgentGrid& grid, const std::vector<Spot>& spo
   grid.Near(x, z, near);
   EXPECT_TRUE(std::is_sorted(near.begin(), near.end()));
   EXPECT_EQ(std::adjacent_find(near.begin(), near.end()), near.end()) << "an agent twice";
+  // The visitor sees the same agents (in its own order).
+  std::vector<uint32_t> visited;
+  grid.ForEachNear(x, z, [&visited](uint32_t i) { visited.push_back(i); });
+  std::sort(visited.begin(), visited.end());
+  EXPECT_EQ(visited, near);
   for (uint32_t i = 0; i < spots.size(); ++i) {
     const float d = std::hypot(spots[i].x - x, spots[i].z - z);
     if (d > reach) continue;
@@ -77,6 +82,9 @@ TEST(AgentGridTest, FindsEveryAgentWithinACellOfAPoint) {
 
 TEST(AgentGridTest, AResetForgetsEveryoneAndFarOrBrokenPositionsAreSafe) {
   AgentGrid grid;
+  int visits = 0;
+  grid.ForEachNear(0.0f, 0.0f, [&visits](uint32_t) { ++visits; });
+  EXPECT_EQ(visits, 0) << "a grid never reset holds nobody";
   grid.Reset(3, 1.0f);
   grid.Place(0, 0.5f, 0.5f);
   grid.Place(1, 1e30f, -1e30f);

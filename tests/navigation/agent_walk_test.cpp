@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/core/debug_log.h"
@@ -309,5 +310,50 @@ TEST_F(NavWalk, AgentsWalkingAtEachOtherStepAside) {
       EXPECT_LT(closest, 0.1f);
     }
     world.DestroyImmediate(&other->gameObject());
+  }
+}
+
+// An agent steps around one standing in its way only when that one matters as much or
+// more (a lower or equal priority number), both with a few agents about (checked one by
+// one) and in a crowd (found on the grid).
+TEST_F(NavWalk, AgentsStepAsideOnlyForThoseAsImportantOrMore) {
+  struct Case {
+    const char* name;
+    int walkerPriority;
+    int standerPriority;
+    bool givesWay;
+  };
+  const Case cases[] = {
+      {"as important", 50, 50, true},
+      {"more important", 50, 10, true},
+      {"less important", 10, 50, false},
+  };
+  for (const bool crowd : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (crowd ? " in a crowd" : ""));
+      World w;
+      Ground(w, 0, 0, 30, 30);
+      std::vector<NavMeshAgent*> idle;
+      // Idle agents parked in a far corner, out of reach.
+      for (int i = 0; crowd && i < 16; ++i)
+        idle.push_back(Agent(w, Vector3(9.0f + static_cast<float>(i % 4) * 1.5f, 0,
+                                        9.0f + static_cast<float>(i / 4) * 1.5f)));
+      NavMeshAgent* walker = Agent(w, Vector3(-8, 0, -8), "Walker");
+      NavMeshAgent* stander = Agent(w, Vector3(-8, 0, 0), "Stander");
+      walker->SetAvoidancePriority(c.walkerPriority);
+      stander->SetAvoidancePriority(c.standerPriority);
+      walker->SetDestination(Vector3(-8, 0, 8));
+      float closest = 1e9f;
+      RunUntil(w, 1200, [&] {
+        closest = std::min(closest, FlatDistance(walker->nextPosition(), stander->nextPosition()));
+        return !walker->pathPending() && walker->remainingDistance() < 0.05f;
+      });
+      EXPECT_LT(FlatDistance(walker->nextPosition(), Vector3(-8, 0, 8)), 0.1f);
+      if (c.givesWay) {
+        EXPECT_GT(closest, 0.8f);  // radii 0.5 each
+      } else {
+        EXPECT_LT(closest, 0.1f);
+      }
+    }
   }
 }
