@@ -1,8 +1,12 @@
 // How a fight frame grows with the fight: N enemies (gunmen and archers, all outfits) at
 // their fight positions shooting at the archer, with their projectiles in flight. The
-// per-enemy figure should stay flat as N grows.
+// per-enemy figure should stay flat as N grows. The marching variant moves every enemy
+// 7 cm a frame (about a run), back and forth each second, so that all their held bones
+// move through the broadphase every step.
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "content/game_physics.h"
 #include "content/ground_body.h"
@@ -20,7 +24,7 @@ using platform::Vector3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void BM_FightFrameScale(benchmark::State& state) {
+void RunFight(benchmark::State& state, bool march) {
   const int count = static_cast<int>(state.range(0));
   platform::World world;
   content::SetUpGamePhysics(world);
@@ -51,17 +55,41 @@ void BM_FightFrameScale(benchmark::State& state) {
     enemy->StartAttackInFight();
   // Warm: every pool has grown to what the fight keeps in the air.
   world.RunFrames(60 * 4, kFrame);
-  for (auto _ : state)
+  const std::vector<Enemy*> enemies = world.FindObjectsOfType<Enemy>();
+  int frame = 0;
+  for (auto _ : state) {
+    if (march) {
+      const float step = (frame++ / 60) % 2 == 0 ? 0.07f : -0.07f;
+      for (Enemy* enemy : enemies) {
+        platform::Transform& t = enemy->transform();
+        t.SetPosition(t.position() + Vector3(0, 0, step));
+      }
+    }
     world.Frame(kFrame);
+  }
   state.counters["enemies"] = count;
   // Seconds of a frame per enemy.
   state.counters["per_enemy"] = benchmark::Counter(
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_FightFrameScale(benchmark::State& state) {
+  RunFight(state, false);
+}
 BENCHMARK(BM_FightFrameScale)
     ->Arg(10)
     ->Arg(20)
     ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MarchingFightScale(benchmark::State& state) {
+  RunFight(state, true);
+}
+BENCHMARK(BM_MarchingFightScale)
+    ->Arg(20)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/physics_broadphase.h"
+
 namespace bench {
 
 // Bullet's world with the wrapper's rules: bodies asleep are not integrated ahead, and the
@@ -33,7 +35,8 @@ class RawDynamicsWorld final : public btDiscreteDynamicsWorld {
 struct RawBulletCopy {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // The wrapper's broadphase (Bullet's, with roomier boxes for held bodies).
+  platform::PhysicsBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   RawDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
@@ -50,9 +53,14 @@ struct RawBulletCopy {
       // Bullet's own grouping: what does not move pairs only with what does (the wrapper's
       // pair filter says the same for solid bodies).
       const bool still = o->isStaticOrKinematicObject();
-      const int group = still ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
-      const int mask = still ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
-                             : btBroadphaseProxy::AllFilter;
+      // A body without a shape pairs with nothing (the wrapper's filter says the same).
+      const bool shapeless = o->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
+      const int group = shapeless ? 0
+                        : still   ? btBroadphaseProxy::StaticFilter
+                                  : btBroadphaseProxy::DefaultFilter;
+      const int mask = shapeless ? 0
+                       : still   ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
+                                 : btBroadphaseProxy::AllFilter;
       std::unique_ptr<btCollisionObject> copy;
       if (const btRigidBody* rb = btRigidBody::upcast(o)) {
         const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;

@@ -17,6 +17,7 @@
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/continuous_sweep.h"
 #include "platform/physics/joint.h"
+#include "platform/physics/physics_broadphase.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 
@@ -25,14 +26,15 @@ namespace platform {
 using namespace physics_detail;
 
 // Decides which new broadphase pairs go to the narrow phase: the layer matrix, never two
-// pieces of scenery, never a body with its own triggers, and kinematic or static pairs
-// only where a trigger is involved.
+// pieces of scenery, never a body with its own triggers, never a body without a shape
+// (nothing can touch it), and kinematic or static pairs only where a trigger is involved.
 struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
   explicit LayerFilter(const PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     if (!o0 || !o1 || o0->getUserIndex() == 0 || o1->getUserIndex() == 0) return true;
+    if (PhysicsBroadphase::IsShapeless(*p0) || PhysicsBroadphase::IsShapeless(*p1)) return false;
     const int i0 = o0->getUserIndex2();
     const int i1 = o1->getUserIndex2();
     const int m0 = MotionOf(i0);
@@ -82,7 +84,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   // Bullet's pair processing, noting which manifolds it refreshed (see ContactTracker).
   dispatcher_->setNearCallback(&ContactTracker::NearCallback);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  // Held bodies (animated bones above all) get roomier boxes, and bodies without a shape
+  // look for no pairs (see PhysicsBroadphase).
+  broadphase_ = std::make_unique<PhysicsBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                               config_.get());
