@@ -147,6 +147,8 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   void SyncBeforeStep(float dt);
   // A held (kinematic) body sleeps while it stands still and wakes when it moves.
   static void SetKinematicAwake(btRigidBody& body, bool awake);
+  // Zero velocities for a held body that did not move.
+  static void StopHeld(btRigidBody& body);
   void SweepContinuousBodies();
   void WriteBack();
   void SyncPosesForQueries();

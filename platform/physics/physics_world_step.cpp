@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/cost_meter.h"
 #include "platform/physics/bullet_convert.h"
@@ -70,7 +71,6 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     if (!body) continue;
     Transform& t = b->transform();
     if (b->isKinematic_) {
-      const btTransform old = body->getWorldTransform();
       bool moved = false;
       if (b->hasMoveTarget_) {
         b->hasMoveTarget_ = false;
@@ -85,19 +85,22 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
       const bool reshaped = b->compound_ && RefreshCompoundChildren(b);
       if (reshaped) dynamics_->updateSingleAabb(body);
       if (!moved) {
-        body->setLinearVelocity(btVector3(0, 0, 0));
-        body->setAngularVelocity(btVector3(0, 0, 0));
+        // Most held bodies stand still step after step: their velocities are written only
+        // when they are not zero already (the write itself dirties one more cache line).
+        StopHeld(*body);
         // A held body that stands still sleeps: Bullet skips its bounds and its velocity,
         // and pairs with bodies asleep against it, until it moves again.
         SetKinematicAwake(*body, reshaped);
         continue;
       }
       SetKinematicAwake(*body, true);
+      // Read only for a body that moved: a still one's pose is never touched.
+      const btVector3 oldOrigin = body->getWorldTransform().getOrigin();
       const btTransform pose = ToBt(t.position() + t.rotation() * b->comOffset_, t.rotation());
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
       // The velocity that took it there, so that what it pushes moves along.
-      body->setLinearVelocity((pose.getOrigin() - old.getOrigin()) / dt);
+      body->setLinearVelocity((pose.getOrigin() - oldOrigin) / dt);
       body->setAngularVelocity(btVector3(0, 0, 0));
       dynamics_->updateSingleAabb(body);
     } else if (t.version() != b->syncedVersion_) {
@@ -117,6 +120,19 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   for (RigidBody* b : continuous_) {
     b->previousPosition_ = FromBt(b->body_->getWorldTransform().getOrigin());
   }
+}
+
+namespace {
+// Bit for bit +0 in every lane (a -0 is written over, as it always was).
+bool IsPositiveZero(const btVector3& v) {
+  static const btVector3 zero(0, 0, 0);
+  return std::memcmp(v.m_floats, zero.m_floats, sizeof zero.m_floats) == 0;
+}
+}  // namespace
+
+void PhysicsWorld::StopHeld(btRigidBody& body) {
+  if (!IsPositiveZero(body.getLinearVelocity())) body.setLinearVelocity(btVector3(0, 0, 0));
+  if (!IsPositiveZero(body.getAngularVelocity())) body.setAngularVelocity(btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::SetKinematicAwake(btRigidBody& body, bool awake) {
