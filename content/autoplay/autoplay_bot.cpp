@@ -144,7 +144,10 @@ void AutoplayBot::Step() {
 }
 
 bool AutoplayBot::TapPoliciesPopUp() {
-  auto* popUp = world_.FindObjectOfType<Vantorel::Scripts::MyAds::MyPoliciesPopUp>();
+  using Vantorel::Scripts::MyAds::MyPoliciesPopUp;
+  // Once the policies are accepted no pop-up exists, and the scene need not be searched.
+  if (MyPoliciesPopUp::Alive() == 0) return false;
+  auto* popUp = world_.FindObjectOfType<MyPoliciesPopUp>();
   MyButton* accept = popUp ? popUp->AcceptButton() : nullptr;
   if (!accept || !accept->gameObject().activeInHierarchy()) return false;
   Tap(Centre(accept->gameObject()));
