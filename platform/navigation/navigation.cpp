@@ -42,7 +42,11 @@ void EraseValue(std::vector<T*>& list, T* value) {
 }  // namespace
 
 Navigation::Navigation(World& world)
-    : world_(world), pathScratch_(kMaxPathPolys), straightScratch_(kMaxStraight * 3) {
+    : world_(world),
+      pathScratch_(kMaxPathPolys),
+      straightScratch_(kMaxStraight * 3),
+      straightFlags_(kMaxStraight),
+      straightRefs_(kMaxStraight) {
   query_ = dtAllocNavMeshQuery();
   avoidance_.reset(dtAllocObstacleAvoidanceQuery());
   if (avoidance_) avoidance_->init(kMaxNeighbours, 0);
@@ -242,6 +246,9 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
                              NavMeshPath& path) {
   path.corners_.clear();
   path.polys_.clear();
+  path.cornerFlags_.clear();
+  path.cornerRefs_.clear();
+  path.cornerRoom_ = 0;
   path.requested_ = to;
   path.generation_ = generation_;
   path.status_ = NavMeshPathStatus::PathInvalid;
@@ -264,16 +271,21 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
   }
   int ncorners = 0;
   if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, pathScratch_.data(), count,
-                                              straightScratch_.data(), nullptr, nullptr, &ncorners,
-                                              kMaxStraight)) ||
+                                              straightScratch_.data(), straightFlags_.data(),
+                                              straightRefs_.data(), &ncorners, kMaxStraight)) ||
       ncorners == 0) {
     return false;
   }
-  path.corners_.resize(static_cast<size_t>(ncorners));
-  for (int i = 0; i < ncorners; ++i) {
-    const float* v = &straightScratch_[static_cast<size_t>(i) * 3];
-    path.corners_[static_cast<size_t>(i)] = Vector3(v[0], v[1], v[2]);
+  const auto corners = static_cast<size_t>(ncorners);
+  path.corners_.resize(corners);
+  for (size_t i = 0; i < corners; ++i) {
+    const float* v = &straightScratch_[i * 3];
+    path.corners_[i] = Vector3(v[0], v[1], v[2]);
   }
+  path.cornerFlags_.assign(straightFlags_.begin(), straightFlags_.begin() + ncorners);
+  path.cornerRefs_.assign(straightRefs_.begin(), straightRefs_.begin() + ncorners);
+  path.cornerRoom_ = kMaxStraight;
+  path.start_ = start;
   path.polys_.assign(pathScratch_.begin(), pathScratch_.begin() + count);
   path.end_ = end;
   path.status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;

@@ -127,6 +127,8 @@ class Navigation : public WorldSystem {
   dtQueryFilter filter_;
   std::vector<dtPolyRef> pathScratch_;
   std::vector<float> straightScratch_;
+  std::vector<unsigned char> straightFlags_;
+  std::vector<dtPolyRef> straightRefs_;
   NavGeometry geometry_;
   struct AvoidanceDeleter {
     void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }
