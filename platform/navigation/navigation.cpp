@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/cost_meter.h"
@@ -199,10 +200,48 @@ bool Navigation::FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMe
   ref = 0;
   if (!EnsureBuilt()) return false;
   if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+  return QueryNearest(point, searchExtents(), ref, onMesh);
+}
+
+bool Navigation::FindPathEnd(const Vector3& point, dtPolyRef& ref, Vector3& onMesh) {
+  ref = 0;
+  if (!EnsureBuilt()) return false;
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
   const Vector3 ext = searchExtents();
+  // Bit for bit: the query is a function of exactly these.
+  auto same = [](const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+  };
+  for (const PathEnd& e : pathEnds_) {
+    if (!e.valid || e.generation != generation_ || e.mesh != mesh_.get() || !same(e.point, point) ||
+        !same(e.extents, ext))
+      continue;
+    if (!e.found) return false;
+    ref = e.ref;
+    onMesh = e.onMesh;
+    return true;
+  }
+  PathEnd& kept = pathEnds_[nextPathEnd_];
+  nextPathEnd_ = (nextPathEnd_ + 1) % pathEnds_.size();
+  kept = PathEnd{};
+  kept.found = QueryNearest(point, ext, kept.ref, kept.onMesh);
+  kept.valid = true;
+  kept.point = point;
+  kept.extents = ext;
+  kept.mesh = mesh_.get();
+  kept.generation = generation_;
+  if (!kept.found) return false;
+  ref = kept.ref;
+  onMesh = kept.onMesh;
+  return true;
+}
+
+bool Navigation::QueryNearest(const Vector3& point, const Vector3& extents, dtPolyRef& ref,
+                              Vector3& onMesh) {
   float nearest[3];
   const CostMeter::Scope detour(CostMeter::kDetour);
-  if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, &filter_, &ref, nearest)) || !ref) {
+  if (dtStatusFailed(query_->findNearestPoly(&point.x, &extents.x, &filter_, &ref, nearest)) ||
+      !ref) {
     ref = 0;
     return false;
   }
@@ -254,7 +293,7 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
   path.status_ = NavMeshPathStatus::PathInvalid;
   dtPolyRef endRef = 0;
   Vector3 end(0.0f);
-  if (!startRef || !FindNearest(to, endRef, end)) return false;
+  if (!startRef || !FindPathEnd(to, endRef, end)) return false;
 
   const CostMeter::Scope detour(CostMeter::kDetour);
   int count = 0;
