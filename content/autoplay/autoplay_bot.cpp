@@ -18,6 +18,7 @@
 #include "game/ui/lose_screen.h"
 #include "game/ui/my_button.h"
 #include "game/ui/win_screen.h"
+#include "platform/scene/component_cast.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
 
@@ -81,7 +82,7 @@ AggressorWave* CurrentWave() {
   if (!controller) return nullptr;
   for (const auto& wave : controller->Waves()) {
     if (wave && wave->State() == WaveState::Current)
-      return dynamic_cast<AggressorWave*>(wave.get());
+      return platform::ComponentCast<AggressorWave>(wave.get());
   }
   return nullptr;
 }
