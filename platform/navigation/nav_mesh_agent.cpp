@@ -451,9 +451,14 @@ void NavMeshAgent::MoveTo(const Vector3& target) {
     return;
   }
   if (corridorCount_ > 0) {
+    // A move that stays on the corridor's first polygon, with the corridor as long as before,
+    // is merged by putting that polygon back where it was: the corridor is the same, and a
+    // straight path kept for it still holds (the agent has to stand where it was too).
+    const int before = corridorCount_;
+    const bool stayed = nvisited == 1 && visited_[0] == corridor_[0];
     corridorCount_ = dtMergeCorridorStartMoved(corridor_.data(), corridorCount_, kMaxCorridor,
                                                visited_.data(), nvisited);
-    CorridorChanged();
+    if (!stayed || corridorCount_ != before) CorridorChanged();
     poly_ = corridor_[0];
   } else {
     poly_ = visited_[static_cast<size_t>(nvisited - 1)];

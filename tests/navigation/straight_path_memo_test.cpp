@@ -149,6 +149,12 @@ TEST(StraightPathMemo, AnAgentsCornersAndPathFollowEveryMoveRepathAndRebuild) {
         world.Frame(1.0f / 60.0f);
         check("stopped");
         check("stopped, asked again");
+        // Turned by hand where it stands: the step follows the object without moving it.
+        const std::vector<Vector3> standing = agent->path().corners();
+        agent->transform().SetRotation(math::Euler(Vector3(0, 40, 0)));
+        world.Frame(1.0f / 60.0f);
+        check("turned by hand");
+        EXPECT_EQ(agent->path().corners().size(), standing.size());
         agent->SetStopped(false);
       }
     }
