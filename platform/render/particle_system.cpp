@@ -79,7 +79,8 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::ClearParticles() {
   particles_.clear();
-  lives_.clear();
+  ages_.clear();
+  lifetimes_.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -175,7 +176,8 @@ void ParticleSystem::EmitLife(Random& random) {
     random.OnUnitSphere();
     random.NextU64();
   }
-  lives_.push_back(Life{0.0f, lifetime});
+  ages_.push_back(0.0f);
+  lifetimes_.push_back(lifetime);
 }
 
 void ParticleSystem::UseMotion(bool motion) {
@@ -186,15 +188,18 @@ void ParticleSystem::UseMotion(bool motion) {
                                ? transform().position()
                                : Vector3(0.0f);
     particles_.clear();
-    particles_.reserve(lives_.size());
-    for (const Life& life : lives_)
-      particles_.push_back(Shown(life, centre));
-    lives_.clear();
+    particles_.reserve(ages_.size());
+    for (size_t i = 0; i < ages_.size(); ++i)
+      particles_.push_back(Shown(i, centre));
+    ages_.clear();
+    lifetimes_.clear();
   } else {
-    lives_.clear();
-    lives_.reserve(particles_.size());
-    for (const Particle& p : particles_)
-      lives_.push_back(Life{p.age, p.lifetime});
+    ages_.clear();
+    lifetimes_.clear();
+    for (const Particle& p : particles_) {
+      ages_.push_back(p.age);
+      lifetimes_.push_back(p.lifetime);
+    }
     particles_.clear();
   }
   still_ = !motion;
@@ -206,16 +211,16 @@ const std::vector<Particle>& ParticleSystem::particles() const {
                              ? transform().position()
                              : Vector3(0.0f);
   listed_.clear();
-  for (const Life& life : lives_)
-    listed_.push_back(Shown(life, centre));
+  for (size_t i = 0; i < ages_.size(); ++i)
+    listed_.push_back(Shown(i, centre));
   return listed_;
 }
 
-Particle ParticleSystem::Shown(const Life& life, const Vector3& centre) const {
+Particle ParticleSystem::Shown(size_t life, const Vector3& centre) const {
   Particle p;
   p.position = centre;
-  p.age = life.age;
-  p.lifetime = life.lifetime;
+  p.age = ages_[life];
+  p.lifetime = lifetimes_[life];
   p.startSize = main.startSizeMin;
   p.size = p.startSize * (sizeOverLifetime.enabled ? sizeOverLifetime.start : 1.0f);
   p.startColor = main.startColor;
@@ -232,7 +237,7 @@ void ParticleSystem::RunEmission(float from, float to) {
     EmitOne();
     if (particleCount() == before) return;
     if (still_) {
-      lives_.back().age = to - at;
+      ages_.back() = to - at;
     } else {
       Particle& p = particles_.back();
       p.age = to - at;
@@ -333,16 +338,33 @@ void ParticleSystem::Advance(float dt) {
 
 // The same ageing and ending as Advance, without the motion (nothing is drawn).
 void ParticleSystem::Age(float dt) {
-  Life* lives = lives_.data();
-  const size_t n = lives_.size();
-  size_t out = 0;
-  for (size_t i = 0; i < n; ++i) {
-    Life life = lives[i];
-    life.age += dt;
-    lives[out] = life;
-    out += life.age >= life.lifetime ? 0 : 1;
+  const size_t n = ages_.size();
+  // Most frames end nobody: age them all in one plain pass, and close the gaps only when
+  // someone has lived its lifetime.
+  {
+    float* __restrict ages = ages_.data();
+    const float* __restrict lifetimes = lifetimes_.data();
+    unsigned ended = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const float age = ages[i] + dt;
+      ages[i] = age;
+      ended |= age >= lifetimes[i] ? 1u : 0u;
+    }
+    if (ended == 0) return;
   }
-  lives_.resize(out);
+  float* ages = ages_.data();
+  float* lifetimes = lifetimes_.data();
+  size_t out = 0;
+  while (!(ages[out] >= lifetimes[out]))
+    ++out;
+  for (size_t i = out + 1; i < n; ++i) {
+    if (ages[i] >= lifetimes[i]) continue;
+    ages[out] = ages[i];
+    lifetimes[out] = lifetimes[i];
+    ++out;
+  }
+  ages_.resize(out);
+  lifetimes_.resize(out);
 }
 
 // Below the floor: put back on it and bounce, losing speed to the touch; a piece too slow

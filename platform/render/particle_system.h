@@ -144,7 +144,7 @@ class ParticleSystem : public Component {
   // Seconds since Play (within the current loop for looping systems).
   float time() const { return time_; }
 
-  int particleCount() const { return static_cast<int>(still_ ? lives_.size() : particles_.size()); }
+  int particleCount() const { return static_cast<int>(still_ ? ages_.size() : particles_.size()); }
   // Without the registry's particle motion the particles have no place, colour or size of
   // their own: they are listed at the effect's centre, at the start size and colour, with
   // their ages.
@@ -159,17 +159,12 @@ class ParticleSystem : public Component {
  private:
   friend class RenderRegistry;
   enum class State { Stopped, Playing, Paused };
-  // A particle without motion: only what decides when it ends.
-  struct Life {
-    float age;
-    float lifetime;
-  };
   void Simulate(float seconds, bool motion);
   // Switches between full particles (motion) and bare lives (none).
   void UseMotion(bool motion);
-  bool empty() const { return still_ ? lives_.empty() : particles_.empty(); }
+  bool empty() const { return still_ ? ages_.empty() : particles_.empty(); }
   // A life as particles() lists it, at `centre`.
-  Particle Shown(const Life& life, const Vector3& centre) const;
+  Particle Shown(size_t life, const Vector3& centre) const;
   void ClearParticles();
   void EmitOne();
   // The same draws as a moving particle's, in the same order, keeping only the lifetime.
@@ -182,9 +177,12 @@ class ParticleSystem : public Component {
   void Finish();
   void Land(Particle& p) const;
 
-  std::vector<Particle> particles_;       // with motion
-  std::vector<Life> lives_;               // without (`still_`)
-  mutable std::vector<Particle> listed_;  // what particles() shows of `lives_`
+  std::vector<Particle> particles_;  // with motion
+  // Without motion (`still_`) a particle is only what decides when it ends: its age and
+  // lifetime, kept apart so that ageing them all is one pass over plain floats.
+  std::vector<float> ages_;
+  std::vector<float> lifetimes_;
+  mutable std::vector<Particle> listed_;  // what particles() shows of them
   bool still_ = false;
   State state_ = State::Stopped;
   bool emitting_ = false;
