@@ -45,14 +45,16 @@ bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// math::FromToRotation(kDown, to), without normalising kDown again (which gives kDown).
-Quaternion FromDown(const Vector3& to) {
+}  // namespace
+
+// math::FromToRotation(kDown, to) without normalising kDown again (which gives kDown).
+// SafeNormalize gives either the zero vector or one of length about 1 (or with a NaN, for
+// an infinite part), so its length is below kEpsilon exactly when all its parts are zero.
+Quaternion ArcherPose::FromDown(const Vector3& to) {
   const Vector3 b = math::SafeNormalize(to);
-  if (glm::length(b) < math::kEpsilon) return math::Identity();
+  if (b.x == 0.0f && b.y == 0.0f && b.z == 0.0f) return math::Identity();
   return glm::rotation(kDown, b);
 }
-
-}  // namespace
 
 void ArcherPose::Reach(platform::Transform* shoulder, platform::Transform* elbow,
                        const Vector3& target, const Vector3& pole) const {

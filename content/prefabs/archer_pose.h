@@ -35,6 +35,10 @@ class ArcherPose : public platform::Component {
   // How far the pose has gone into aiming (0 at rest, 1 holding the bow up).
   float AimWeight() const { return aim_; }
 
+  // The turn of an arm bone from hanging straight down to pointing along `to`: the same as
+  // math::FromToRotation(down, to), bit for bit.
+  static platform::Quaternion FromDown(const platform::Vector3& to);
+
  protected:
   void LateUpdate() override;
 
