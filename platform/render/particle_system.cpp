@@ -355,7 +355,7 @@ void ParticleSystem::Age(float dt) {
   float* ages = ages_.data();
   float* lifetimes = lifetimes_.data();
   size_t out = 0;
-  while (!(ages[out] >= lifetimes[out]))
+  while (out < n && !(ages[out] >= lifetimes[out]))
     ++out;
   for (size_t i = out + 1; i < n; ++i) {
     if (ages[i] >= lifetimes[i]) continue;
