@@ -13,6 +13,7 @@
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_path.h"
+#include "platform/navigation/straight_path_memo.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -128,6 +129,10 @@ class NavMeshAgent : public Component {
   bool SyncFromTransform();
   void MoveTo(const Vector3& target);
   int FindCorners();
+  // Every change of the corridor goes through here, so that a kept straight path is never
+  // taken for the new corridor's.
+  void CorridorChanged() { ++corridorVersion_; }
+  StraightPathMemo::Key StraightKey(const Vector3& from) const;
   void StartLink(dtPolyRef connection);
   bool StartLinkUnderfoot(int cornerCount);
   bool LinkUnderfoot(int cornerCount) const;
@@ -170,6 +175,7 @@ class NavMeshAgent : public Component {
   Vector3 target_{0.0f};
   std::vector<dtPolyRef> corridor_;
   int corridorCount_ = 0;
+  uint64_t corridorVersion_ = 0;
   float currentSpeed_ = 0.0f;
   Vector3 velocity_{0.0f};
 
@@ -181,7 +187,7 @@ class NavMeshAgent : public Component {
   NavMeshPath pathView_;
   NavMeshPath scratchPath_;
   NavMeshPath rejoinPath_;
-  std::vector<float> straightVerts_;
+  StraightPathMemo straight_;
   bool pathViewValid_ = false;
 
   // Link crossing.
