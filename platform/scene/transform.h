@@ -79,7 +79,9 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
-  void MarkDirty();
+  // Bumps the version of this transform and its descendants; `changed` is false when the
+  // write left the local values bit for bit as they were, so the world values still hold.
+  void MarkDirty(bool changed = true);
   void UpdateWorld() const;
   void DetachFromParent();
 
