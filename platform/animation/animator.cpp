@@ -446,17 +446,29 @@ void Animator::ApplyRootMotion(float dt) {
   deltaPosition_ = t.rotation() * velocity * dt;
   deltaRotation_ = turn != 0.0f ? math::AngleAxis(turn * dt, math::kUp) : math::Identity();
 
-  GameObject& go = gameObject();
-  for (size_t i = 0; i < go.components().size(); ++i) {
-    Component* c = go.components()[i].get();
-    auto* hook = ComponentCast<IAnimatorMoveHandler>(c);
-    if (!hook || !c->isActiveAndEnabled()) continue;
-    hook->OnAnimatorMove();
+  if (!moveHandlersFound_ || moveHandlersEdits_ != gameObject().componentEdits()) {
+    FindMoveHandlers();
+  }
+  for (const MoveHandler& h : moveHandlers_) {
+    if (!h.component->isActiveAndEnabled()) continue;
+    h.hook->OnAnimatorMove();
     return;
   }
   if (!applyRootMotion) return;
   if (deltaPosition_ != Vector3(0.0f)) transform().SetPosition(t.position() + deltaPosition_);
   if (turn != 0.0f) transform().SetRotation(deltaRotation_ * t.rotation());
+}
+
+void Animator::FindMoveHandlers() {
+  const GameObject& go = gameObject();
+  moveHandlers_.clear();
+  for (const auto& owned : go.components()) {
+    if (auto* hook = ComponentCast<IAnimatorMoveHandler>(owned.get())) {
+      moveHandlers_.push_back({owned.get(), hook});
+    }
+  }
+  moveHandlersEdits_ = go.componentEdits();
+  moveHandlersFound_ = true;
 }
 
 void Animator::Advance(float deltaTime) {

@@ -152,6 +152,9 @@ class Animator : public Component {
   void NoteWrite(bool changed) { paramsChanged_ = paramsChanged_ || changed; }
   void Dispatch(const std::string& operation);
   void ApplyRootMotion(float dt);
+  // The object's components that take the root motion, in component order; rebuilt when
+  // the object's component list changes.
+  void FindMoveHandlers();
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Param> params_;
@@ -179,6 +182,13 @@ class Animator : public Component {
   // the ones waiting on an exit time until a parameter changes or the state does.
   bool paramsChanged_ = true;
   int settledState_ = -1;
+  struct MoveHandler {
+    Component* component;
+    IAnimatorMoveHandler* hook;
+  };
+  std::vector<MoveHandler> moveHandlers_;
+  uint32_t moveHandlersEdits_ = 0;
+  bool moveHandlersFound_ = false;
 };
 
 }  // namespace platform

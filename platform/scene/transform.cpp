@@ -59,23 +59,8 @@ void Transform::SetLocalScale(const Vector3& s) {
   MarkDirty(changed);
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return world_;
-}
-
 Matrix4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
-}
-
-Vector3 Transform::position() const {
-  UpdateWorld();
-  return Vector3(world_[3]);
-}
-
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -376,6 +376,39 @@ TEST_F(AnimatorTest, RootMotionReachesHookOrMovesTheObject) {
   EXPECT_EQ(still->transform().position(), Vector3(0.0f));
 }
 
+// The hook is the first enabled one on the object as its components are now: one added
+// after the animator started, one disabled, one destroyed, and none left.
+TEST_F(AnimatorTest, RootMotionFollowsTheHooksAsTheyComeAndGo) {
+  AnimatorController c;
+  c.State("Walk", Clip(1.0f, true, {}, Vector3(0.0f, 0.0f, 3.0f)));
+  GameObject* go = world.CreateGameObject("Walker");
+  go->AddComponent<Animator>(std::make_shared<AnimatorController>(c));
+  world.RunFrames(10, kFrame);
+  EXPECT_NEAR(go->transform().position().z, 0.5f, 1e-4f) << "no hook: the object walks";
+
+  auto* first = go->AddComponent<MoveHook>();
+  auto* second = go->AddComponent<MoveHook>();
+  world.RunFrames(10, kFrame);
+  EXPECT_EQ(first->calls, 10);
+  EXPECT_EQ(second->calls, 0);
+  EXPECT_NEAR(go->transform().position().z, 0.5f, 1e-4f) << "hooked: the object stays";
+
+  first->SetEnabled(false);
+  world.RunFrames(5, kFrame);
+  EXPECT_EQ(first->calls, 10);
+  EXPECT_EQ(second->calls, 5);
+
+  first->SetEnabled(true);
+  world.Destroy(second);
+  world.RunFrames(5, kFrame);
+  EXPECT_EQ(first->calls, 15);
+
+  world.Destroy(first);
+  world.Frame(kFrame);  // destroyed at the end of this frame
+  world.RunFrames(10, kFrame);
+  EXPECT_NEAR(go->transform().position().z, 1.0f, 1e-4f) << "hooks gone: walks again";
+}
+
 TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {
   LogCapture log;
   AnimatorController c;
