@@ -145,12 +145,13 @@ void ParticleSystem::EmitOne() {
   p.startColor = main.startColor;
   p.color = colorOverLifetime.enabled ? main.startColor * colorOverLifetime.start : main.startColor;
   if (main.startSpinMax > 0.0f) {
-    // The spin's axis is drawn before its angle, the spin's direction before its speed.
+    // The starting turn draws its axis before its angle; the spin draws its speed before
+    // its direction. (The order the desktop build has always drawn them in.)
     const Vector3 axis = random.OnUnitSphere();
     const float angle = random.Range(0.0f, 6.2831853f);
     p.rotation = glm::angleAxis(angle, axis);
-    const Vector3 spinAxis = random.OnUnitSphere();
-    p.angularVelocity = spinAxis * random.Range(0.0f, main.startSpinMax);
+    const float spinSpeed = random.Range(0.0f, main.startSpinMax);
+    p.angularVelocity = random.OnUnitSphere() * spinSpeed;
   }
   particles_.push_back(p);
 }
@@ -171,10 +172,10 @@ void ParticleSystem::EmitLife(Random& random) {
       random.Range(main.startLifetimeMin, std::max(main.startLifetimeMin, main.startLifetimeMax));
   random.NextU64();  // size
   if (main.startSpinMax > 0.0f) {
-    random.OnUnitSphere();
+    random.OnUnitSphere();  // turn: axis, then angle
     random.NextU64();
+    random.NextU64();  // spin: speed, then direction
     random.OnUnitSphere();
-    random.NextU64();
   }
   ages_.push_back(0.0f);
   lifetimes_.push_back(lifetime);

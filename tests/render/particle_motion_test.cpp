@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/world.h"
@@ -176,6 +178,40 @@ TEST(ParticleMotionOff, ParticlesStayWhereTheyStarted) {
   world.GetSystem<RenderRegistry>().SetParticleMotion(true);
   world.Frame(kFrame);
   EXPECT_NE(ps->particles()[0].position, first[0]) << "motion back on, they move again";
+}
+
+// The order of a moving piece's draws is part of what a run looks like: the same seed must
+// give the same pieces on every build. Without a shape a piece draws its speed, lifetime and
+// size, then its starting turn (axis, then angle) and its spin (speed, then direction).
+TEST(ParticleDraws, ASpinningPieceDrawsInItsFixedOrder) {
+  World world;
+  RenderRegistry& registry = world.GetSystem<RenderRegistry>();
+  registry.SetParticleMotion(true);
+  GameObject* go = world.CreateGameObject("Effect");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->shape.enabled = false;
+  ps->main.startSpinMax = 8.0f;
+  ps->main.startSpeedMin = 1.0f;
+  ps->main.startSpeedMax = 3.0f;
+  ps->main.startLifetimeMin = 0.5f;
+  ps->main.startLifetimeMax = 2.0f;
+  ps->emission.rateOverTime = 0.0f;
+  Random expected = registry.effectsRandom();
+  ps->Emit(1);
+  ASSERT_EQ(ps->particles().size(), 1u);
+  const Particle& p = ps->particles()[0];
+  const float speed = expected.Range(1.0f, 3.0f);
+  const float lifetime = expected.Range(0.5f, 2.0f);
+  expected.Range(ps->main.startSizeMin, std::max(ps->main.startSizeMin, ps->main.startSizeMax));
+  const Vector3 axis = expected.OnUnitSphere();
+  const float angle = expected.Range(0.0f, 6.2831853f);
+  const float spinSpeed = expected.Range(0.0f, 8.0f);
+  const Vector3 spinAxis = expected.OnUnitSphere();
+  EXPECT_EQ(p.lifetime, lifetime);
+  EXPECT_EQ(glm::length(p.velocity), glm::length(math::kForward * speed));
+  EXPECT_EQ(p.rotation, glm::angleAxis(angle, axis));
+  EXPECT_EQ(p.angularVelocity, spinAxis * spinSpeed);
+  EXPECT_EQ(registry.effectsRandom().Value(), expected.Value()) << "nothing else was drawn";
 }
 
 }  // namespace
