@@ -346,15 +346,7 @@ const NavMeshPath& NavMeshAgent::path() {
   dtNavMeshQuery* q = nav_->detourQuery();
   if (!q) return pathView_;
   const Vector3 from = onLink_ ? link_.endPos : pos_;
-  const StraightPathMemo::Key key = StraightKey(from);
-  if (!straight_.Answers(key, kMaxStraight)) {
-    const CostMeter::Scope detour(CostMeter::kDetour);
-    int n = 0;
-    q->findStraightPath(&from.x, &target_.x, corridor_.data(), corridorCount_,
-                        straight_.verts(kMaxStraight), straight_.flags(kMaxStraight),
-                        straight_.refs(kMaxStraight), &n, kMaxStraight);
-    straight_.Keep(key, kMaxStraight, n);
-  }
+  PullStraight(*q, from, kMaxStraight);
   const float* verts = straight_.verts();
   if (onLink_) pathView_.corners_.push_back(pos_);
   for (int i = 0; i < straight_.count(); ++i)
@@ -394,18 +386,20 @@ StraightPathMemo::Key NavMeshAgent::StraightKey(const Vector3& from) const {
   return key;
 }
 
+void NavMeshAgent::PullStraight(dtNavMeshQuery& q, const Vector3& from, int room) {
+  const StraightPathMemo::Key key = StraightKey(from);
+  if (straight_.Answers(key, room)) return;
+  const CostMeter::Scope detour(CostMeter::kDetour);
+  int n = 0;
+  q.findStraightPath(&from.x, &target_.x, corridor_.data(), corridorCount_, straight_.verts(room),
+                     straight_.flags(room), straight_.refs(room), &n, room);
+  straight_.Keep(key, room, n);
+}
+
 int NavMeshAgent::FindCorners() {
   dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
   if (!q || corridorCount_ == 0) return 0;
-  const StraightPathMemo::Key key = StraightKey(pos_);
-  if (!straight_.Answers(key, kMaxCorners)) {
-    const CostMeter::Scope detour(CostMeter::kDetour);
-    int pulled = 0;
-    q->findStraightPath(&pos_.x, &target_.x, corridor_.data(), corridorCount_,
-                        straight_.verts(kMaxCorners), straight_.flags(kMaxCorners),
-                        straight_.refs(kMaxCorners), &pulled, kMaxCorners);
-    straight_.Keep(key, kMaxCorners, pulled);
-  }
+  PullStraight(*q, pos_, kMaxCorners);
   int n = std::min(straight_.count(), kMaxCorners);
   std::copy_n(straight_.verts(), static_cast<size_t>(n) * 3, cornerVerts_.data());
   std::copy_n(straight_.flags(), static_cast<size_t>(n), cornerFlags_.data());

@@ -16,6 +16,8 @@
 #include "platform/navigation/straight_path_memo.h"
 #include "platform/scene/component.h"
 
+class dtNavMeshQuery;
+
 namespace platform {
 
 class Navigation;
@@ -133,6 +135,9 @@ class NavMeshAgent : public Component {
   // taken for the new corridor's.
   void CorridorChanged() { ++corridorVersion_; }
   StraightPathMemo::Key StraightKey(const Vector3& from) const;
+  // Leaves in `straight_` the straight path from `from` with room for `room` corners, pulled
+  // from Detour unless the memo already holds it.
+  void PullStraight(dtNavMeshQuery& q, const Vector3& from, int room);
   void StartLink(dtPolyRef connection);
   bool StartLinkUnderfoot(int cornerCount);
   bool LinkUnderfoot(int cornerCount) const;
