@@ -198,42 +198,47 @@ bool Navigation::EnsureBuilt() {
 
 bool Navigation::FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMesh) {
   ref = 0;
-  if (!EnsureBuilt()) return false;
-  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+  if (!CanSearchFrom(point)) return false;
   return QueryNearest(point, searchExtents(), ref, onMesh);
 }
 
 bool Navigation::FindPathEnd(const Vector3& point, dtPolyRef& ref, Vector3& onMesh) {
   ref = 0;
-  if (!EnsureBuilt()) return false;
-  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+  if (!CanSearchFrom(point)) return false;
   const Vector3 ext = searchExtents();
   // Bit for bit: the query is a function of exactly these.
   auto same = [](const Vector3& a, const Vector3& b) {
     return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
   };
+  const PathEnd* answer = nullptr;
   for (const PathEnd& e : pathEnds_) {
-    if (!e.valid || e.generation != generation_ || e.mesh != mesh_.get() || !same(e.point, point) ||
-        !same(e.extents, ext))
-      continue;
-    if (!e.found) return false;
-    ref = e.ref;
-    onMesh = e.onMesh;
-    return true;
+    if (e.valid && e.generation == generation_ && e.mesh == mesh_.get() && same(e.point, point) &&
+        same(e.extents, ext)) {
+      answer = &e;
+      break;
+    }
   }
-  PathEnd& kept = pathEnds_[nextPathEnd_];
-  nextPathEnd_ = (nextPathEnd_ + 1) % pathEnds_.size();
-  kept = PathEnd{};
-  kept.found = QueryNearest(point, ext, kept.ref, kept.onMesh);
-  kept.valid = true;
-  kept.point = point;
-  kept.extents = ext;
-  kept.mesh = mesh_.get();
-  kept.generation = generation_;
-  if (!kept.found) return false;
-  ref = kept.ref;
-  onMesh = kept.onMesh;
+  if (!answer) {
+    PathEnd& kept = pathEnds_[nextPathEnd_];
+    nextPathEnd_ = (nextPathEnd_ + 1) % pathEnds_.size();
+    kept = PathEnd{};
+    kept.found = QueryNearest(point, ext, kept.ref, kept.onMesh);
+    kept.valid = true;
+    kept.point = point;
+    kept.extents = ext;
+    kept.mesh = mesh_.get();
+    kept.generation = generation_;
+    answer = &kept;
+  }
+  if (!answer->found) return false;
+  ref = answer->ref;
+  onMesh = answer->onMesh;
   return true;
+}
+
+bool Navigation::CanSearchFrom(const Vector3& point) {
+  return EnsureBuilt() && std::isfinite(point.x) && std::isfinite(point.y) &&
+         std::isfinite(point.z);
 }
 
 bool Navigation::QueryNearest(const Vector3& point, const Vector3& extents, dtPolyRef& ref,

@@ -107,6 +107,8 @@ class Navigation : public WorldSystem {
   // last few answers are kept (for the mesh and search box they were found with).
   bool FindPathEnd(const Vector3& point, dtPolyRef& ref, Vector3& onMesh);
   bool QueryNearest(const Vector3& point, const Vector3& extents, dtPolyRef& ref, Vector3& onMesh);
+  // A mesh is there (built if it has to be) and the point is a real one.
+  bool CanSearchFrom(const Vector3& point);
   // The velocity closest to `desired` that keeps `self` clear of the agents around it;
   // `desired` itself when nobody is near.
   Vector3 AvoidAgents(const NavMeshAgent& self, const Vector3& desired, float maxSpeed);
