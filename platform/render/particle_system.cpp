@@ -185,9 +185,7 @@ void ParticleSystem::UseMotion(bool motion) {
   if (still_ != motion) return;
   if (motion) {
     // Back from a run without motion: what is left shows at the effect's centre.
-    const Vector3 centre = main.simulationSpace == ParticleSimulationSpace::World
-                               ? transform().position()
-                               : Vector3(0.0f);
+    const Vector3 centre = ShownCentre();
     particles_.clear();
     particles_.reserve(ages_.size());
     for (size_t i = 0; i < ages_.size(); ++i)
@@ -208,13 +206,16 @@ void ParticleSystem::UseMotion(bool motion) {
 
 const std::vector<Particle>& ParticleSystem::particles() const {
   if (!still_) return particles_;
-  const Vector3 centre = main.simulationSpace == ParticleSimulationSpace::World
-                             ? transform().position()
-                             : Vector3(0.0f);
+  const Vector3 centre = ShownCentre();
   listed_.clear();
   for (size_t i = 0; i < ages_.size(); ++i)
     listed_.push_back(Shown(i, centre));
   return listed_;
+}
+
+Vector3 ParticleSystem::ShownCentre() const {
+  return main.simulationSpace == ParticleSimulationSpace::World ? transform().position()
+                                                                : Vector3(0.0f);
 }
 
 Particle ParticleSystem::Shown(size_t life, const Vector3& centre) const {

@@ -164,6 +164,8 @@ class ParticleSystem : public Component {
   void UseMotion(bool motion);
   bool empty() const { return still_ ? ages_.empty() : particles_.empty(); }
   // A life as particles() lists it, at `centre`.
+  // Where particles without motion are listed: the effect's centre, in its simulation space.
+  Vector3 ShownCentre() const;
   Particle Shown(size_t life, const Vector3& centre) const;
   void ClearParticles();
   void EmitOne();
