@@ -33,10 +33,12 @@ struct Lcg {
   float Range(float lo, float hi) { return lo + (hi - lo) * Next01(); }
 };
 
-// A square level `side` units across with `boxes` boxes (100 x 100 with 50 by default).
-void BuildLevel(World& world, float side = 100.0f, int boxes = 50) {
+// A square level `side` units across around `centre` with `boxes` boxes (100 x 100 with 50
+// by default).
+void BuildLevel(World& world, float side = 100.0f, int boxes = 50,
+                const Vector3& centre = Vector3(0.0f)) {
   GameObject* ground = world.CreateGameObject("Ground");
-  ground->transform().SetPosition(Vector3(0, -0.5f, 0));
+  ground->transform().SetPosition(centre + Vector3(0, -0.5f, 0));
   ground->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, Vector3(side, 1, side));
   const float edge = side * 0.45f;
   Lcg rng;
@@ -44,7 +46,7 @@ void BuildLevel(World& world, float side = 100.0f, int boxes = 50) {
     GameObject* box = world.CreateGameObject("Box");
     const Vector3 size(rng.Range(1, 6), rng.Range(0.5f, 4), rng.Range(1, 6));
     box->transform().SetPosition(
-        Vector3(rng.Range(-edge, edge), size.y * 0.5f, rng.Range(-edge, edge)));
+        centre + Vector3(rng.Range(-edge, edge), size.y * 0.5f, rng.Range(-edge, edge)));
     box->transform().SetEulerAngles(Vector3(0, rng.Range(0, 90), 0));
     // Half of them are walkable platforms, the others obstacles.
     box->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, size, i % 2 == 0);
@@ -177,22 +179,6 @@ constexpr float kBlockGap = 10.0f;
 constexpr int kScaleWarmupFrames = 120;
 constexpr int kScaleFrames = 3600;
 
-void BuildBlock(World& world, const Vector3& centre) {
-  GameObject* ground = world.CreateGameObject("Ground");
-  ground->transform().SetPosition(centre + Vector3(0, -0.5f, 0));
-  ground->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, Vector3(kBlockSide, 1, kBlockSide));
-  const float edge = kBlockSide * 0.45f;
-  Lcg rng;
-  for (int i = 0; i < kBlockBoxes; ++i) {
-    GameObject* box = world.CreateGameObject("Box");
-    const Vector3 size(rng.Range(1, 6), rng.Range(0.5f, 4), rng.Range(1, 6));
-    box->transform().SetPosition(
-        centre + Vector3(rng.Range(-edge, edge), size.y * 0.5f, rng.Range(-edge, edge)));
-    box->transform().SetEulerAngles(Vector3(0, rng.Range(0, 90), 0));
-    box->AddComponent<NavMeshSource>(NavMeshSourceShape::Box, size, i % 2 == 0);
-  }
-}
-
 // Patrol ends for the agents of a block, as offsets from its centre: pairs of floor points
 // 10 to 20 units apart with a complete path of at most 30 between them, all ends at least
 // 1.5 units from each other.
@@ -240,7 +226,7 @@ void BM_AgentsScale(benchmark::State& state) {
                          static_cast<float>(b / columns) * pitch);
   World world;
   for (const Vector3& c : centres)
-    BuildBlock(world, c);
+    BuildLevel(world, kBlockSide, kBlockBoxes, c);
   Navigation& nav = world.GetSystem<Navigation>();
   nav.Build();
   const std::vector<std::pair<Vector3, Vector3>> ends = PatrolEnds(nav, centres.front());

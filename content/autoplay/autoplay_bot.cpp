@@ -18,6 +18,7 @@
 #include "game/ui/lose_screen.h"
 #include "game/ui/my_button.h"
 #include "game/ui/win_screen.h"
+#include "platform/scene/component_cast.h"
 #include "platform/scene/world.h"
 #include "platform/ui/rect_transform.h"
 
@@ -81,7 +82,7 @@ AggressorWave* CurrentWave() {
   if (!controller) return nullptr;
   for (const auto& wave : controller->Waves()) {
     if (wave && wave->State() == WaveState::Current)
-      return dynamic_cast<AggressorWave*>(wave.get());
+      return platform::ComponentCast<AggressorWave>(wave.get());
   }
   return nullptr;
 }
@@ -144,7 +145,10 @@ void AutoplayBot::Step() {
 }
 
 bool AutoplayBot::TapPoliciesPopUp() {
-  auto* popUp = world_.FindObjectOfType<Vantorel::Scripts::MyAds::MyPoliciesPopUp>();
+  using Vantorel::Scripts::MyAds::MyPoliciesPopUp;
+  // Once the policies are accepted no pop-up exists, and the scene need not be searched.
+  if (MyPoliciesPopUp::Alive() == 0) return false;
+  auto* popUp = world_.FindObjectOfType<MyPoliciesPopUp>();
   MyButton* accept = popUp ? popUp->AcceptButton() : nullptr;
   if (!accept || !accept->gameObject().activeInHierarchy()) return false;
   Tap(Centre(accept->gameObject()));

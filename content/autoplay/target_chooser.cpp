@@ -21,6 +21,7 @@
 #include "game/pools/arrow_box.h"
 #include "game/pools/dynamite.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/component_cast.h"
 #include "platform/scene/world.h"
 
 namespace content {
@@ -51,11 +52,14 @@ std::vector<Collider*> CollidersOf(const BodyPart& part) {
   return out;
 }
 
+// The casts below go through ComponentCast (dynamic_cast's answer, remembered per class):
+// they run for every aggressor of the wave on every choice.
+
 // Whether a hit on `boss` now would count (a standing boss outside its half-second window).
 bool Hittable(const Aggressor& boss) {
   if (boss.IsDead()) return false;
-  if (const auto* car = dynamic_cast<const BossCar*>(&boss)) return !car->Invulnerable();
-  if (const auto* heli = dynamic_cast<const BossHelicopter*>(&boss))
+  if (const auto* car = platform::ComponentCast<const BossCar>(&boss)) return !car->Invulnerable();
+  if (const auto* heli = platform::ComponentCast<const BossHelicopter>(&boss))
     return heli->CanGetDamage() && !heli->Invulnerable() && !heli->Falling();
   if (const auto* body = boss.GetComponent<BossBody>()) return !body->Invulnerable();
   return true;
@@ -167,7 +171,7 @@ bool TargetChooser::Reaches(const Target& target) const {
 std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
   std::vector<Enemy*> enemies;
   for (const auto& a : wave.Agresses()) {
-    auto* enemy = dynamic_cast<Enemy*>(a.get());
+    auto* enemy = platform::ComponentCast<Enemy>(a.get());
     if (!enemy || enemy->IsDead()) continue;
     auto* body = enemy->GetComponent<EnemyBody>();
     if (!body || body->Dying()) continue;
@@ -194,7 +198,7 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
     const Aggressor* boss = a.get();
     if (!boss || !Hittable(*boss)) continue;
     std::vector<Collider*> colliders;
-    if (const auto* car = dynamic_cast<const BossCar*>(boss)) {
+    if (const auto* car = platform::ComponentCast<const BossCar>(boss)) {
       // The driver first, then anywhere on the car.
       if (const Driver* driver = car->Driver()) {
         for (const BodyPart* part : {&driver->Body(), &driver->Head()})
@@ -203,11 +207,11 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
       }
       for (Collider* c : car->GetComponentsInChildren<Collider>())
         if (BossOf(*c) == car) colliders.push_back(c);
-    } else if (const auto* heli = dynamic_cast<const BossHelicopter*>(boss)) {
+    } else if (const auto* heli = platform::ComponentCast<const BossHelicopter>(boss)) {
       if (const platform::GameObject* body = heli->Body())
         for (Collider* c : body->GetComponentsInChildren<Collider>())
           if (c->GetComponent<Vehicle>()) colliders.push_back(c);
-    } else if (const auto* giant = dynamic_cast<const BossBigEnemy*>(boss)) {
+    } else if (const auto* giant = platform::ComponentCast<const BossBigEnemy>(boss)) {
       // Its plate counts like its body.
       for (Collider* c : giant->GetComponentsInChildren<Collider>())
         if (BossOf(*c) == giant) colliders.push_back(c);

@@ -35,12 +35,24 @@ class ArcherPose : public platform::Component {
   // How far the pose has gone into aiming (0 at rest, 1 holding the bow up).
   float AimWeight() const { return aim_; }
 
+  // The turn of an arm bone from hanging straight down to pointing along `to`: the same as
+  // math::FromToRotation(down, to), bit for bit.
+  static platform::Quaternion FromDown(const platform::Vector3& to);
+
  protected:
   void LateUpdate() override;
 
  private:
+  // A bone's last local turn, from Euler angles in degrees.
+  struct Turned {
+    platform::Vector3 degrees{0.0f};
+    platform::Quaternion local{1.0f, 0.0f, 0.0f, 0.0f};
+    bool set = false;
+  };
   void Reach(platform::Transform* shoulder, platform::Transform* elbow,
              const platform::Vector3& target, const platform::Vector3& pole) const;
+  // Gives `bone` the local rotation of `degrees`, unless it holds it from last time.
+  static void Turn(platform::Transform* bone, Turned& last, const platform::Vector3& degrees);
 
   Parts parts_;
   float aim_ = 0.0f;
@@ -52,6 +64,14 @@ class ArcherPose : public platform::Component {
   float wall_ = 0.0f;
   float phase_ = 0.0f;
   float time_ = 0.0f;
+  Turned torsoTurned_;
+  Turned headTurned_;
+  Turned legLTurned_;
+  Turned legRTurned_;
+  // The bow's tilt in the model's frame, for `bowTiltAim_`.
+  platform::Quaternion bowTilt_{1.0f, 0.0f, 0.0f, 0.0f};
+  float bowTiltAim_ = 0.0f;
+  bool bowTiltSet_ = false;
 };
 
 }  // namespace content

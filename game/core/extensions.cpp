@@ -4,13 +4,25 @@
 
 namespace Vantorel::Utils {
 
+namespace {
+
+float CornerLength(bool pathPending, bool invalid, const std::vector<platform::Vector3>& corners) {
+  if (pathPending || invalid || corners.empty()) return -1.0f;
+  float distance = 0.0f;
+  for (size_t i = 1; i < corners.size(); ++i)
+    distance += glm::distance(corners[i - 1], corners[i]);
+  return distance;
+}
+
+}  // namespace
+
 float Extensions::GetPathRemainingDistance(platform::NavMeshAgent& agent) {
-  NavigationPathView view;
-  view.pathPending = agent.pathPending();
+  // Read in place: the walk asks every frame, and a copy of the corners would cost more
+  // than the sum.
+  const bool pending = agent.pathPending();
   const platform::NavMeshPath& path = agent.path();
-  view.invalid = agent.pathStatus() == platform::NavMeshPathStatus::PathInvalid;
-  view.corners = path.corners();
-  return GetPathRemainingDistance(view);
+  const bool invalid = agent.pathStatus() == platform::NavMeshPathStatus::PathInvalid;
+  return CornerLength(pending, invalid, path.corners());
 }
 
 float Extensions::GetPathRemainingDistance(platform::NavMeshAgent& agent,
@@ -19,11 +31,7 @@ float Extensions::GetPathRemainingDistance(platform::NavMeshAgent& agent,
 }
 
 float Extensions::GetPathRemainingDistance(const NavigationPathView& agent) {
-  if (agent.pathPending || agent.invalid || agent.corners.empty()) return -1.0f;
-  float distance = 0.0f;
-  for (size_t i = 1; i < agent.corners.size(); ++i)
-    distance += glm::distance(agent.corners[i - 1], agent.corners[i]);
-  return distance;
+  return CornerLength(agent.pathPending, agent.invalid, agent.corners);
 }
 
 float Extensions::GetPathRemainingDistance(const platform::Vector3& agentPosition,

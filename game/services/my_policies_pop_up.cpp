@@ -1,9 +1,27 @@
 #include "game/services/my_policies_pop_up.h"
 
+#include <atomic>
+
 #include "game/ui/my_button.h"
 #include "platform/services/browser.h"
 
 namespace Vantorel::Scripts::MyAds {
+
+namespace {
+std::atomic<int> alive{0};
+}
+
+MyPoliciesPopUp::MyPoliciesPopUp() {
+  alive.fetch_add(1, std::memory_order_relaxed);
+}
+
+MyPoliciesPopUp::~MyPoliciesPopUp() {
+  alive.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int MyPoliciesPopUp::Alive() {
+  return alive.load(std::memory_order_relaxed);
+}
 
 void MyPoliciesPopUp::SetParts(const Parts& parts) {
   _content = parts.content;

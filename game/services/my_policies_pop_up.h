@@ -13,6 +13,15 @@ namespace Vantorel::Scripts::MyAds {
 
 class MyPoliciesPopUp : public platform::Component {
  public:
+  MyPoliciesPopUp();
+  ~MyPoliciesPopUp() override;
+  MyPoliciesPopUp(const MyPoliciesPopUp&) = delete;
+  MyPoliciesPopUp& operator=(const MyPoliciesPopUp&) = delete;
+
+  // How many pop-ups exist in the process (made and not yet destroyed, in any world). While
+  // there is none a search of the scene for one can be skipped: it could only find nothing.
+  static int Alive();
+
   platform::Event<> Accepted;
 
   struct Parts {

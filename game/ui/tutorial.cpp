@@ -60,7 +60,9 @@ void Tutorial::Success() {
 }
 
 bool Tutorial::PoliciesPopUpShown() const {
-  const auto* popUp = world().FindObjectOfType<Vantorel::Scripts::MyAds::MyPoliciesPopUp>();
+  using Vantorel::Scripts::MyAds::MyPoliciesPopUp;
+  if (MyPoliciesPopUp::Alive() == 0) return false;
+  const auto* popUp = world().FindObjectOfType<MyPoliciesPopUp>();
   return popUp && popUp->gameObject().activeInHierarchy() &&
          !popUp->gameObject().destroyRequested();
 }

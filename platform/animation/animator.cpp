@@ -37,6 +37,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   transitions_.clear();
   anyTransitions_.clear();
   defaultState_ = current_ = next_ = -1;
+  paramsChanged_ = true;
+  settledState_ = -1;
   if (!controller_) return;
   const AnimatorController& c = *controller_;
   const std::string label = "Animator '" + c.name + "': ";
@@ -50,7 +52,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     params_.push_back({hash, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
   }
   for (const AnimatorState& s : c.states) {
-    State st{StringToHash(s.name), &s, std::max(s.clip.length, kMinLength), s.clip.events, {}};
+    State st{StringToHash(s.name), &s, std::max(s.clip.length, kMinLength), s.clip.events, {}, {}};
     std::stable_sort(st.events.begin(), st.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) {
                        return a.normalizedTime < b.normalizedTime;
@@ -88,7 +90,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         ok = false;
         break;
       }
-      tr.conditions.push_back({index, cond.mode, cond.threshold});
+      tr.conditions.push_back(
+          {index, cond.mode, cond.threshold, static_cast<int>(std::lround(cond.threshold))});
     }
     if (!ok) continue;
     if (tr.conditions.empty() && !tr.hasExitTime) {
@@ -102,6 +105,14 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
       anyTransitions_.push_back(index);
     } else {
       states_[static_cast<size_t>(transitions_.back().from)].transitions.push_back(index);
+    }
+  }
+  for (State& st : states_) {
+    for (int index : anyTransitions_) {
+      if (transitions_[static_cast<size_t>(index)].hasExitTime) st.timed.push_back(index);
+    }
+    for (int index : st.transitions) {
+      if (transitions_[static_cast<size_t>(index)].hasExitTime) st.timed.push_back(index);
     }
   }
   defaultState_ = c.defaultState.empty() ? 0 : FindState(c.defaultState);
@@ -124,6 +135,7 @@ void Animator::Rebind() {
       ++i;
     }
   }
+  paramsChanged_ = true;
   Enter(defaultState_, 0.0f);
 }
 
@@ -164,19 +176,36 @@ void Animator::WarnOnce(int hash, const std::string& message) {
 }
 
 void Animator::SetTrigger(int hash) {
-  if (Param* p = FindParam(hash, AnimatorParameterType::Trigger, "SetTrigger")) p->b = true;
+  if (Param* p = FindParam(hash, AnimatorParameterType::Trigger, "SetTrigger")) {
+    NoteWrite(!p->b);
+    p->b = true;
+  }
 }
 void Animator::ResetTrigger(int hash) {
-  if (Param* p = FindParam(hash, AnimatorParameterType::Trigger, "ResetTrigger")) p->b = false;
+  if (Param* p = FindParam(hash, AnimatorParameterType::Trigger, "ResetTrigger")) {
+    NoteWrite(p->b);
+    p->b = false;
+  }
 }
 void Animator::SetBool(int hash, bool value) {
-  if (Param* p = FindParam(hash, AnimatorParameterType::Bool, "SetBool")) p->b = value;
+  if (Param* p = FindParam(hash, AnimatorParameterType::Bool, "SetBool")) {
+    NoteWrite(p->b != value);
+    p->b = value;
+  }
 }
 void Animator::SetInteger(int hash, int value) {
-  if (Param* p = FindParam(hash, AnimatorParameterType::Int, "SetInteger")) p->i = value;
+  if (Param* p = FindParam(hash, AnimatorParameterType::Int, "SetInteger")) {
+    NoteWrite(p->i != value);
+    p->i = value;
+  }
 }
 void Animator::SetFloat(int hash, float value) {
-  if (Param* p = FindParam(hash, AnimatorParameterType::Float, "SetFloat")) p->f = value;
+  // Conditions only compare floats, so a value equal to the old one (a zero of the other
+  // sign included) decides every condition the same way.
+  if (Param* p = FindParam(hash, AnimatorParameterType::Float, "SetFloat")) {
+    NoteWrite(!(p->f == value));
+    p->f = value;
+  }
 }
 bool Animator::GetBool(int hash) const {
   const Param* p = FindParam(hash);
@@ -334,14 +363,10 @@ bool Animator::ConditionsHold(const Transition& t) const {
         ok = v < c.threshold;
         break;
       case AnimatorConditionMode::Equals:
-        ok = p.type == AnimatorParameterType::Int
-                 ? p.i == static_cast<int>(std::lround(c.threshold))
-                 : v == c.threshold;
+        ok = p.type == AnimatorParameterType::Int ? p.i == c.rounded : v == c.threshold;
         break;
       case AnimatorConditionMode::NotEqual:
-        ok = p.type == AnimatorParameterType::Int
-                 ? p.i != static_cast<int>(std::lround(c.threshold))
-                 : v != c.threshold;
+        ok = p.type == AnimatorParameterType::Int ? p.i != c.rounded : v != c.threshold;
         break;
     }
     if (!ok) return false;
@@ -369,6 +394,7 @@ void Animator::TryTransitions(float prevNormalized) {
     const Transition& t = transitions_[static_cast<size_t>(index)];
     if (t.from < 0 && t.to == current_ && !t.canTransitionToSelf) return false;
     if (!exitReached(t) || !ConditionsHold(t)) return false;
+    settledState_ = -1;
     // The triggers this transition tested are used up.
     for (const Condition& c : t.conditions) {
       Param& p = params_[static_cast<size_t>(c.param)];
@@ -385,12 +411,21 @@ void Animator::TryTransitions(float prevNormalized) {
     }
     return true;
   };
+  if (!paramsChanged_ && settledState_ == current_) {
+    // Nothing but the exit times can have changed since every transition was last tried.
+    for (int index : cur.timed) {
+      if (tryOne(index)) return;
+    }
+    return;
+  }
   for (int index : anyTransitions_) {
     if (tryOne(index)) return;
   }
   for (int index : cur.transitions) {
     if (tryOne(index)) return;
   }
+  paramsChanged_ = false;
+  settledState_ = current_;
 }
 
 void Animator::ApplyRootMotion(float dt) {
@@ -411,18 +446,29 @@ void Animator::ApplyRootMotion(float dt) {
   deltaPosition_ = t.rotation() * velocity * dt;
   deltaRotation_ = turn != 0.0f ? math::AngleAxis(turn * dt, math::kUp) : math::Identity();
 
-  GameObject& go = gameObject();
-  for (size_t i = 0; i < go.components().size(); ++i) {
-    Component* c = go.components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
-    if (auto* hook = ComponentCast<IAnimatorMoveHandler>(c)) {
-      hook->OnAnimatorMove();
-      return;
-    }
+  if (!moveHandlersFound_ || moveHandlersEdits_ != gameObject().componentEdits()) {
+    FindMoveHandlers();
+  }
+  for (const MoveHandler& h : moveHandlers_) {
+    if (!h.component->isActiveAndEnabled()) continue;
+    h.hook->OnAnimatorMove();
+    return;
   }
   if (!applyRootMotion) return;
   if (deltaPosition_ != Vector3(0.0f)) transform().SetPosition(t.position() + deltaPosition_);
   if (turn != 0.0f) transform().SetRotation(deltaRotation_ * t.rotation());
+}
+
+void Animator::FindMoveHandlers() {
+  const GameObject& go = gameObject();
+  moveHandlers_.clear();
+  for (const auto& owned : go.components()) {
+    if (auto* hook = ComponentCast<IAnimatorMoveHandler>(owned.get())) {
+      moveHandlers_.push_back({owned.get(), hook});
+    }
+  }
+  moveHandlersEdits_ = go.componentEdits();
+  moveHandlersFound_ = true;
 }
 
 void Animator::Advance(float deltaTime) {

@@ -116,6 +116,7 @@ class Animator : public Component {
     int param;
     AnimatorConditionMode mode;
     float threshold;
+    int rounded;  // the threshold as an integer, for Int parameters
   };
   struct Transition {
     int from;  // -1 = any state
@@ -132,6 +133,8 @@ class Animator : public Component {
     float length;
     std::vector<AnimationEvent> events;  // sorted by time
     std::vector<int> transitions;
+    // The any-state transitions, then this state's, that wait on an exit time.
+    std::vector<int> timed;
   };
 
   Param* FindParam(int hash, AnimatorParameterType want, const char* op);
@@ -145,8 +148,13 @@ class Animator : public Component {
   bool AdvanceState(int state, float& time, bool& fresh, float dt);
   bool ConditionsHold(const Transition& t) const;
   void TryTransitions(float prevNormalized);
+  // A parameter write; `changed` when the value is not what it was.
+  void NoteWrite(bool changed) { paramsChanged_ = paramsChanged_ || changed; }
   void Dispatch(const std::string& operation);
   void ApplyRootMotion(float dt);
+  // The object's components that take the root motion, in component order; rebuilt when
+  // the object's component list changes.
+  void FindMoveHandlers();
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Param> params_;
@@ -168,6 +176,19 @@ class Animator : public Component {
   std::vector<int> warnedParams_;
   // Counts state entries, so a step notices an event handler that jumped to another state.
   uint32_t entries_ = 0;
+  // A transition without an exit time depends only on the parameters and the current state.
+  // Once a step tried all of `settledState_`'s transitions and took none, the same
+  // parameters in the same state cannot take any of those either, so later steps try only
+  // the ones waiting on an exit time until a parameter changes or the state does.
+  bool paramsChanged_ = true;
+  int settledState_ = -1;
+  struct MoveHandler {
+    Component* component;
+    IAnimatorMoveHandler* hook;
+  };
+  std::vector<MoveHandler> moveHandlers_;
+  uint32_t moveHandlersEdits_ = 0;
+  bool moveHandlersFound_ = false;
 };
 
 }  // namespace platform

@@ -135,6 +135,7 @@ void NavMeshAgent::Refresh() {
   placed_ = false;
   poly_ = 0;
   corridorCount_ = 0;
+  CorridorChanged();
   hasPath_ = false;
   pathViewValid_ = false;
   onLink_ = false;
@@ -180,6 +181,7 @@ bool NavMeshAgent::Place(const Vector3& position) {
   poly_ = ref;
   pos_ = onMesh;
   corridorCount_ = 0;
+  CorridorChanged();
   pathViewValid_ = false;
   return true;
 }
@@ -217,6 +219,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 void NavMeshAgent::ClearPath() {
   hasPath_ = false;
   corridorCount_ = 0;
+  CorridorChanged();
   currentSpeed_ = 0.0f;
   velocity_ = Vector3(0.0f);
   pathViewValid_ = false;
@@ -271,6 +274,7 @@ bool NavMeshAgent::AdoptPath(const NavMeshPath& path) {
   const int n = std::min(static_cast<int>(path.polys_.size()), kMaxCorridor);
   std::copy(path.polys_.begin(), path.polys_.begin() + n, corridor_.begin());
   corridorCount_ = n;
+  CorridorChanged();
   target_ = path.end_;
   destination_ = path.requested_;
   status_ = path.status_;
@@ -283,8 +287,22 @@ bool NavMeshAgent::AdoptPath(const NavMeshPath& path) {
   auto it = std::find(corridor_.begin(), corridor_.begin() + corridorCount_, here);
   if (it != corridor_.begin() + corridorCount_) {
     const int skip = static_cast<int>(it - corridor_.begin());
+    if (skip == 0) {
+      // The corridor is the path's own: its corners are the straight path from where it
+      // was computed.
+      const auto& corners = path.corners_;
+      const int count = static_cast<int>(corners.size());
+      if (n == static_cast<int>(path.polys_.size()) && path.cornerRoom_ > 0 &&
+          count <= path.cornerRoom_ && path.cornerFlags_.size() == corners.size() &&
+          path.cornerRefs_.size() == corners.size()) {
+        straight_.Copy(StraightKey(path.start_), path.cornerRoom_, count, corners.data(),
+                       path.cornerFlags_.data(), path.cornerRefs_.data());
+      }
+      return true;
+    }
     std::copy(corridor_.begin() + skip, corridor_.begin() + corridorCount_, corridor_.begin());
     corridorCount_ -= skip;
+    CorridorChanged();
     return true;
   }
   // Computed from somewhere else: the same request from where the agent stands.
@@ -327,15 +345,11 @@ const NavMeshPath& NavMeshAgent::path() {
   if (!hasPath_ || !placed_ || !nav_ || corridorCount_ == 0) return pathView_;
   dtNavMeshQuery* q = nav_->detourQuery();
   if (!q) return pathView_;
-  const CostMeter::Scope detour(CostMeter::kDetour);
   const Vector3 from = onLink_ ? link_.endPos : pos_;
-  std::vector<float>& verts = straightVerts_;
-  verts.resize(kMaxStraight * 3);
-  int n = 0;
-  q->findStraightPath(&from.x, &target_.x, corridor_.data(), corridorCount_, verts.data(), nullptr,
-                      nullptr, &n, kMaxStraight);
+  PullStraight(*q, from, kMaxStraight);
+  const float* verts = straight_.verts();
   if (onLink_) pathView_.corners_.push_back(pos_);
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < straight_.count(); ++i)
     pathView_.corners_.emplace_back(verts[static_cast<size_t>(i) * 3],
                                     verts[static_cast<size_t>(i) * 3 + 1],
                                     verts[static_cast<size_t>(i) * 3 + 2]);
@@ -362,13 +376,34 @@ Vector3 NavMeshAgent::nextPosition() const {
   return pos_ + math::kUp * baseOffset_;
 }
 
+StraightPathMemo::Key NavMeshAgent::StraightKey(const Vector3& from) const {
+  StraightPathMemo::Key key;
+  key.from = from;
+  key.to = target_;
+  key.corridor = corridorVersion_;
+  key.mesh = nav_ ? nav_->detourNavMesh() : nullptr;
+  key.generation = nav_ ? nav_->generation() : -1;
+  return key;
+}
+
+void NavMeshAgent::PullStraight(dtNavMeshQuery& q, const Vector3& from, int room) {
+  const StraightPathMemo::Key key = StraightKey(from);
+  if (straight_.Answers(key, room)) return;
+  const CostMeter::Scope detour(CostMeter::kDetour);
+  int n = 0;
+  q.findStraightPath(&from.x, &target_.x, corridor_.data(), corridorCount_, straight_.verts(room),
+                     straight_.flags(room), straight_.refs(room), &n, room);
+  straight_.Keep(key, room, n);
+}
+
 int NavMeshAgent::FindCorners() {
   dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
   if (!q || corridorCount_ == 0) return 0;
-  const CostMeter::Scope detour(CostMeter::kDetour);
-  int n = 0;
-  q->findStraightPath(&pos_.x, &target_.x, corridor_.data(), corridorCount_, cornerVerts_.data(),
-                      cornerFlags_.data(), cornerRefs_.data(), &n, kMaxCorners);
+  PullStraight(*q, pos_, kMaxCorners);
+  int n = std::min(straight_.count(), kMaxCorners);
+  std::copy_n(straight_.verts(), static_cast<size_t>(n) * 3, cornerVerts_.data());
+  std::copy_n(straight_.flags(), static_cast<size_t>(n), cornerFlags_.data());
+  std::copy_n(straight_.refs(), static_cast<size_t>(n), cornerRefs_.data());
   // Drop corners the agent already stands on (the first is its own position).
   int first = 0;
   while (first < n &&
@@ -410,8 +445,14 @@ void NavMeshAgent::MoveTo(const Vector3& target) {
     return;
   }
   if (corridorCount_ > 0) {
+    // A move that stays on the corridor's first polygon, with the corridor as long as before,
+    // is merged by putting that polygon back where it was: the corridor is the same, and a
+    // straight path kept for it still holds (the agent has to stand where it was too).
+    const int before = corridorCount_;
+    const bool stayed = nvisited == 1 && visited_[0] == corridor_[0];
     corridorCount_ = dtMergeCorridorStartMoved(corridor_.data(), corridorCount_, kMaxCorridor,
                                                visited_.data(), nvisited);
+    if (!stayed || corridorCount_ != before) CorridorChanged();
     poly_ = corridor_[0];
   } else {
     poly_ = visited_[static_cast<size_t>(nvisited - 1)];
@@ -602,6 +643,7 @@ void NavMeshAgent::StartLink(dtPolyRef connection) {
   // The corridor continues from the polygon the link lands on.
   std::copy(corridor_.begin() + index + 1, corridor_.begin() + corridorCount_, corridor_.begin());
   corridorCount_ -= index + 1;
+  CorridorChanged();
   poly_ = corridor_[0];
   onLink_ = true;
   link_.valid = true;

@@ -13,7 +13,10 @@
 #include "platform/core/ref.h"
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_path.h"
+#include "platform/navigation/straight_path_memo.h"
 #include "platform/scene/component.h"
+
+class dtNavMeshQuery;
 
 namespace platform {
 
@@ -128,6 +131,13 @@ class NavMeshAgent : public Component {
   bool SyncFromTransform();
   void MoveTo(const Vector3& target);
   int FindCorners();
+  // Every change of the corridor goes through here, so that a kept straight path is never
+  // taken for the new corridor's.
+  void CorridorChanged() { ++corridorVersion_; }
+  StraightPathMemo::Key StraightKey(const Vector3& from) const;
+  // Leaves in `straight_` the straight path from `from` with room for `room` corners, pulled
+  // from Detour unless the memo already holds it.
+  void PullStraight(dtNavMeshQuery& q, const Vector3& from, int room);
   void StartLink(dtPolyRef connection);
   bool StartLinkUnderfoot(int cornerCount);
   bool LinkUnderfoot(int cornerCount) const;
@@ -170,6 +180,7 @@ class NavMeshAgent : public Component {
   Vector3 target_{0.0f};
   std::vector<dtPolyRef> corridor_;
   int corridorCount_ = 0;
+  uint64_t corridorVersion_ = 0;
   float currentSpeed_ = 0.0f;
   Vector3 velocity_{0.0f};
 
@@ -181,7 +192,7 @@ class NavMeshAgent : public Component {
   NavMeshPath pathView_;
   NavMeshPath scratchPath_;
   NavMeshPath rejoinPath_;
-  std::vector<float> straightVerts_;
+  StraightPathMemo straight_;
   bool pathViewValid_ = false;
 
   // Link crossing.

@@ -12,6 +12,9 @@ float NavMeshPath::Length() const {
 void NavMeshPath::ClearCorners() {
   corners_.clear();
   polys_.clear();
+  cornerFlags_.clear();
+  cornerRefs_.clear();
+  cornerRoom_ = 0;
   status_ = NavMeshPathStatus::PathInvalid;
 }
 

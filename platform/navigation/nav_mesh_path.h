@@ -37,6 +37,13 @@ class NavMeshPath {
   Vector3 requested_{0.0f};
   Vector3 end_{0.0f};
   int generation_ = -1;
+  // How the corners were pulled along polys_ (from start_ to end_, with room for
+  // cornerRoom_ of them), and each corner's Detour flags and polygon: an agent that takes
+  // the path over from where it was computed keeps them as its own straight path.
+  Vector3 start_{0.0f};
+  int cornerRoom_ = 0;
+  std::vector<unsigned char> cornerFlags_;
+  std::vector<dtPolyRef> cornerRefs_;
 };
 
 }  // namespace platform

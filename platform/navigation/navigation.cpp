@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/core/cost_meter.h"
@@ -42,7 +43,11 @@ void EraseValue(std::vector<T*>& list, T* value) {
 }  // namespace
 
 Navigation::Navigation(World& world)
-    : world_(world), pathScratch_(kMaxPathPolys), straightScratch_(kMaxStraight * 3) {
+    : world_(world),
+      pathScratch_(kMaxPathPolys),
+      straightScratch_(kMaxStraight * 3),
+      straightFlags_(kMaxStraight),
+      straightRefs_(kMaxStraight) {
   query_ = dtAllocNavMeshQuery();
   avoidance_.reset(dtAllocObstacleAvoidanceQuery());
   if (avoidance_) avoidance_->init(kMaxNeighbours, 0);
@@ -193,12 +198,55 @@ bool Navigation::EnsureBuilt() {
 
 bool Navigation::FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMesh) {
   ref = 0;
-  if (!EnsureBuilt()) return false;
-  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+  if (!CanSearchFrom(point)) return false;
+  return QueryNearest(point, searchExtents(), ref, onMesh);
+}
+
+bool Navigation::FindPathEnd(const Vector3& point, dtPolyRef& ref, Vector3& onMesh) {
+  ref = 0;
+  if (!CanSearchFrom(point)) return false;
   const Vector3 ext = searchExtents();
+  // Bit for bit: the query is a function of exactly these.
+  auto same = [](const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+  };
+  const PathEnd* answer = nullptr;
+  for (const PathEnd& e : pathEnds_) {
+    if (e.valid && e.generation == generation_ && e.mesh == mesh_.get() && same(e.point, point) &&
+        same(e.extents, ext)) {
+      answer = &e;
+      break;
+    }
+  }
+  if (!answer) {
+    PathEnd& kept = pathEnds_[nextPathEnd_];
+    nextPathEnd_ = (nextPathEnd_ + 1) % pathEnds_.size();
+    kept = PathEnd{};
+    kept.found = QueryNearest(point, ext, kept.ref, kept.onMesh);
+    kept.valid = true;
+    kept.point = point;
+    kept.extents = ext;
+    kept.mesh = mesh_.get();
+    kept.generation = generation_;
+    answer = &kept;
+  }
+  if (!answer->found) return false;
+  ref = answer->ref;
+  onMesh = answer->onMesh;
+  return true;
+}
+
+bool Navigation::CanSearchFrom(const Vector3& point) {
+  return EnsureBuilt() && std::isfinite(point.x) && std::isfinite(point.y) &&
+         std::isfinite(point.z);
+}
+
+bool Navigation::QueryNearest(const Vector3& point, const Vector3& extents, dtPolyRef& ref,
+                              Vector3& onMesh) {
   float nearest[3];
   const CostMeter::Scope detour(CostMeter::kDetour);
-  if (dtStatusFailed(query_->findNearestPoly(&point.x, &ext.x, &filter_, &ref, nearest)) || !ref) {
+  if (dtStatusFailed(query_->findNearestPoly(&point.x, &extents.x, &filter_, &ref, nearest)) ||
+      !ref) {
     ref = 0;
     return false;
   }
@@ -242,12 +290,15 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
                              NavMeshPath& path) {
   path.corners_.clear();
   path.polys_.clear();
+  path.cornerFlags_.clear();
+  path.cornerRefs_.clear();
+  path.cornerRoom_ = 0;
   path.requested_ = to;
   path.generation_ = generation_;
   path.status_ = NavMeshPathStatus::PathInvalid;
   dtPolyRef endRef = 0;
   Vector3 end(0.0f);
-  if (!startRef || !FindNearest(to, endRef, end)) return false;
+  if (!startRef || !FindPathEnd(to, endRef, end)) return false;
 
   const CostMeter::Scope detour(CostMeter::kDetour);
   int count = 0;
@@ -264,16 +315,21 @@ bool Navigation::ComputePath(dtPolyRef startRef, const Vector3& start, const Vec
   }
   int ncorners = 0;
   if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, pathScratch_.data(), count,
-                                              straightScratch_.data(), nullptr, nullptr, &ncorners,
-                                              kMaxStraight)) ||
+                                              straightScratch_.data(), straightFlags_.data(),
+                                              straightRefs_.data(), &ncorners, kMaxStraight)) ||
       ncorners == 0) {
     return false;
   }
-  path.corners_.resize(static_cast<size_t>(ncorners));
-  for (int i = 0; i < ncorners; ++i) {
-    const float* v = &straightScratch_[static_cast<size_t>(i) * 3];
-    path.corners_[static_cast<size_t>(i)] = Vector3(v[0], v[1], v[2]);
+  const auto corners = static_cast<size_t>(ncorners);
+  path.corners_.resize(corners);
+  for (size_t i = 0; i < corners; ++i) {
+    const float* v = &straightScratch_[i * 3];
+    path.corners_[i] = Vector3(v[0], v[1], v[2]);
   }
+  path.cornerFlags_.assign(straightFlags_.begin(), straightFlags_.begin() + ncorners);
+  path.cornerRefs_.assign(straightRefs_.begin(), straightRefs_.begin() + ncorners);
+  path.cornerRoom_ = kMaxStraight;
+  path.start_ = start;
   path.polys_.assign(pathScratch_.begin(), pathScratch_.begin() + count);
   path.end_ = end;
   path.status_ = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;

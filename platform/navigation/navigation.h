@@ -8,6 +8,7 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,12 @@ class Navigation : public WorldSystem {
   friend class NavMeshAgent;
 
   bool FindNearest(const Vector3& point, dtPolyRef& ref, Vector3& onMesh);
+  // The same for the end of a path: walks ask for the same end frame after frame, so the
+  // last few answers are kept (for the mesh and search box they were found with).
+  bool FindPathEnd(const Vector3& point, dtPolyRef& ref, Vector3& onMesh);
+  bool QueryNearest(const Vector3& point, const Vector3& extents, dtPolyRef& ref, Vector3& onMesh);
+  // A mesh is there (built if it has to be) and the point is a real one.
+  bool CanSearchFrom(const Vector3& point);
   // The velocity closest to `desired` that keeps `self` clear of the agents around it;
   // `desired` itself when nobody is near.
   Vector3 AvoidAgents(const NavMeshAgent& self, const Vector3& desired, float maxSpeed);
@@ -127,6 +134,20 @@ class Navigation : public WorldSystem {
   dtQueryFilter filter_;
   std::vector<dtPolyRef> pathScratch_;
   std::vector<float> straightScratch_;
+  std::vector<unsigned char> straightFlags_;
+  std::vector<dtPolyRef> straightRefs_;
+  struct PathEnd {
+    bool valid = false;
+    Vector3 point{0.0f};
+    Vector3 extents{0.0f};
+    const dtNavMesh* mesh = nullptr;
+    int generation = -1;
+    bool found = false;
+    dtPolyRef ref = 0;
+    Vector3 onMesh{0.0f};
+  };
+  std::array<PathEnd, 4> pathEnds_;
+  size_t nextPathEnd_ = 0;
   NavGeometry geometry_;
   struct AvoidanceDeleter {
     void operator()(dtObstacleAvoidanceQuery* q) const { dtFreeObstacleAvoidanceQuery(q); }

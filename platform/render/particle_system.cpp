@@ -21,7 +21,7 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() {
   world().GetSystem<RenderRegistry>().Remove(this);
   // A deactivated effect comes back fresh (pooled effects are re-enabled to replay).
-  particles_.clear();
+  ClearParticles();
   state_ = State::Stopped;
   emitting_ = false;
 }
@@ -50,13 +50,13 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     }
   }
   if (state_ == State::Stopped) {
-    if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) ClearParticles();
     return;
   }
   emitting_ = false;
-  if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+  if (behavior == ParticleStopBehavior::StopEmittingAndClear) ClearParticles();
   if (state_ == State::Paused) state_ = State::Playing;
-  if (particles_.empty()) Finish();
+  if (empty()) Finish();
 }
 
 void ParticleSystem::Pause(bool withChildren) {
@@ -74,7 +74,13 @@ void ParticleSystem::Clear(bool withChildren) {
       if (child != this) child->Clear(false);
     }
   }
+  ClearParticles();
+}
+
+void ParticleSystem::ClearParticles() {
   particles_.clear();
+  ages_.clear();
+  lifetimes_.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -82,36 +88,45 @@ void ParticleSystem::Emit(int count) {
     EmitOne();
 }
 
+void ParticleSystem::DrawShape(Random& random, Vector3& pos, Vector3& dir, bool& worldPoint) {
+  if (!shape.enabled) return;
+  switch (shape.type) {
+    case ParticleShapeType::Point:
+      dir = random.OnUnitSphere();
+      break;
+    case ParticleShapeType::Sphere: {
+      dir = random.OnUnitSphere();
+      const float r = std::abs(shape.radius);
+      pos = dir * (shape.emitFromShell ? r : r * std::cbrt(random.Value()));
+      break;
+    }
+    case ParticleShapeType::SkinnedMeshSurface:
+      if (Renderer* body = shape.skinnedMeshRenderer.get()) {
+        pos = body->RandomSurfacePoint(random, &dir);
+        worldPoint = true;
+      } else {
+        dir = random.OnUnitSphere();
+      }
+      break;
+  }
+}
+
 void ParticleSystem::EmitOne() {
-  if (static_cast<int>(particles_.size()) >= std::max(main.maxParticles, 0)) return;
-  Random& random = world().GetSystem<RenderRegistry>().effectsRandom();
+  if (particleCount() >= std::max(main.maxParticles, 0)) return;
+  RenderRegistry& registry = world().GetSystem<RenderRegistry>();
+  Random& random = registry.effectsRandom();
+  UseMotion(registry.particleMotion());
+  if (still_) {
+    EmitLife(random);
+    return;
+  }
   Transform& t = transform();
   const bool local = main.simulationSpace == ParticleSimulationSpace::Local;
 
   Vector3 pos(0.0f);  // in local space unless `worldPoint`
   Vector3 dir = math::kForward;
   bool worldPoint = false;
-  if (shape.enabled) {
-    switch (shape.type) {
-      case ParticleShapeType::Point:
-        dir = random.OnUnitSphere();
-        break;
-      case ParticleShapeType::Sphere: {
-        dir = random.OnUnitSphere();
-        const float r = std::abs(shape.radius);
-        pos = dir * (shape.emitFromShell ? r : r * std::cbrt(random.Value()));
-        break;
-      }
-      case ParticleShapeType::SkinnedMeshSurface:
-        if (Renderer* body = shape.skinnedMeshRenderer.get()) {
-          pos = body->RandomSurfacePoint(random, &dir);
-          worldPoint = true;
-        } else {
-          dir = random.OnUnitSphere();
-        }
-        break;
-    }
-  }
+  DrawShape(random, pos, dir, worldPoint);
 
   Particle p;
   const float speed =
@@ -130,10 +145,89 @@ void ParticleSystem::EmitOne() {
   p.startColor = main.startColor;
   p.color = colorOverLifetime.enabled ? main.startColor * colorOverLifetime.start : main.startColor;
   if (main.startSpinMax > 0.0f) {
-    p.rotation = glm::angleAxis(random.Range(0.0f, 6.2831853f), random.OnUnitSphere());
-    p.angularVelocity = random.OnUnitSphere() * random.Range(0.0f, main.startSpinMax);
+    // The starting turn draws its axis before its angle; the spin draws its speed before
+    // its direction. (The order the desktop build has always drawn them in.)
+    const Vector3 axis = random.OnUnitSphere();
+    const float angle = random.Range(0.0f, 6.2831853f);
+    p.rotation = glm::angleAxis(angle, axis);
+    const float spinSpeed = random.Range(0.0f, main.startSpinMax);
+    p.angularVelocity = random.OnUnitSphere() * spinSpeed;
   }
   particles_.push_back(p);
+}
+
+void ParticleSystem::EmitLife(Random& random) {
+  // Float draws that are not kept take one number each from the source.
+  Vector3 pos(0.0f);
+  Vector3 dir = math::kForward;
+  bool worldPoint = false;
+  if (shape.enabled && shape.type == ParticleShapeType::Sphere) {
+    random.OnUnitSphere();
+    if (!shape.emitFromShell) random.NextU64();
+  } else {
+    DrawShape(random, pos, dir, worldPoint);
+  }
+  random.NextU64();  // speed
+  const float lifetime =
+      random.Range(main.startLifetimeMin, std::max(main.startLifetimeMin, main.startLifetimeMax));
+  random.NextU64();  // size
+  if (main.startSpinMax > 0.0f) {
+    random.OnUnitSphere();  // turn: axis, then angle
+    random.NextU64();
+    random.NextU64();  // spin: speed, then direction
+    random.OnUnitSphere();
+  }
+  ages_.push_back(0.0f);
+  lifetimes_.push_back(lifetime);
+}
+
+void ParticleSystem::UseMotion(bool motion) {
+  if (still_ != motion) return;
+  if (motion) {
+    // Back from a run without motion: what is left shows at the effect's centre.
+    const Vector3 centre = ShownCentre();
+    particles_.clear();
+    particles_.reserve(ages_.size());
+    for (size_t i = 0; i < ages_.size(); ++i)
+      particles_.push_back(Shown(i, centre));
+    ages_.clear();
+    lifetimes_.clear();
+  } else {
+    ages_.clear();
+    lifetimes_.clear();
+    for (const Particle& p : particles_) {
+      ages_.push_back(p.age);
+      lifetimes_.push_back(p.lifetime);
+    }
+    particles_.clear();
+  }
+  still_ = !motion;
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+  if (!still_) return particles_;
+  const Vector3 centre = ShownCentre();
+  listed_.clear();
+  for (size_t i = 0; i < ages_.size(); ++i)
+    listed_.push_back(Shown(i, centre));
+  return listed_;
+}
+
+Vector3 ParticleSystem::ShownCentre() const {
+  return main.simulationSpace == ParticleSimulationSpace::World ? transform().position()
+                                                                : Vector3(0.0f);
+}
+
+Particle ParticleSystem::Shown(size_t life, const Vector3& centre) const {
+  Particle p;
+  p.position = centre;
+  p.age = ages_[life];
+  p.lifetime = lifetimes_[life];
+  p.startSize = main.startSizeMin;
+  p.size = p.startSize * (sizeOverLifetime.enabled ? sizeOverLifetime.start : 1.0f);
+  p.startColor = main.startColor;
+  p.color = colorOverLifetime.enabled ? main.startColor * colorOverLifetime.start : main.startColor;
+  return p;
 }
 
 // Emits what the emission module owes for the loop-time span [from, to). Particles made at
@@ -141,9 +235,12 @@ void ParticleSystem::EmitOne() {
 void ParticleSystem::RunEmission(float from, float to) {
   if (!emission.enabled || to <= from) return;
   auto emitAt = [this, to](float at) {
-    const size_t before = particles_.size();
+    const int before = particleCount();
     EmitOne();
-    if (particles_.size() > before) {
+    if (particleCount() == before) return;
+    if (still_) {
+      ages_.back() = to - at;
+    } else {
       Particle& p = particles_.back();
       p.age = to - at;
       p.position += p.velocity * p.age;
@@ -174,6 +271,7 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::Simulate(float seconds, bool motion) {
   if (state_ != State::Playing || !(seconds > 0.0f)) return;
   const float dt = seconds * std::max(main.simulationSpeed, 0.0f);
+  UseMotion(motion);
   if (motion) {
     Advance(dt);
   } else {
@@ -203,7 +301,7 @@ void ParticleSystem::Simulate(float seconds, bool motion) {
       }
     }
   }
-  if (!emitting_ && particles_.empty()) Finish();
+  if (!emitting_ && empty()) Finish();
 }
 
 // Ages, moves and fades what is alive; drops what has lived its lifetime.
@@ -242,15 +340,33 @@ void ParticleSystem::Advance(float dt) {
 
 // The same ageing and ending as Advance, without the motion (nothing is drawn).
 void ParticleSystem::Age(float dt) {
+  const size_t n = ages_.size();
+  // Most frames end nobody: age them all in one plain pass, and close the gaps only when
+  // someone has lived its lifetime.
+  {
+    float* __restrict ages = ages_.data();
+    const float* __restrict lifetimes = lifetimes_.data();
+    unsigned ended = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const float age = ages[i] + dt;
+      ages[i] = age;
+      ended |= age >= lifetimes[i] ? 1u : 0u;
+    }
+    if (ended == 0) return;
+  }
+  float* ages = ages_.data();
+  float* lifetimes = lifetimes_.data();
   size_t out = 0;
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    Particle& p = particles_[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) continue;
-    if (out != i) particles_[out] = p;
+  while (out < n && !(ages[out] >= lifetimes[out]))
+    ++out;
+  for (size_t i = out + 1; i < n; ++i) {
+    if (ages[i] >= lifetimes[i]) continue;
+    ages[out] = ages[i];
+    lifetimes[out] = lifetimes[i];
     ++out;
   }
-  particles_.resize(out);
+  ages_.resize(out);
+  lifetimes_.resize(out);
 }
 
 // Below the floor: put back on it and bounce, losing speed to the touch; a piece too slow

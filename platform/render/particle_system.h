@@ -17,6 +17,7 @@
 
 namespace platform {
 
+class Random;
 class SkinnedMeshRenderer;
 class Renderer;
 
@@ -143,8 +144,11 @@ class ParticleSystem : public Component {
   // Seconds since Play (within the current loop for looping systems).
   float time() const { return time_; }
 
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const { return static_cast<int>(still_ ? ages_.size() : particles_.size()); }
+  // Without the registry's particle motion the particles have no place, colour or size of
+  // their own: they are listed at the effect's centre, at the start size and colour, with
+  // their ages.
+  const std::vector<Particle>& particles() const;
   Vector3 WorldPosition(const Particle& p) const;
   ParticleSimulationSpace simulationSpace() const { return main.simulationSpace; }
 
@@ -156,14 +160,32 @@ class ParticleSystem : public Component {
   friend class RenderRegistry;
   enum class State { Stopped, Playing, Paused };
   void Simulate(float seconds, bool motion);
+  // Switches between full particles (motion) and bare lives (none).
+  void UseMotion(bool motion);
+  bool empty() const { return still_ ? ages_.empty() : particles_.empty(); }
+  // A life as particles() lists it, at `centre`.
+  // Where particles without motion are listed: the effect's centre, in its simulation space.
+  Vector3 ShownCentre() const;
+  Particle Shown(size_t life, const Vector3& centre) const;
+  void ClearParticles();
   void EmitOne();
+  // The same draws as a moving particle's, in the same order, keeping only the lifetime.
+  void EmitLife(Random& random);
+  // The particle's start values that follow its shape: where, and which way.
+  void DrawShape(Random& random, Vector3& pos, Vector3& dir, bool& worldPoint);
   void RunEmission(float from, float to);
   void Advance(float dt);
   void Age(float dt);
   void Finish();
   void Land(Particle& p) const;
 
-  std::vector<Particle> particles_;
+  std::vector<Particle> particles_;  // with motion
+  // Without motion (`still_`) a particle is only what decides when it ends: its age and
+  // lifetime, kept apart so that ageing them all is one pass over plain floats.
+  std::vector<float> ages_;
+  std::vector<float> lifetimes_;
+  mutable std::vector<Particle> listed_;  // what particles() shows of them
+  bool still_ = false;
   State state_ = State::Stopped;
   bool emitting_ = false;
   float time_ = 0.0f;  // within the current loop, without the start delay

@@ -38,8 +38,9 @@ class RenderRegistry : public WorldSystem {
 
   // Off in runs that draw nothing (headless): particles are still emitted, aged and ended on
   // the same frames with the same random draws, so effects finish (and pooled ones go back)
-  // exactly when they would, but they no longer move, spin, land, fade or resize.
-  // particles() then holds where each particle started and its first colour and size.
+  // exactly when they would, but they no longer move, spin, land, fade or resize. Only each
+  // particle's age and lifetime are kept then: particles() lists them at the effect's
+  // centre, and switched back on, what is left goes on from there.
   void SetParticleMotion(bool on) { particleMotion_ = on; }
   bool particleMotion() const { return particleMotion_; }
 

@@ -281,6 +281,12 @@ void RoutineScheduler::Finish(uint32_t slot) {
 void RoutineScheduler::QueueSeconds(Routine::Handle h, double wakeTime, bool realtime) {
   h.promise().waiting = RoutineWait::Seconds;
   seconds_.push_back(Timed{h, clock_.frameCount, wakeTime, realtime});
+  NoteWake(wakeTime, realtime);
+}
+
+void RoutineScheduler::NoteWake(double wakeTime, bool realtime) {
+  double& earliest = realtime ? earliestRealtimeWake_ : earliestWake_;
+  if (wakeTime < earliest) earliest = wakeTime;
 }
 
 void RoutineScheduler::QueueFixed(Routine::Handle h) {
@@ -350,9 +356,17 @@ void RoutineScheduler::RunCheckedWaits(std::vector<Entry>& queue, std::vector<En
 
 void RoutineScheduler::RunAfterUpdate() {
   RunWaits(nextFrameDue_);
-  RunCheckedWaits(seconds_, timedScratch_, [this](const Timed& e) {
-    return (e.realtime ? clock_.unscaledTime : clock_.time) >= e.wakeTime;
-  });
+  // Before the earliest wake nothing is due, and the pass would put every wait back in the
+  // order it had; stops take their waits out, which only leaves the marks early.
+  if (!seconds_.empty() &&
+      (clock_.time >= earliestWake_ || clock_.unscaledTime >= earliestRealtimeWake_)) {
+    RunCheckedWaits(seconds_, timedScratch_, [this](const Timed& e) {
+      return (e.realtime ? clock_.unscaledTime : clock_.time) >= e.wakeTime;
+    });
+    earliestWake_ = earliestRealtimeWake_ = kNever;
+    for (const Timed& e : seconds_)
+      NoteWake(e.wakeTime, e.realtime);
+  }
   RunCheckedWaits(conditions_, conditionScratch_,
                   [](const Conditional& e) { return e.test(e.ctx); });
 }

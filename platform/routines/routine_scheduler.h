@@ -7,6 +7,7 @@
 // capacity, so resuming allocates nothing.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/core/time.h"
@@ -99,6 +100,7 @@ class RoutineScheduler {
   // Takes a suspended routine off the queue it waits in.
   void Unqueue(Routine::Handle frame);
   void RunWaits(std::vector<Routine::Handle>& due);
+  void NoteWake(double wakeTime, bool realtime);
   // Seconds and conditions: each entry is tested, and those not ready wait on.
   template <class Entry, class Ready>
   void RunCheckedWaits(std::vector<Entry>& queue, std::vector<Entry>& pass, Ready ready);
@@ -108,6 +110,11 @@ class RoutineScheduler {
   std::vector<uint32_t> freeSlots_;
   std::vector<Routine::Handle> nextFrame_, nextFrameDue_, fixed_, endOfFrame_, passScratch_;
   std::vector<Timed> seconds_, timedScratch_;
+  // No timed wait is due before these (each at most the earliest wake time queued, game and
+  // real time): until then the pass over the timed waits is skipped, as it would wake none.
+  double earliestWake_ = kNever;
+  double earliestRealtimeWake_ = kNever;
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
   std::vector<Conditional> conditions_, conditionScratch_;
   std::vector<Join> joins_, joinScratch_;
   int active_ = 0;

@@ -41,6 +41,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, ComponentTraits tr
   c->gameObject_ = this;
   c->traits_ = traits;
   components_.push_back(std::move(component));
+  ++componentEdits_;
   if (destroyRequested_) {
     // Joins its object's fate without ever running.
     c->destroyRequested_ = true;

@@ -2,6 +2,7 @@
 // A named scene object: a transform, an ordered list of components, a tag, a layer and
 // an active flag. Scenes own objects, objects own their components.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -119,6 +120,8 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Counts additions to and removals from components(), for caches built from the list.
+  uint32_t componentEdits() const { return componentEdits_; }
 
   // Visits this object and its descendants depth first; `fn` returns false to stop.
   template <class Fn>
@@ -161,6 +164,7 @@ class GameObject final : public Object {
   bool creationPending_ = false;
   bool dying_ = false;
   size_t storeIndex_ = 0;
+  uint32_t componentEdits_ = 0;
 };
 
 }  // namespace platform

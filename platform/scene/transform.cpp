@@ -1,6 +1,7 @@
 #include "platform/scene/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/debug_log.h"
 #include "platform/scene/game_object.h"
@@ -8,17 +9,22 @@
 
 namespace platform {
 
-void Transform::MarkDirty() {
+namespace {
+// Exactly the same value, down to the sign of a zero (the cached world values are a pure
+// function of these bits).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::MarkDirty(bool changed) {
+  // Every write counts as a change of the pose for the version, even one that wrote the
+  // value already there; only a real change makes the cached world values stale.
   ++version_;
-  if (dirty_) {
-    // Descendants are already dirty; they still count this as a change.
-    for (Transform* c : children_)
-      c->MarkDirty();
-    return;
-  }
-  dirty_ = true;
+  if (changed) dirty_ = true;
   for (Transform* c : children_)
-    c->MarkDirty();
+    c->MarkDirty(changed);
 }
 
 void Transform::UpdateWorld() const {
@@ -35,37 +41,26 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+  const bool changed = !SameBits(localPosition_, p);
   localPosition_ = p;
-  MarkDirty();
+  MarkDirty(changed);
 }
 
 void Transform::SetLocalRotation(const Quaternion& r) {
-  localRotation_ = glm::normalize(r);
-  MarkDirty();
+  const Quaternion n = glm::normalize(r);
+  const bool changed = !SameBits(localRotation_, n);
+  localRotation_ = n;
+  MarkDirty(changed);
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+  const bool changed = !SameBits(localScale_, s);
   localScale_ = s;
-  MarkDirty();
-}
-
-const Matrix4& Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return world_;
+  MarkDirty(changed);
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
-}
-
-Vector3 Transform::position() const {
-  UpdateWorld();
-  return Vector3(world_[3]);
-}
-
-Quaternion Transform::rotation() const {
-  UpdateWorld();
-  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -31,8 +31,14 @@ class Transform {
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 
   // World values.
-  Vector3 position() const;
-  Quaternion rotation() const;
+  Vector3 position() const {
+    if (dirty_) UpdateWorld();
+    return Vector3(world_[3]);
+  }
+  Quaternion rotation() const {
+    if (dirty_) UpdateWorld();
+    return worldRotation_;
+  }
   Vector3 lossyScale() const;
   void SetPosition(const Vector3& p);
   void SetRotation(const Quaternion& r);
@@ -45,7 +51,10 @@ class Transform {
   Vector3 up() const { return rotation() * math::kUp; }
   void SetForward(const Vector3& f) { SetRotation(math::LookRotation(f, math::kUp)); }
 
-  const Matrix4& localToWorldMatrix() const;
+  const Matrix4& localToWorldMatrix() const {
+    if (dirty_) UpdateWorld();
+    return world_;
+  }
   Matrix4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -79,7 +88,9 @@ class Transform {
  private:
   friend class GameObject;
   friend class World;
-  void MarkDirty();
+  // Bumps the version of this transform and its descendants; `changed` is false when the
+  // write left the local values bit for bit as they were, so the world values still hold.
+  void MarkDirty(bool changed = true);
   void UpdateWorld() const;
   void DetachFromParent();
 

@@ -260,7 +260,10 @@ void World::DestroyComponentNow(Component* c) {
   FinalizeComponent(c);
   auto& list = go->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    ++go->componentEdits_;
+  }
 }
 
 void World::RemoveObjectRecord(GameObject* object) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,6 +156,87 @@ TEST_F(AnimatorTest, ParametersByNameAndHashDriveBoolIntFloatTransitions) {
   EXPECT_EQ(a->GetInteger("Pose"), 1);
 }
 
+// An animator that sat in a state for a while, with every transition tried and none taken,
+// still notices each way the outcome can change: a parameter write, a write from a clip
+// event, a return to the state with other parameters, and an exit time reached.
+TEST_F(AnimatorTest, AStateThatSatStillNoticesEveryChange) {
+  class Cue : public Component {
+   public:
+    bool armed = false;
+    bool ReceiveMessage(std::string_view op) override {
+      if (op == "Cue" && armed) GetComponent<Animator>()->SetTrigger("Hop");
+      return true;
+    }
+  };
+  AnimatorController c;
+  c.Bool("Walk")
+      .Float("Speed")
+      .Int("Pose")
+      .Trigger("Hop")
+      .State("Idle", Clip(1.0f, true, {{0.5f, "Cue"}}))
+      .State("Walk", Clip(1.0f, true))
+      .State("Run", Clip(1.0f, true))
+      .State("Crouch", Clip(1.0f, true))
+      .State("Hop", Clip(0.5f, false))
+      .Transition(On("Idle", "Walk", {{"Walk", AnimatorConditionMode::If}}))
+      .Transition(On("Idle", "Run", {{"Speed", AnimatorConditionMode::NotEqual, 0.0f}}))
+      .Transition(On(AnimatorController::kAnyState, "Hop", {{"Hop"}}));
+  AnimatorTransition crouch = On("Idle", "Crouch", {{"Pose", AnimatorConditionMode::Equals, 2}});
+  crouch.hasExitTime = true;
+  crouch.exitTime = 0.9f;
+  c.Transition(crouch);
+  const auto controller = std::make_shared<AnimatorController>(c);
+
+  struct Case {
+    const char* name;
+    std::function<void(Animator&, Cue&)> act;
+    const char* state;
+    int frames;  // after the act, until the state is checked
+  };
+  const Case cases[] = {
+      {"bool written", [](Animator& a, Cue&) { a.SetBool("Walk", true); }, "Walk", 1},
+      {"float written after the same value of the other sign",
+       [this](Animator& a, Cue&) {
+         a.SetFloat("Speed", -0.0f);
+         world.RunFrames(3, kFrame);
+         EXPECT_TRUE(a.IsInState("Idle"));
+         a.SetFloat("Speed", 0.25f);
+       },
+       "Run", 1},
+      {"trigger set by a clip event", [](Animator&, Cue& cue) { cue.armed = true; }, "Hop", 30},
+      {"back in the state with another parameter",
+       [this](Animator& a, Cue&) {
+         a.Play("Crouch");
+         world.RunFrames(3, kFrame);
+         a.SetBool("Walk", true);
+         world.RunFrames(3, kFrame);
+         EXPECT_TRUE(a.IsInState("Crouch"));
+         a.Play("Idle");
+       },
+       "Walk", 1},
+      {"exit time reached with the condition long true",
+       [](Animator& a, Cue&) { a.SetInteger("Pose", 2); }, "Crouch", 50},
+      {"trigger set and reset before the step",
+       [](Animator& a, Cue&) {
+         a.SetTrigger("Hop");
+         a.ResetTrigger("Hop");
+       },
+       "Idle", 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    GameObject* go = world.CreateGameObject(k.name);
+    Cue* cue = go->AddComponent<Cue>();
+    Animator* a = go->AddComponent<Animator>(controller);
+    world.RunFrames(6, kFrame);  // long enough to have tried everything several times
+    ASSERT_TRUE(a->IsInState("Idle"));
+    k.act(*a, *cue);
+    world.RunFrames(k.frames, kFrame);
+    EXPECT_TRUE(a->IsInState(k.state)) << a->currentStateName();
+    world.Destroy(go);
+  }
+}
+
 TEST_F(AnimatorTest, ExitTimeAnyStateAndBlendDuration) {
   AnimatorController c;
   c.Trigger("Die")
@@ -292,6 +374,39 @@ TEST_F(AnimatorTest, RootMotionReachesHookOrMovesTheObject) {
   still->AddComponent<Animator>(controller)->applyRootMotion = false;
   world.RunFrames(10, kFrame);
   EXPECT_EQ(still->transform().position(), Vector3(0.0f));
+}
+
+// The hook is the first enabled one on the object as its components are now: one added
+// after the animator started, one disabled, one destroyed, and none left.
+TEST_F(AnimatorTest, RootMotionFollowsTheHooksAsTheyComeAndGo) {
+  AnimatorController c;
+  c.State("Walk", Clip(1.0f, true, {}, Vector3(0.0f, 0.0f, 3.0f)));
+  GameObject* go = world.CreateGameObject("Walker");
+  go->AddComponent<Animator>(std::make_shared<AnimatorController>(c));
+  world.RunFrames(10, kFrame);
+  EXPECT_NEAR(go->transform().position().z, 0.5f, 1e-4f) << "no hook: the object walks";
+
+  auto* first = go->AddComponent<MoveHook>();
+  auto* second = go->AddComponent<MoveHook>();
+  world.RunFrames(10, kFrame);
+  EXPECT_EQ(first->calls, 10);
+  EXPECT_EQ(second->calls, 0);
+  EXPECT_NEAR(go->transform().position().z, 0.5f, 1e-4f) << "hooked: the object stays";
+
+  first->SetEnabled(false);
+  world.RunFrames(5, kFrame);
+  EXPECT_EQ(first->calls, 10);
+  EXPECT_EQ(second->calls, 5);
+
+  first->SetEnabled(true);
+  world.Destroy(second);
+  world.RunFrames(5, kFrame);
+  EXPECT_EQ(first->calls, 15);
+
+  world.Destroy(first);
+  world.Frame(kFrame);  // destroyed at the end of this frame
+  world.RunFrames(10, kFrame);
+  EXPECT_NEAR(go->transform().position().z, 1.0f, 1e-4f) << "hooks gone: walks again";
 }
 
 TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {

@@ -310,8 +310,8 @@ TEST_F(AudioFixture, TheRecordingHoldsEachSoundFromItsFrameAndNothingWhenMuted) 
   EXPECT_EQ(audio_test::Peak(mix, muted, mix.frames()), 0);
 }
 
-TEST_F(AudioFixture, AnEmitterPlaysItsCuesAndItsLoopsFollowAndStopWithTheObject) {
-  platform::GameObject* go = world.CreateGameObject("Engine");
+// An emitter with a looping cue "hum" and a one-shot "bang".
+platform::SoundEmitter* AddHumAndBang(platform::GameObject* go) {
   platform::SoundCue hum;
   hum.clip = "loop";
   hum.loop = true;
@@ -319,6 +319,12 @@ TEST_F(AudioFixture, AnEmitterPlaysItsCuesAndItsLoopsFollowAndStopWithTheObject)
   bang.clip = "short";
   auto* emitter = go->AddComponent<platform::SoundEmitter>();
   emitter->SetCue("hum", hum).SetCue("bang", bang);
+  return emitter;
+}
+
+TEST_F(AudioFixture, AnEmitterPlaysItsCuesAndItsLoopsFollowAndStopWithTheObject) {
+  platform::GameObject* go = world.CreateGameObject("Engine");
+  auto* emitter = AddHumAndBang(go);
   EXPECT_EQ(platform::SoundEmitter::PlayOn(go, "nothing"), 0u);
   const platform::VoiceId loop = platform::SoundEmitter::PlayOn(go, "hum");
   EXPECT_NE(loop, 0u);
@@ -336,13 +342,7 @@ TEST_F(AudioFixture, AnEmitterLoopFollowsItsObjectAfterItsOneShotsEnd) {
   audio->SetListener(Vector3(0.0f), Vector3(1, 0, 0));
   platform::GameObject* go = world.CreateGameObject("Rotor");
   go->transform().SetPosition({10, 0, 0});
-  platform::SoundCue hum;
-  hum.clip = "loop";
-  hum.loop = true;
-  platform::SoundCue bang;
-  bang.clip = "short";
-  auto* emitter = go->AddComponent<platform::SoundEmitter>();
-  emitter->SetCue("hum", hum).SetCue("bang", bang);
+  auto* emitter = AddHumAndBang(go);
   ASSERT_NE(emitter->Play("hum"), 0u);
   ASSERT_NE(emitter->Play("bang"), 0u);
   auto loopSlot = [&]() -> const ScriptBackend::Slot* {

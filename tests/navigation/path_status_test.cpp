@@ -180,3 +180,33 @@ TEST(NavScenes, ASceneWithoutNavigationBuildsNothingAndSaysNothing) {
   EXPECT_FALSE(world.GetSystem<Navigation>().hasNavMesh());
   EXPECT_TRUE(log.lines().empty());
 }
+
+// Path ends are looked up once per mesh: a walk that asks for the same end again gets the
+// same one, and a rebuilt mesh is searched anew (an end that was off the old mesh, one that
+// moved with its ground).
+TEST(NavPathEnds, TheSameEndIsFoundAgainAndARebuiltMeshIsSearchedAnew) {
+  LogCapture log;
+  World world;
+  Ground(world, 0, 0, 20, 20);
+  NavMeshSource* far = Ground(world, 40, 0, 10, 10);
+  NavMeshAgent* agent = Agent(world, Vector3(-5, 0, 0));
+  ASSERT_TRUE(agent->isOnNavMesh());
+  NavMeshPath first, again;
+  ASSERT_TRUE(agent->CalculatePath(Vector3(5, 0, 0), first));
+  ASSERT_TRUE(agent->CalculatePath(Vector3(5, 0, 0), again));
+  EXPECT_EQ(first.corners(), again.corners());
+  // Beyond the floor, off every piece of ground: invalid, however often it is asked.
+  const Vector3 beyond(25, 0, 0);
+  EXPECT_FALSE(agent->CalculatePath(beyond, first));
+  EXPECT_FALSE(agent->CalculatePath(beyond, first));
+  EXPECT_EQ(first.status(), NavMeshPathStatus::PathInvalid);
+
+  // The far ground is moved under that point and raised: the next path ends on it.
+  far->transform().SetPosition(Vector3(25, 0.5f, 0));
+  world.GetSystem<Navigation>().MarkDirty();
+  world.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(agent->CalculatePath(beyond, first));
+  EXPECT_EQ(first.status(), NavMeshPathStatus::PathPartial) << "the raised ground is apart";
+  ASSERT_TRUE(agent->CalculatePath(Vector3(5, 0, 0), again));
+  EXPECT_NEAR(again.corners().back().y, 0.0f, 0.2f);
+}

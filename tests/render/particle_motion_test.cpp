@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_registry.h"
 #include "platform/scene/world.h"
@@ -29,6 +32,8 @@ struct Case {
   bool floor;
   // Frame at which the effect is told to stop emitting (-1: never).
   int stopAt;
+  ParticleShapeType shape = ParticleShapeType::Sphere;
+  bool shell = false;
 };
 
 const Case kCases[] = {
@@ -40,6 +45,12 @@ const Case kCases[] = {
      ParticleSimulationSpace::World, false, 90},
     {"a looping glow left on", ParticleStopAction::None, true, 12.0f, 3, 1.0f, 1.0f,
      ParticleSimulationSpace::Local, false, -1},
+    {"a point spray of pieces", ParticleStopAction::Disable, false, 0.0f, 12, 0.3f, 1.5f,
+     ParticleSimulationSpace::World, true, -1, ParticleShapeType::Point},
+    {"a shell burst destroying itself", ParticleStopAction::Destroy, false, 0.0f, 16, 0.2f, 1.0f,
+     ParticleSimulationSpace::Local, false, -1, ParticleShapeType::Sphere, true},
+    {"a stream from a point stopped later", ParticleStopAction::Disable, true, 40.0f, 0, 0.4f, 0.8f,
+     ParticleSimulationSpace::World, false, 60, ParticleShapeType::Point},
 };
 
 struct Trace {
@@ -49,7 +60,9 @@ struct Trace {
   float nextEffectsDraw = 0.0f;
 };
 
-Trace PlayEffect(const Case& c, bool motion) {
+// `motion` from the start; from frame `switchAt` on (when not -1) the other way, and from
+// `switchBackAt` on back again.
+Trace PlayEffect(const Case& c, bool motion, int switchAt = -1, int switchBackAt = -1) {
   World world;
   world.GetSystem<RenderRegistry>().SetParticleMotion(motion);
   GameObject* go = world.CreateGameObject("Effect");
@@ -67,8 +80,9 @@ Trace PlayEffect(const Case& c, bool motion) {
   ps->main.stopAction = c.stopAction;
   ps->emission.rateOverTime = c.rate;
   if (c.burst > 0) ps->emission.bursts = {{0.0f, c.burst}};
-  ps->shape.type = ParticleShapeType::Sphere;
+  ps->shape.type = c.shape;
   ps->shape.radius = 0.2f;
+  ps->shape.emitFromShell = c.shell;
   ps->sizeOverLifetime.enabled = true;
   ps->sizeOverLifetime.end = 0.0f;
   ps->colorOverLifetime.enabled = true;
@@ -80,6 +94,8 @@ Trace PlayEffect(const Case& c, bool motion) {
   Trace t;
   for (int i = 0; i < kFrames; ++i) {
     if (i == c.stopAt && effect) effect->Stop();
+    if (i == switchAt) world.GetSystem<RenderRegistry>().SetParticleMotion(!motion);
+    if (i == switchBackAt) world.GetSystem<RenderRegistry>().SetParticleMotion(motion);
     world.Frame(kFrame);
     ParticleSystem* alive = effect.get();
     t.counts.push_back(alive ? alive->particleCount() : -1);
@@ -109,6 +125,22 @@ TEST_P(ParticleMotionOff, EndsOnTheSameFramesWithTheSameDraws) {
   }
 }
 
+// Motion switched off and on again while the effect plays keeps it in step as well.
+TEST_P(ParticleMotionOff, SwitchingMotionWhilePlayingKeepsTheSameFrames) {
+  const Case& c = GetParam();
+  const Trace moving = PlayEffect(c, true);
+  for (const auto& [off, on] : {std::pair{1, 5}, std::pair{10, 100}, std::pair{30, -1}}) {
+    const Trace switched = PlayEffect(c, true, off, on);
+    EXPECT_EQ(moving.counts, switched.counts) << "off at " << off << ", on at " << on;
+    EXPECT_EQ(moving.active, switched.active) << "off at " << off << ", on at " << on;
+    EXPECT_EQ(moving.stopped, switched.stopped) << "off at " << off << ", on at " << on;
+    EXPECT_EQ(moving.nextEffectsDraw, switched.nextEffectsDraw);
+  }
+  const Trace still = PlayEffect(c, false, 20, -1);
+  EXPECT_EQ(moving.counts, still.counts) << "motion only from frame 20 on";
+  EXPECT_EQ(moving.nextEffectsDraw, still.nextEffectsDraw);
+}
+
 INSTANTIATE_TEST_SUITE_P(Effects, ParticleMotionOff, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                            std::string name;
@@ -117,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Effects, ParticleMotionOff, ::testing::ValuesIn(kCases)
                            return name;
                          });
 
+// Without motion a particle has no place of its own: it is listed at the effect's centre
+// and stays there while it ages; with motion back on it moves from there.
 TEST(ParticleMotionOff, ParticlesStayWhereTheyStarted) {
   World world;
   world.GetSystem<RenderRegistry>().SetParticleMotion(false);
@@ -133,6 +167,8 @@ TEST(ParticleMotionOff, ParticlesStayWhereTheyStarted) {
   std::vector<Vector3> first;
   for (const Particle& p : ps->particles())
     first.push_back(p.position);
+  ASSERT_EQ(ps->particles().size(), 4u);
+  EXPECT_EQ(first[0], Vector3(0.0f)) << "the effect's centre, in its own space";
   world.RunFrames(20, kFrame);
   ASSERT_EQ(ps->particleCount(), 4);
   for (size_t i = 0; i < first.size(); ++i) {
@@ -142,6 +178,40 @@ TEST(ParticleMotionOff, ParticlesStayWhereTheyStarted) {
   world.GetSystem<RenderRegistry>().SetParticleMotion(true);
   world.Frame(kFrame);
   EXPECT_NE(ps->particles()[0].position, first[0]) << "motion back on, they move again";
+}
+
+// The order of a moving piece's draws is part of what a run looks like: the same seed must
+// give the same pieces on every build. Without a shape a piece draws its speed, lifetime and
+// size, then its starting turn (axis, then angle) and its spin (speed, then direction).
+TEST(ParticleDraws, ASpinningPieceDrawsInItsFixedOrder) {
+  World world;
+  RenderRegistry& registry = world.GetSystem<RenderRegistry>();
+  registry.SetParticleMotion(true);
+  GameObject* go = world.CreateGameObject("Effect");
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->shape.enabled = false;
+  ps->main.startSpinMax = 8.0f;
+  ps->main.startSpeedMin = 1.0f;
+  ps->main.startSpeedMax = 3.0f;
+  ps->main.startLifetimeMin = 0.5f;
+  ps->main.startLifetimeMax = 2.0f;
+  ps->emission.rateOverTime = 0.0f;
+  Random expected = registry.effectsRandom();
+  ps->Emit(1);
+  ASSERT_EQ(ps->particles().size(), 1u);
+  const Particle& p = ps->particles()[0];
+  const float speed = expected.Range(1.0f, 3.0f);
+  const float lifetime = expected.Range(0.5f, 2.0f);
+  expected.Range(ps->main.startSizeMin, std::max(ps->main.startSizeMin, ps->main.startSizeMax));
+  const Vector3 axis = expected.OnUnitSphere();
+  const float angle = expected.Range(0.0f, 6.2831853f);
+  const float spinSpeed = expected.Range(0.0f, 8.0f);
+  const Vector3 spinAxis = expected.OnUnitSphere();
+  EXPECT_EQ(p.lifetime, lifetime);
+  EXPECT_EQ(glm::length(p.velocity), glm::length(math::kForward * speed));
+  EXPECT_EQ(p.rotation, glm::angleAxis(angle, axis));
+  EXPECT_EQ(p.angularVelocity, spinAxis * spinSpeed);
+  EXPECT_EQ(registry.effectsRandom().Value(), expected.Value()) << "nothing else was drawn";
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ class Runner : public Component {
     co_await WaitForSeconds(s);
     Note("end");
   }
+  Routine Wakes(std::string name, float first, float then) {
+    co_await WaitForSeconds(first);
+    Note(name);
+    co_await WaitForSeconds(then);
+    Note(name + "-again");
+  }
   Routine Realtime(float s) {
     co_await WaitForSecondsRealtime(s);
     Note("real");
@@ -139,6 +145,27 @@ TEST_F(RoutineTest, WaitForSecondsFollowsScaledTimeAndRealtimeDoesNot) {
   EXPECT_THAT(j, ElementsAre("begin@0", "real@30"));
   world.RunFrames(40);
   EXPECT_THAT(j, ElementsAre("begin@0", "real@30", "end@60"));
+}
+
+// The pass over timed waits is skipped until the earliest one is due: waits that come due
+// together still wake in the order they were made, a stopped early wait does not hold the
+// others back, a wait made while others wake is checked from the next frame, and one made
+// far ahead does not delay one made later but due sooner.
+TEST_F(RoutineTest, TimedWaitsWakeInTheirFramesAndInTheirOrder) {
+  Runner* r = Make();
+  RoutineHandle early = r->StartRoutine(r->Wakes("early", 0.05f, 0.0f));
+  r->StartRoutine(r->Wakes("b", 0.25f, 0.0f));
+  r->StartRoutine(r->Wakes("a", 0.25f, 0.5f));
+  r->StartRoutine(r->Wakes("far", 10.0f, 0.0f));
+  world.RunFrames(2);
+  r->StopRoutine(early);
+  world.RunFrames(8);
+  r->StartRoutine(r->Wakes("late", 0.1f, 0.0f));
+  world.RunFrames(30);
+  r->StartRoutine(r->Realtime(0.1f));
+  world.RunFrames(30);
+  EXPECT_THAT(j, ElementsAre("b@15", "a@15", "b-again@16", "late@16", "late-again@17", "a-again@45",
+                             "real@46"));
 }
 
 TEST_F(RoutineTest, FixedUpdateAndEndOfFrameWaitsResumeAtTheirPoints) {

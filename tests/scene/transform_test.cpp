@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/scene/world.h"
 
 using namespace platform;
@@ -86,4 +89,52 @@ TEST(TransformTest, ReparentingIntoAnInactiveParentDeactivates) {
   EXPECT_FALSE(c->activeInHierarchy());
   c->transform().SetParent(nullptr);
   EXPECT_TRUE(c->activeInHierarchy());
+}
+
+// A write of the value already there still counts as a move for whoever follows versions,
+// and every later real change, here or up the chain, still reaches the world values.
+TEST(TransformTest, RewritingTheSameValueBumpsVersionsAndKeepsWorldValuesRight) {
+  World world;
+  Transform& p = world.CreateGameObject("p")->transform();
+  Transform& c = world.CreateGameObject("c", &p)->transform();
+  p.SetPosition({1, 2, 3});
+  p.SetRotation(math::Euler(0, 90, 0));
+  c.SetLocalPosition({0, 0, 2});
+  ExpectNear(c.position(), {3, 2, 3});
+
+  struct Case {
+    const char* name;
+    std::function<void()> same;
+  };
+  const Case cases[] = {
+      {"position", [&] { p.SetPosition(p.position()); }},
+      {"local rotation", [&] { p.SetLocalRotation(p.localRotation()); }},
+      {"scale", [&] { p.SetLocalScale(p.localScale()); }},
+      {"child local position", [&] { c.SetLocalPosition(c.localPosition()); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const uint32_t pv = p.version();
+    const uint32_t cv = c.version();
+    k.same();
+    EXPECT_EQ(c.version(), cv + 1);
+    EXPECT_EQ(p.version(), pv + (&k == &cases[3] ? 0u : 1u));
+    ExpectNear(c.position(), {3, 2, 3});
+    ExpectNear(c.forward(), {1, 0, 0});
+  }
+
+  // A real change of the parent after a same-value write of the child moves the child.
+  c.SetLocalPosition(c.localPosition());
+  p.SetLocalScale(Vector3(2.0f));
+  ExpectNear(c.position(), {5, 2, 3});
+  p.SetRotation(math::Euler(0, 0, 0));
+  ExpectNear(c.position(), {1, 2, 7});
+  ExpectNear(c.forward(), {0, 0, 1});
+
+  // Values equal as numbers but not bit for bit are changes: a zero's sign reaches the world.
+  Transform& r = world.CreateGameObject("r")->transform();
+  r.SetLocalPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_FALSE(std::signbit(r.position().x));
+  r.SetLocalPosition({-0.0f, 0.0f, 0.0f});
+  EXPECT_TRUE(std::signbit(r.position().x));
 }

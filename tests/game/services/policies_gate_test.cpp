@@ -24,12 +24,15 @@ MyPoliciesPopUp* PopUp(platform::World& world) {
 
 TEST(PoliciesGateTest, ThePopUpShowsUntilAcceptedAndNeverAgain) {
   game_test::TempDir dir;
+  // Searches for the pop-up are skipped while none exists: the count must follow it.
+  const int aliveBefore = MyPoliciesPopUp::Alive();
   {
     game_test::UiRun ui{dir.path(), /*acceptedPolicies=*/false};
     ui.Boot();
     ui.Seconds(0.5f);
     MyPoliciesPopUp* popUp = PopUp(ui.world());
     ASSERT_NE(popUp, nullptr) << "a first start asks";
+    EXPECT_EQ(MyPoliciesPopUp::Alive(), aliveBefore + 1);
     EXPECT_TRUE(ui.world().Find("Content")) << "its content is shown";
     EXPECT_FALSE(MyPoliciesHandler::PrivacyPolicyAccepted());
 
@@ -53,6 +56,7 @@ TEST(PoliciesGateTest, ThePopUpShowsUntilAcceptedAndNeverAgain) {
     ui.Tap(popUp->AcceptButton()->gameObject());
     ui.Frames(1);
     EXPECT_EQ(PopUp(ui.world()), nullptr);
+    EXPECT_EQ(MyPoliciesPopUp::Alive(), aliveBefore) << "the accepted pop-up is gone";
     EXPECT_EQ(ui.world().prefs().GetInt("PrivacyPolicyAccepted", 0), 1);
     EXPECT_EQ(ui.world().prefs().GetInt("TermOfServiceAccepted", 0), 1);
   }
@@ -60,6 +64,7 @@ TEST(PoliciesGateTest, ThePopUpShowsUntilAcceptedAndNeverAgain) {
   again.Boot();
   again.Seconds(0.5f);
   EXPECT_EQ(PopUp(again.world()), nullptr) << "accepted once: never asked again";
+  EXPECT_EQ(MyPoliciesPopUp::Alive(), aliveBefore);
 }
 
 TEST(PoliciesGateTest, OnlyBothAcceptedSkipThePopUp) {
