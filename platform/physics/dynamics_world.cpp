@@ -1,0 +1,63 @@
+#include "platform/physics/dynamics_world.h"
+
+#include "platform/physics/physics_broadphase.h"
+
+namespace platform {
+
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, PhysicsBroadphase* broadphase,
+                             btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
+
+void DynamicsWorld::NoteFreshBounds(const btCollisionObject& obj) {
+  const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+  if (!shortcut_ || !proxy || !obj.isKinematicObject()) return;
+  fresh_.push_back({&obj, obj.getWorldArrayIndex(), proxy->m_uniqueId,
+                    obj.getUpdateRevisionInternal(), obj.getCollisionShape()});
+}
+
+void DynamicsWorld::updateAabbs() {
+  const int count = m_collisionObjects.size();
+  lastFresh_ = 0;
+  if (!fresh_.empty()) {
+    freshAt_.resize(static_cast<size_t>(count), 0);
+    for (const Fresh& f : fresh_) {
+      // Compared before it is read: a noted object may have left the world since.
+      if (f.index < 0 || f.index >= count || m_collisionObjects[f.index] != f.object) continue;
+      const btCollisionObject& obj = *f.object;
+      const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+      if (proxy && proxy->m_uniqueId == f.proxyId &&
+          obj.getUpdateRevisionInternal() == f.revision && obj.getCollisionShape() == f.shape &&
+          obj.isKinematicObject()) {
+        freshAt_[static_cast<size_t>(f.index)] = 1;
+      }
+    }
+  }
+  // Bullet's own pass, in the same order; a fresh object is filed again as setAabb would
+  // file it with the same box.
+  for (int i = 0; i < count; ++i) {
+    btCollisionObject* obj = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !obj->isActive()) continue;
+    if (!fresh_.empty() && freshAt_[static_cast<size_t>(i)] &&
+        broadphase_.RefileUnchanged(*obj->getBroadphaseHandle())) {
+      ++lastFresh_;
+      continue;
+    }
+    updateSingleAabb(obj);
+  }
+  for (const Fresh& f : fresh_) {
+    if (f.index >= 0 && f.index < count) freshAt_[static_cast<size_t>(f.index)] = 0;
+  }
+  fresh_.clear();
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+      continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+}  // namespace platform
