@@ -50,6 +50,43 @@ void DynamicsWorld::updateAabbs() {
   fresh_.clear();
 }
 
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (!shortcut_) {
+    btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+    return;
+  }
+  // Bullet's test for each body, over the held ones only.
+  for (btRigidBody* body : held_) {
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
+}
+
+void DynamicsWorld::NoteAdded(btRigidBody* body) {
+  // Bullet leaves out a body without a shape.
+  if (body->isInWorld() && body->isKinematicObject()) held_.push_back(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  NoteAdded(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  NoteAdded(body);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  for (size_t i = 0; i < held_.size(); ++i) {
+    if (held_[i] != body) continue;
+    held_[i] = held_.back();
+    held_.pop_back();
+    break;
+  }
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];

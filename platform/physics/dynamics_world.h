@@ -7,6 +7,12 @@
 //   (NoteFreshBounds) are not measured again by the step's own bounds pass: nothing moved
 //   or reshaped them since, so their boxes would come out the same, and the broadphase only
 //   files them again in the same order (PhysicsBroadphase::RefileUnchanged).
+// - Bullet saves the motion of awake held bodies before each step (the velocity that took
+//   each one from its last pose to its new one) by looking at every object in the world;
+//   this looks only at the held bodies. Each body's saved motion is its own, so the order
+//   they are visited in does not matter. A body is held or not from the time it enters the
+//   world (the physics system takes a body out before changing its motion type), and each
+//   one is checked again when it is visited.
 // Internal to platform/physics.
 
 #include <btBulletDynamicsCommon.h>
@@ -27,15 +33,21 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Only held objects are noted: the step measures simulated bodies over their predicted
   // motion, which the sync does not.
   void NoteFreshBounds(const btCollisionObject& obj);
-  // Off measures every awake object in the bounds pass, as Bullet does (the same result,
-  // more work; tests compare the two).
-  void SetFreshBoundsShortcut(bool on) { shortcut_ = on; }
+  // Off runs Bullet's own passes over every object (the same result, more work; tests
+  // compare the two).
+  void SetShortcuts(bool on) { shortcut_ = on; }
   // Drops what was noted (a step that did not run its bounds pass leaves notes behind).
   void ForgetFreshBounds() { fresh_.clear(); }
+  // How many held bodies the motion pass visits.
+  int heldBodyCount() const { return static_cast<int>(held_.size()); }
   // How many bounds the last bounds pass took as they were.
   int lastFreshBounds() const { return lastFresh_; }
 
   void updateAabbs() override;
+  void saveKinematicState(btScalar timeStep) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
@@ -52,7 +64,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     const btCollisionShape* shape;
   };
 
+  // Rigid bodies that were held when they entered the world.
+  void NoteAdded(btRigidBody* body);
+
   PhysicsBroadphase& broadphase_;
+  std::vector<btRigidBody*> held_;
   std::vector<Fresh> fresh_;
   std::vector<uint8_t> freshAt_;  // by world index, during the bounds pass
   int lastFresh_ = 0;
