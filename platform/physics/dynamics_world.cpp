@@ -8,13 +8,6 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, PhysicsBroadphase* broadp
                              btConstraintSolver* solver, btCollisionConfiguration* config)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), broadphase_(*broadphase) {}
 
-void DynamicsWorld::NoteFreshBounds(const btCollisionObject& obj) {
-  const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
-  if (!shortcut_ || !proxy || !obj.isKinematicObject()) return;
-  fresh_.push_back({&obj, obj.getWorldArrayIndex(), proxy->m_uniqueId,
-                    obj.getUpdateRevisionInternal(), obj.getCollisionShape()});
-}
-
 void DynamicsWorld::updateAabbs() {
   const int count = m_collisionObjects.size();
   lastFresh_ = 0;
@@ -34,10 +27,15 @@ void DynamicsWorld::updateAabbs() {
   }
   // Bullet's own pass, in the same order; a fresh object is filed again as setAabb would
   // file it with the same box.
+  // (Nothing in the pass adds or removes objects or changes the setting, so both are read
+  // once; most objects are asleep, which is tested first.)
+  const bool all = m_forceUpdateAllAabbs;
+  const bool anyFresh = !fresh_.empty();
+  btCollisionObject* const* objects = count > 0 ? &m_collisionObjects[0] : nullptr;
   for (int i = 0; i < count; ++i) {
-    btCollisionObject* obj = m_collisionObjects[i];
-    if (!m_forceUpdateAllAabbs && !obj->isActive()) continue;
-    if (!fresh_.empty() && freshAt_[static_cast<size_t>(i)] &&
+    btCollisionObject* obj = objects[i];
+    if (!all && (obj->getActivationState() == ISLAND_SLEEPING || !obj->isActive())) continue;
+    if (anyFresh && freshAt_[static_cast<size_t>(i)] &&
         broadphase_.RefileUnchanged(*obj->getBroadphaseHandle())) {
       ++lastFresh_;
       continue;

@@ -32,7 +32,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // `obj`'s bounds were just brought up to date (updateSingleAabb) for the coming step.
   // Only held objects are noted: the step measures simulated bodies over their predicted
   // motion, which the sync does not.
-  void NoteFreshBounds(const btCollisionObject& obj);
+  void NoteFreshBounds(const btCollisionObject& obj) {
+    const btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    if (!shortcut_ || !proxy || !obj.isKinematicObject()) return;
+    fresh_.push_back({&obj, obj.getWorldArrayIndex(), proxy->m_uniqueId,
+                      obj.getUpdateRevisionInternal(), obj.getCollisionShape()});
+  }
   // Off runs Bullet's own passes over every object (the same result, more work; tests
   // compare the two).
   void SetShortcuts(bool on) { shortcut_ = on; }
