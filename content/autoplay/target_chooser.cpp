@@ -137,8 +137,24 @@ bool TargetChooser::RayReaches(const Collider& collider) const {
   const Vector3 to = collider.bounds().center - origin;
   if (glm::length(to) > PlayerShoot::kAimDistance) return false;
   platform::RaycastHit hit;
+  if (passing_) {
+    if (!asked_) platform::Physics::Raycast(origin, Vector3(0.0f), hit, PlayerShoot::kAimDistance);
+    asked_ = true;
+    // Taken as reached, the walk ends at its first cast, as far as it needs to go.
+    return true;
+  }
+  ++raysCast_;
   if (!platform::Physics::Raycast(origin, to, hit, PlayerShoot::kAimDistance)) return false;
   return hit.collider == &collider;
+}
+
+bool TargetChooser::PassOver(const AggressorWave& wave, bool specialArrow,
+                             const Props& props) const {
+  passing_ = true;
+  asked_ = false;
+  Choose(wave, specialArrow, props);
+  passing_ = false;
+  return asked_;
 }
 
 bool TargetChooser::StillWorth(const Target& target) {

@@ -53,6 +53,14 @@ class TargetChooser {
   Target Choose(const AggressorWave& wave, bool specialArrow, const Props& props) const;
   // Whether the aim line from the camera's aiming place still reaches `target` first.
   bool Reaches(const Target& target) const;
+  // Goes through a choice whose answer nobody wants, as Choose would, without casting its
+  // rays. A physics query brings the scenery that game code moved this frame up to date,
+  // so when Choose would have cast a ray this asks the queries once with a zero ray, which
+  // hits nothing, at the place of that first ray: the frame then goes on as after the
+  // choice. True when it asked.
+  bool PassOver(const AggressorWave& wave, bool specialArrow, const Props& props) const;
+  // The rays this chooser has cast.
+  int raysCast() const { return raysCast_; }
   // Whether shooting `target` still does any good: its enemy stands, its dynamite has not
   // gone off, its box is still there.
   static bool StillWorth(const Target& target);
@@ -68,6 +76,11 @@ class TargetChooser {
   Target BossTarget(const AggressorWave& wave) const;
 
   CameraSystem& camera_;
+  // PassOver's walk: no ray is cast; the first asks the queries with a zero ray and every
+  // one reads as reached, which ends the walk.
+  mutable bool passing_ = false;
+  mutable bool asked_ = false;
+  mutable int raysCast_ = 0;
 };
 
 }  // namespace content
