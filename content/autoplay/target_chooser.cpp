@@ -122,19 +122,26 @@ Vector3 TargetChooser::AimOrigin() const {
   return camera_.shootPos();
 }
 
-bool TargetChooser::WithinTurn(const Vector3& point) const {
-  const Vector3 to = math::SafeNormalize(point - AimOrigin());
+TargetChooser::Aim TargetChooser::TakeAim() const {
+  Aim aim;
+  aim.origin = AimOrigin();
   const Vector3 start = camera_.StartDirection();
-  const float yaw =
-      math::SignedAngle(Vector3(start.x, 0, start.z), Vector3(to.x, 0, to.z), math::kUp);
-  const float pitch = glm::degrees(std::asin(math::Clamp(to.y, -1.0f, 1.0f)) -
-                                   std::asin(math::Clamp(start.y, -1.0f, 1.0f)));
+  aim.startFlat = Vector3(start.x, 0, start.z);
+  aim.startPitch = std::asin(math::Clamp(start.y, -1.0f, 1.0f));
+  return aim;
+}
+
+bool TargetChooser::WithinTurn(const Aim& aim, const Vector3& point) {
+  const Vector3 to = math::SafeNormalize(point - aim.origin);
+  const float yaw = math::SignedAngle(aim.startFlat, Vector3(to.x, 0, to.z), math::kUp);
+  const float pitch = glm::degrees(std::asin(math::Clamp(to.y, -1.0f, 1.0f)) - aim.startPitch);
   return std::abs(yaw) < kTurnLimit && std::abs(pitch) < kTurnLimit;
 }
 
-bool TargetChooser::RayReaches(const Collider& collider) const {
-  const Vector3 origin = AimOrigin();
-  const Vector3 to = collider.bounds().center - origin;
+bool TargetChooser::RayReaches(const Aim& aim, const Collider& collider,
+                               const Vector3& centre) const {
+  const Vector3& origin = aim.origin;
+  const Vector3 to = centre - origin;
   if (glm::length(to) > PlayerShoot::kAimDistance) return false;
   platform::RaycastHit hit;
   if (passing_) {
@@ -181,7 +188,10 @@ bool TargetChooser::StillWorth(const Target& target) {
 }
 
 bool TargetChooser::Reaches(const Target& target) const {
-  return target.collider && WithinTurn(target.Point()) && RayReaches(*target.collider);
+  if (!target.collider) return false;
+  const Aim aim = TakeAim();
+  const Vector3 centre = target.Point();
+  return WithinTurn(aim, centre) && RayReaches(aim, *target.collider, centre);
 }
 
 std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
@@ -204,12 +214,19 @@ std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
     const bool shooting = shoot && shoot->ShootStarted();
     return std::make_pair(shooting ? 0 : 1, math::Distance(e->transform().position(), at));
   };
-  std::stable_sort(enemies.begin(), enemies.end(),
-                   [&](const Enemy* a, const Enemy* b) { return rank(a) < rank(b); });
+  // Each enemy's rank is worked out once, not in every comparison.
+  std::vector<std::pair<std::pair<int, float>, Enemy*>> ranked;
+  ranked.reserve(enemies.size());
+  for (Enemy* e : enemies)
+    ranked.emplace_back(rank(e), e);
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < ranked.size(); ++i)
+    enemies[i] = ranked[i].second;
   return enemies;
 }
 
-TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const {
+TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave, const Aim& aim) const {
   for (const auto& a : wave.Agresses()) {
     const Aggressor* boss = a.get();
     if (!boss || !Hittable(*boss)) continue;
@@ -232,8 +249,11 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
       for (Collider* c : giant->GetComponentsInChildren<Collider>())
         if (BossOf(*c) == giant) colliders.push_back(c);
     }
-    for (Collider* c : colliders)
-      if (c->enabled() && WithinTurn(c->bounds().center) && RayReaches(*c)) return {c, Kind::Boss};
+    for (Collider* c : colliders) {
+      if (!c->enabled()) continue;
+      const Vector3 centre = c->bounds().center;
+      if (WithinTurn(aim, centre) && RayReaches(aim, *c, centre)) return {c, Kind::Boss};
+    }
   }
   return {};
 }
@@ -241,11 +261,14 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
 TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool specialArrow,
                                             const Props& props) const {
   const std::vector<Enemy*> threats = Threats(wave);
+  const Aim aim = TakeAim();
   // With no ordinary enemy in reach a boss is the target; inside its window there is none
   // and the bot waits.
-  if (threats.empty()) return BossTarget(wave);
+  if (threats.empty()) return BossTarget(wave, aim);
   auto reachable = [&](Collider* c) {
-    return c && WithinTurn(c->bounds().center) && RayReaches(*c);
+    if (!c) return false;
+    const Vector3 centre = c->bounds().center;
+    return WithinTurn(aim, centre) && RayReaches(aim, *c, centre);
   };
 
   // Dynamite among several enemies, the one whose blast takes most.
@@ -298,13 +321,18 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
         {&body->LeftHand(), Kind::Limb}, {&body->RightHand(), Kind::Limb}};
     for (const auto& [part, kind] : order) {
       for (Collider* c : CollidersOf(*part)) {
-        if (reachable(c)) return {c, kind};
-        if (!fallback.valid() && kind == Kind::Body && WithinTurn(c->bounds().center))
-          fallback = {c, kind};
+        const Vector3 centre = c->bounds().center;
+        bool within = WithinTurn(aim, centre);
+        if (within) {
+          if (RayReaches(aim, *c, centre)) return {c, kind};
+          // A cast brings what moved this frame up to date: the bounds are read again.
+          if (!fallback.valid() && kind == Kind::Body) within = WithinTurn(aim, c->bounds().center);
+        }
+        if (!fallback.valid() && kind == Kind::Body && within) fallback = {c, kind};
       }
     }
   }
-  if (Target boss = BossTarget(wave); boss.valid()) return boss;
+  if (Target boss = BossTarget(wave, aim); boss.valid()) return boss;
   // Nothing is in the open: aim at the first threat's body and wait for it to step out.
   return fallback;
 }

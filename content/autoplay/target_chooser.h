@@ -69,11 +69,22 @@ class TargetChooser {
   // The enemies of the wave still standing, the most threatening first.
   std::vector<Enemy*> Threats(const AggressorWave& wave) const;
   platform::Vector3 AimOrigin() const;
+  // Where the aim starts from and the direction the pivot turns from, taken once for a
+  // choice (nothing moves while one is made).
+  struct Aim {
+    platform::Vector3 origin{0.0f};
+    platform::Vector3 startFlat{0.0f};
+    float startPitch = 0.0f;  // radians
+  };
+  Aim TakeAim() const;
   // The aim line can be turned onto `point` within the pivot's limits.
-  bool WithinTurn(const platform::Vector3& point) const;
-  bool RayReaches(const platform::Collider& collider) const;
+  static bool WithinTurn(const Aim& aim, const platform::Vector3& point);
+  // The aim line towards `centre` (the middle of the collider's bounds) meets `collider`
+  // first.
+  bool RayReaches(const Aim& aim, const platform::Collider& collider,
+                  const platform::Vector3& centre) const;
   // The first collider of a standing, hittable boss of the wave that the aim line reaches.
-  Target BossTarget(const AggressorWave& wave) const;
+  Target BossTarget(const AggressorWave& wave, const Aim& aim) const;
 
   CameraSystem& camera_;
   // PassOver's walk: no ray is cast; the first asks the queries with a zero ray and every
