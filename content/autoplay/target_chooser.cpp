@@ -41,15 +41,14 @@ constexpr float kBurstReach = 2.5f;
 // Dynamite is worth an arrow when its blast takes this many enemies.
 constexpr int kEnemiesForDynamite = 2;
 
-std::vector<Collider*> CollidersOf(const BodyPart& part) {
-  std::vector<Collider*> out;
+// The part's colliders that are in play, added to `out`.
+void CollidersOf(const BodyPart& part, std::vector<Collider*>& out) {
   for (const auto& p : part.Colliders) {
     if (!p) continue;
     if (auto* c = p->GetComponent<Collider>();
         c && c->enabled() && c->gameObject().activeInHierarchy())
       out.push_back(c);
   }
-  return out;
 }
 
 // The casts below go through ComponentCast (dynamic_cast's answer, remembered per class):
@@ -235,8 +234,7 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave, const
       // The driver first, then anywhere on the car.
       if (const Driver* driver = car->Driver()) {
         for (const BodyPart* part : {&driver->Body(), &driver->Head()})
-          for (Collider* c : CollidersOf(*part))
-            colliders.push_back(c);
+          CollidersOf(*part, colliders);
       }
       for (Collider* c : car->GetComponentsInChildren<Collider>())
         if (BossOf(*c) == car) colliders.push_back(c);
@@ -313,6 +311,7 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
 
   // The most threatening enemy the aim line reaches: body, else head, else a leg.
   Target fallback;
+  std::vector<Collider*> inPlay;  // one part's colliders at a time
   for (Enemy* enemy : threats) {
     auto* body = enemy->GetComponent<EnemyBody>();
     const std::pair<const BodyPart*, Kind> order[] = {
@@ -320,7 +319,9 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
         {&body->LeftLeg(), Kind::Limb},  {&body->RightLeg(), Kind::Limb},
         {&body->LeftHand(), Kind::Limb}, {&body->RightHand(), Kind::Limb}};
     for (const auto& [part, kind] : order) {
-      for (Collider* c : CollidersOf(*part)) {
+      inPlay.clear();
+      CollidersOf(*part, inPlay);
+      for (Collider* c : inPlay) {
         const Vector3 centre = c->bounds().center;
         bool within = WithinTurn(aim, centre);
         if (within) {
