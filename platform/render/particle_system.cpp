@@ -234,6 +234,10 @@ Particle ParticleSystem::Shown(size_t life, const Vector3& centre) const {
 // time `at` are advanced by `to - at`, so a big step still spreads them out.
 void ParticleSystem::RunEmission(float from, float to) {
   if (!emission.enabled || to <= from) return;
+  if (still_) {
+    RunLives(from, to);
+    return;
+  }
   auto emitAt = [this, to](float at) {
     const int before = particleCount();
     EmitOne();
@@ -256,6 +260,34 @@ void ParticleSystem::RunEmission(float from, float to) {
   if (rate <= 0.0f) return;
   const float interval = 1.0f / rate;
   // emitCarry_ is how far (in seconds) the next particle lies past `from`.
+  float next = from + emitCarry_;
+  while (next < to) {
+    emitAt(next);
+    next += interval;
+  }
+  emitCarry_ = next - to;
+}
+
+// RunEmission without motion: the same particles at the same times as EmitOne would make
+// them, with the registry's source looked up once (most spans emit nothing).
+void ParticleSystem::RunLives(float from, float to) {
+  Random* random = nullptr;
+  const size_t cap = static_cast<size_t>(std::max(main.maxParticles, 0));
+  auto emitAt = [&](float at) {
+    if (ages_.size() >= cap) return;
+    if (!random) random = &world().GetSystem<RenderRegistry>().effectsRandom();
+    EmitLife(*random);
+    ages_.back() = to - at;
+  };
+  for (const ParticleBurst& burst : emission.bursts) {
+    if (burst.time >= from && burst.time < to) {
+      for (int i = 0; i < burst.count; ++i)
+        emitAt(burst.time);
+    }
+  }
+  const float rate = emission.rateOverTime;
+  if (rate <= 0.0f) return;
+  const float interval = 1.0f / rate;
   float next = from + emitCarry_;
   while (next < to) {
     emitAt(next);

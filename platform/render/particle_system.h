@@ -174,6 +174,7 @@ class ParticleSystem : public Component {
   // The particle's start values that follow its shape: where, and which way.
   void DrawShape(Random& random, Vector3& pos, Vector3& dir, bool& worldPoint);
   void RunEmission(float from, float to);
+  void RunLives(float from, float to);
   void Advance(float dt);
   void Age(float dt);
   void Finish();
