@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/render_registry.h"
 #include "platform/render/renderer.h"
@@ -375,30 +376,43 @@ void ParticleSystem::Age(float dt) {
   const size_t n = ages_.size();
   // Most frames end nobody: age them all in one plain pass, and close the gaps only when
   // someone has lived its lifetime.
-  {
-    float* __restrict ages = ages_.data();
-    const float* __restrict lifetimes = lifetimes_.data();
-    unsigned ended = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const float age = ages[i] + dt;
-      ages[i] = age;
-      ended |= age >= lifetimes[i] ? 1u : 0u;
-    }
-    if (ended == 0) return;
+  float* __restrict ages = ages_.data();
+  const float* __restrict lifetimes = lifetimes_.data();
+  size_t ended = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const float age = ages[i] + dt;
+    ages[i] = age;
+    ended += age >= lifetimes[i] ? 1u : 0u;
   }
+  if (ended != 0) Cull(ended);
+}
+
+// Drops the `ended` particles whose age reached their lifetime, keeping the order of the
+// rest. They usually end in the order they were made: once the last one is found, what
+// follows moves down in one go.
+void ParticleSystem::Cull(size_t ended) {
+  const size_t n = ages_.size();
   float* ages = ages_.data();
   float* lifetimes = lifetimes_.data();
   size_t out = 0;
-  while (out < n && !(ages[out] >= lifetimes[out]))
-    ++out;
-  for (size_t i = out + 1; i < n; ++i) {
-    if (ages[i] >= lifetimes[i]) continue;
-    ages[out] = ages[i];
-    lifetimes[out] = lifetimes[i];
-    ++out;
+  size_t i = 0;
+  while (ended > 0 && i < n) {
+    if (ages[i] >= lifetimes[i]) {
+      --ended;
+    } else {
+      ages[out] = ages[i];
+      lifetimes[out] = lifetimes[i];
+      ++out;
+    }
+    ++i;
   }
-  ages_.resize(out);
-  lifetimes_.resize(out);
+  const size_t rest = n - i;
+  if (out != i && rest > 0) {
+    std::memmove(ages + out, ages + i, rest * sizeof(float));
+    std::memmove(lifetimes + out, lifetimes + i, rest * sizeof(float));
+  }
+  ages_.resize(out + rest);
+  lifetimes_.resize(out + rest);
 }
 
 // Below the floor: put back on it and bounce, losing speed to the touch; a piece too slow

@@ -177,6 +177,7 @@ class ParticleSystem : public Component {
   void RunLives(float from, float to);
   void Advance(float dt);
   void Age(float dt);
+  void Cull(size_t ended);
   void Finish();
   void Land(Particle& p) const;
 
