@@ -17,18 +17,37 @@ namespace platform {
 
 namespace component_cast_detail {
 
-// A direct-mapped table per target type and thread: a slot holds one concrete class and
-// the adjustment from its Component part to its T part, or kNone. Two classes that share
-// a slot take turns; the runtime decides whenever the slot holds the other one.
+// An open-addressed table per target type and thread: a slot holds one concrete class and
+// the adjustment from its Component part to its T part, or kNone. A class is looked for
+// from its home slot on until it or an empty slot turns up; the table is kept at most
+// three quarters full (it starts over when it would pass that), so every class a program
+// casts from is remembered whatever addresses the linker gave the type records.
 struct CastTable {
-  static constexpr size_t kSlots = 64;
+  static constexpr size_t kSlots = 128;
+  static constexpr size_t kMostKept = kSlots * 3 / 4;
   static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
   const std::type_info* type[kSlots] = {};
   std::ptrdiff_t adjust[kSlots] = {};
+  size_t kept = 0;
+  // How many casts the runtime made for this table (each class's first, and any after a
+  // start-over).
+  long runtimeCasts = 0;
 
-  static size_t SlotOf(const std::type_info* t) {
+  static size_t HomeOf(const std::type_info* t) {
     const auto bits = reinterpret_cast<uintptr_t>(t);
-    return static_cast<size_t>((bits >> 4) ^ (bits >> 10)) & (kSlots - 1);
+    return static_cast<size_t>((bits >> 3) ^ (bits >> 10)) & (kSlots - 1);
+  }
+  // The slot holding `t`, or the empty slot where it belongs.
+  size_t SlotOf(const std::type_info* t) const {
+    size_t slot = HomeOf(t);
+    while (type[slot] && type[slot] != t)
+      slot = (slot + 1) & (kSlots - 1);
+    return slot;
+  }
+  void Clear() {
+    for (auto& t : type)
+      t = nullptr;
+    kept = 0;
   }
 };
 
@@ -36,6 +55,24 @@ template <class T>
 CastTable& TableFor() {
   thread_local CastTable table;
   return table;
+}
+
+// The slot of a class not found at its home slot: further on, or learnt from the runtime.
+template <class Target>
+[[gnu::noinline]] size_t FindOrLearn(CastTable& table, const std::type_info* type, Component* c) {
+  size_t slot = table.SlotOf(type);
+  if (table.type[slot] == type) return slot;
+  Target* cast = dynamic_cast<Target*>(c);
+  ++table.runtimeCasts;
+  if (table.kept == CastTable::kMostKept) {
+    table.Clear();
+    slot = table.SlotOf(type);
+  }
+  ++table.kept;
+  table.type[slot] = type;
+  table.adjust[slot] =
+      cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : CastTable::kNone;
+  return slot;
 }
 
 }  // namespace component_cast_detail
@@ -51,14 +88,8 @@ T* ComponentCast(Component* c) {
     using component_cast_detail::CastTable;
     const std::type_info* type = &typeid(*c);
     CastTable& table = component_cast_detail::TableFor<Target>();
-    const size_t slot = CastTable::SlotOf(type);
-    if (table.type[slot] != type) {
-      Target* cast = dynamic_cast<Target*>(c);
-      table.type[slot] = type;
-      table.adjust[slot] =
-          cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : CastTable::kNone;
-      return cast;
-    }
+    size_t slot = CastTable::HomeOf(type);
+    if (table.type[slot] != type) slot = component_cast_detail::FindOrLearn<Target>(table, type, c);
     if (table.adjust[slot] == CastTable::kNone) return nullptr;
     return reinterpret_cast<Target*>(reinterpret_cast<char*>(c) + table.adjust[slot]);
   }

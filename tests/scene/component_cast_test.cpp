@@ -71,4 +71,54 @@ TEST(ComponentCastTest, AgreesWithDynamicCastForEveryClassAndTarget) {
   EXPECT_EQ(go->GetComponent<IHurt>()->hurtPad, 7);
 }
 
+// An interface no class here has; its table is used by the test below alone.
+struct INothingHas {
+  virtual ~INothingHas() = default;
+};
+
+TEST(ComponentCastTest, RemembersEveryClassItHasSeenWhateverTheirAddresses) {
+  World world;
+  GameObject* go = world.CreateGameObject("Holder");
+  AddMany(go, std::make_integer_sequence<int, 90>());
+  go->AddComponent<Leaf>();
+  std::vector<Component*> all;
+  for (const auto& c : go->components())
+    all.push_back(c.get());
+  const auto& table = component_cast_detail::TableFor<INothingHas>();
+  const long before = table.runtimeCasts;
+  for (Component* c : all)
+    EXPECT_EQ(ComponentCast<INothingHas>(c), nullptr);
+  EXPECT_EQ(table.runtimeCasts - before, static_cast<long>(all.size()));
+  // Once seen, no class asks the runtime again, however their type records fall in the table.
+  for (int round = 0; round < 3; ++round) {
+    for (Component* c : all)
+      EXPECT_EQ(ComponentCast<INothingHas>(c), nullptr);
+  }
+  EXPECT_EQ(table.runtimeCasts - before, static_cast<long>(all.size()));
+}
+
+// More classes than a table keeps: it starts over and the answers stay right.
+template <int N>
+struct Crowd final : Middle {};
+
+template <int... N>
+void AddCrowd(GameObject* go, std::integer_sequence<int, N...>) {
+  (go->AddComponent<Crowd<N>>(), ...);
+}
+
+TEST(ComponentCastTest, AnOverfullTableStartsOverAndStillAgreesWithTheRuntime) {
+  World world;
+  GameObject* go = world.CreateGameObject("Holder");
+  AddCrowd(go, std::make_integer_sequence<int, 150>());
+  go->AddComponent<Other>();
+  std::vector<Component*> all;
+  for (const auto& c : go->components())
+    all.push_back(c.get());
+  ASSERT_GT(all.size(), component_cast_detail::CastTable::kMostKept);
+  ExpectSameAsRuntime<Middle>(all);
+  ExpectSameAsRuntime<Crowd<77>>(all);
+  ExpectSameAsRuntime<Other>(all);
+  EXPECT_EQ(world.FindObjectsOfType<Base>().size(), 150u);
+}
+
 }  // namespace
