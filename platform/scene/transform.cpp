@@ -1,6 +1,7 @@
 #include "platform/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/debug_log.h"
@@ -49,8 +50,18 @@ void Transform::SetLocalPosition(const Vector3& p) {
 void Transform::SetLocalRotation(const Quaternion& r) {
   const Quaternion n = glm::normalize(r);
   const bool changed = !SameBits(localRotation_, n);
-  localRotation_ = n;
+  StoreLocalRotation(n);
   MarkDirty(changed);
+}
+
+void Transform::StoreLocalRotation(const Quaternion& q) {
+  localRotation_ = q;
+  if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
+    ++owner_.world().nonFiniteTurns_;
+}
+
+bool Transform::rotationKnownFinite() const {
+  return owner_.world().nonFiniteTurns_ == 0;
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
@@ -219,14 +230,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (keepWorld) {
     if (parent_) {
       const Quaternion pr = parent_->rotation();
-      localRotation_ = glm::normalize(glm::inverse(pr) * worldRot);
+      StoreLocalRotation(glm::normalize(glm::inverse(pr) * worldRot));
       localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(worldPos, 1.0f));
       const Vector3 ps = parent_->lossyScale();
       localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     } else {
-      localRotation_ = worldRot;
+      StoreLocalRotation(worldRot);
       localPosition_ = worldPos;
       localScale_ = worldScale;
     }

@@ -40,6 +40,10 @@ class Transform {
     return worldRotation_;
   }
   Vector3 lossyScale() const;
+  // True when rotation() is sure to hold only finite numbers, known without working it out:
+  // no transform of this world was ever given a local rotation with a NaN or an infinity.
+  // (Stored local rotations are normalised, so their products stay finite too.)
+  bool rotationKnownFinite() const;
   void SetPosition(const Vector3& p);
   void SetRotation(const Quaternion& r);
   void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
@@ -93,6 +97,7 @@ class Transform {
   void MarkDirty(bool changed = true);
   void UpdateWorld() const;
   void DetachFromParent();
+  void StoreLocalRotation(const Quaternion& q);
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
