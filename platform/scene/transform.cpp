@@ -23,22 +23,20 @@ void Transform::MarkDirty(bool changed) {
   // Every write counts as a change of the pose for the version, even one that wrote the
   // value already there; only a real change makes the cached world values stale.
   ++version_;
-  if (changed) dirty_ = true;
+  if (changed) stale_ = kAllStale;
   for (Transform* c : children_)
     c->MarkDirty(changed);
 }
 
-void Transform::UpdateWorld() const {
-  if (!dirty_) return;
+void Transform::UpdateMatrix() const {
   const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    world_ = parent_->localToWorldMatrix() * local;
-    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-  } else {
-    world_ = local;
-    worldRotation_ = localRotation_;
-  }
-  dirty_ = false;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  stale_ &= static_cast<uint8_t>(~kMatrixStale);
+}
+
+void Transform::UpdateRotation() const {
+  worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  stale_ &= static_cast<uint8_t>(~kRotationStale);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
