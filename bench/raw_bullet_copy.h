@@ -10,27 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics_broadphase.h"
 
 namespace bench {
-
-// Bullet's world with the wrapper's rules: bodies asleep are not integrated ahead, and the
-// bounds of what does not move are not recomputed each step.
-class RawDynamicsWorld final : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
-        continue;
-      body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    }
-  }
-};
 
 struct RawBulletCopy {
   btDefaultCollisionConfiguration config;
@@ -38,7 +21,9 @@ struct RawBulletCopy {
   // The wrapper's broadphase (Bullet's, with roomier boxes for held bodies).
   platform::PhysicsBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  RawDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // The wrapper's Bullet world (its rules for bodies asleep and its lighter passes over
+  // held bodies), so that both sides step the same world.
+  platform::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<std::unique_ptr<btTypedConstraint>> constraints;
 

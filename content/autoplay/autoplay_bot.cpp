@@ -265,6 +265,12 @@ void AutoplayBot::Play() {
     if (!ready || camera->State() != CameraState::ThirdView || !camera->CanControl()) return;
     // A player takes in the scene for a moment before the first aim; the rig settles too.
     if (FramesSince(startFrame_) < kFirstLookFrames) return;
+    // With no aim button up and no look for one due, a target found now could not be
+    // pressed for and would be chosen afresh next time: only its queries' upkeep is kept.
+    if (!aimButton_ && FramesSince(aimButtonLook_) < kAimButtonGlance) {
+      chooser.PassOver(*wave, specialArrow_, props_);
+      return;
+    }
     target_ = chooser.Choose(*wave, specialArrow_, props_);
     if (!target_.valid()) return;
     at_ = AimButtonCentre();

@@ -41,15 +41,14 @@ constexpr float kBurstReach = 2.5f;
 // Dynamite is worth an arrow when its blast takes this many enemies.
 constexpr int kEnemiesForDynamite = 2;
 
-std::vector<Collider*> CollidersOf(const BodyPart& part) {
-  std::vector<Collider*> out;
+// The part's colliders that are in play, added to `out`.
+void CollidersOf(const BodyPart& part, std::vector<Collider*>& out) {
   for (const auto& p : part.Colliders) {
     if (!p) continue;
     if (auto* c = p->GetComponent<Collider>();
         c && c->enabled() && c->gameObject().activeInHierarchy())
       out.push_back(c);
   }
-  return out;
 }
 
 // The casts below go through ComponentCast (dynamic_cast's answer, remembered per class):
@@ -122,23 +121,46 @@ Vector3 TargetChooser::AimOrigin() const {
   return camera_.shootPos();
 }
 
-bool TargetChooser::WithinTurn(const Vector3& point) const {
-  const Vector3 to = math::SafeNormalize(point - AimOrigin());
+TargetChooser::Aim TargetChooser::TakeAim() const {
+  Aim aim;
+  aim.origin = AimOrigin();
   const Vector3 start = camera_.StartDirection();
-  const float yaw =
-      math::SignedAngle(Vector3(start.x, 0, start.z), Vector3(to.x, 0, to.z), math::kUp);
-  const float pitch = glm::degrees(std::asin(math::Clamp(to.y, -1.0f, 1.0f)) -
-                                   std::asin(math::Clamp(start.y, -1.0f, 1.0f)));
+  aim.startFlat = Vector3(start.x, 0, start.z);
+  aim.startPitch = std::asin(math::Clamp(start.y, -1.0f, 1.0f));
+  return aim;
+}
+
+bool TargetChooser::WithinTurn(const Aim& aim, const Vector3& point) {
+  const Vector3 to = math::SafeNormalize(point - aim.origin);
+  const float yaw = math::SignedAngle(aim.startFlat, Vector3(to.x, 0, to.z), math::kUp);
+  const float pitch = glm::degrees(std::asin(math::Clamp(to.y, -1.0f, 1.0f)) - aim.startPitch);
   return std::abs(yaw) < kTurnLimit && std::abs(pitch) < kTurnLimit;
 }
 
-bool TargetChooser::RayReaches(const Collider& collider) const {
-  const Vector3 origin = AimOrigin();
-  const Vector3 to = collider.bounds().center - origin;
+bool TargetChooser::RayReaches(const Aim& aim, const Collider& collider,
+                               const Vector3& centre) const {
+  const Vector3& origin = aim.origin;
+  const Vector3 to = centre - origin;
   if (glm::length(to) > PlayerShoot::kAimDistance) return false;
   platform::RaycastHit hit;
+  if (passing_) {
+    if (!asked_) platform::Physics::Raycast(origin, Vector3(0.0f), hit, PlayerShoot::kAimDistance);
+    asked_ = true;
+    // Taken as reached, the walk ends at its first cast, as far as it needs to go.
+    return true;
+  }
+  ++raysCast_;
   if (!platform::Physics::Raycast(origin, to, hit, PlayerShoot::kAimDistance)) return false;
   return hit.collider == &collider;
+}
+
+bool TargetChooser::PassOver(const AggressorWave& wave, bool specialArrow,
+                             const Props& props) const {
+  passing_ = true;
+  asked_ = false;
+  Choose(wave, specialArrow, props);
+  passing_ = false;
+  return asked_;
 }
 
 bool TargetChooser::StillWorth(const Target& target) {
@@ -165,7 +187,10 @@ bool TargetChooser::StillWorth(const Target& target) {
 }
 
 bool TargetChooser::Reaches(const Target& target) const {
-  return target.collider && WithinTurn(target.Point()) && RayReaches(*target.collider);
+  if (!target.collider) return false;
+  const Aim aim = TakeAim();
+  const Vector3 centre = target.Point();
+  return WithinTurn(aim, centre) && RayReaches(aim, *target.collider, centre);
 }
 
 std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
@@ -188,12 +213,19 @@ std::vector<Enemy*> TargetChooser::Threats(const AggressorWave& wave) const {
     const bool shooting = shoot && shoot->ShootStarted();
     return std::make_pair(shooting ? 0 : 1, math::Distance(e->transform().position(), at));
   };
-  std::stable_sort(enemies.begin(), enemies.end(),
-                   [&](const Enemy* a, const Enemy* b) { return rank(a) < rank(b); });
+  // Each enemy's rank is worked out once, not in every comparison.
+  std::vector<std::pair<std::pair<int, float>, Enemy*>> ranked;
+  ranked.reserve(enemies.size());
+  for (Enemy* e : enemies)
+    ranked.emplace_back(rank(e), e);
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < ranked.size(); ++i)
+    enemies[i] = ranked[i].second;
   return enemies;
 }
 
-TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const {
+TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave, const Aim& aim) const {
   for (const auto& a : wave.Agresses()) {
     const Aggressor* boss = a.get();
     if (!boss || !Hittable(*boss)) continue;
@@ -202,8 +234,7 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
       // The driver first, then anywhere on the car.
       if (const Driver* driver = car->Driver()) {
         for (const BodyPart* part : {&driver->Body(), &driver->Head()})
-          for (Collider* c : CollidersOf(*part))
-            colliders.push_back(c);
+          CollidersOf(*part, colliders);
       }
       for (Collider* c : car->GetComponentsInChildren<Collider>())
         if (BossOf(*c) == car) colliders.push_back(c);
@@ -216,8 +247,11 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
       for (Collider* c : giant->GetComponentsInChildren<Collider>())
         if (BossOf(*c) == giant) colliders.push_back(c);
     }
-    for (Collider* c : colliders)
-      if (c->enabled() && WithinTurn(c->bounds().center) && RayReaches(*c)) return {c, Kind::Boss};
+    for (Collider* c : colliders) {
+      if (!c->enabled()) continue;
+      const Vector3 centre = c->bounds().center;
+      if (WithinTurn(aim, centre) && RayReaches(aim, *c, centre)) return {c, Kind::Boss};
+    }
   }
   return {};
 }
@@ -225,11 +259,14 @@ TargetChooser::Target TargetChooser::BossTarget(const AggressorWave& wave) const
 TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool specialArrow,
                                             const Props& props) const {
   const std::vector<Enemy*> threats = Threats(wave);
+  const Aim aim = TakeAim();
   // With no ordinary enemy in reach a boss is the target; inside its window there is none
   // and the bot waits.
-  if (threats.empty()) return BossTarget(wave);
+  if (threats.empty()) return BossTarget(wave, aim);
   auto reachable = [&](Collider* c) {
-    return c && WithinTurn(c->bounds().center) && RayReaches(*c);
+    if (!c) return false;
+    const Vector3 centre = c->bounds().center;
+    return WithinTurn(aim, centre) && RayReaches(aim, *c, centre);
   };
 
   // Dynamite among several enemies, the one whose blast takes most.
@@ -274,6 +311,7 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
 
   // The most threatening enemy the aim line reaches: body, else head, else a leg.
   Target fallback;
+  std::vector<Collider*> inPlay;  // one part's colliders at a time
   for (Enemy* enemy : threats) {
     auto* body = enemy->GetComponent<EnemyBody>();
     const std::pair<const BodyPart*, Kind> order[] = {
@@ -281,14 +319,21 @@ TargetChooser::Target TargetChooser::Choose(const AggressorWave& wave, bool spec
         {&body->LeftLeg(), Kind::Limb},  {&body->RightLeg(), Kind::Limb},
         {&body->LeftHand(), Kind::Limb}, {&body->RightHand(), Kind::Limb}};
     for (const auto& [part, kind] : order) {
-      for (Collider* c : CollidersOf(*part)) {
-        if (reachable(c)) return {c, kind};
-        if (!fallback.valid() && kind == Kind::Body && WithinTurn(c->bounds().center))
-          fallback = {c, kind};
+      inPlay.clear();
+      CollidersOf(*part, inPlay);
+      for (Collider* c : inPlay) {
+        const Vector3 centre = c->bounds().center;
+        bool within = WithinTurn(aim, centre);
+        if (within) {
+          if (RayReaches(aim, *c, centre)) return {c, kind};
+          // A cast brings what moved this frame up to date: the bounds are read again.
+          if (!fallback.valid() && kind == Kind::Body) within = WithinTurn(aim, c->bounds().center);
+        }
+        if (!fallback.valid() && kind == Kind::Body && within) fallback = {c, kind};
       }
     }
   }
-  if (Target boss = BossTarget(wave); boss.valid()) return boss;
+  if (Target boss = BossTarget(wave, aim); boss.valid()) return boss;
   // Nothing is in the open: aim at the first threat's body and wait for it to step out.
   return fallback;
 }

@@ -53,6 +53,14 @@ class TargetChooser {
   Target Choose(const AggressorWave& wave, bool specialArrow, const Props& props) const;
   // Whether the aim line from the camera's aiming place still reaches `target` first.
   bool Reaches(const Target& target) const;
+  // Goes through a choice whose answer nobody wants, as Choose would, without casting its
+  // rays. A physics query brings the scenery that game code moved this frame up to date,
+  // so when Choose would have cast a ray this asks the queries once with a zero ray, which
+  // hits nothing, at the place of that first ray: the frame then goes on as after the
+  // choice. True when it asked.
+  bool PassOver(const AggressorWave& wave, bool specialArrow, const Props& props) const;
+  // The rays this chooser has cast.
+  int raysCast() const { return raysCast_; }
   // Whether shooting `target` still does any good: its enemy stands, its dynamite has not
   // gone off, its box is still there.
   static bool StillWorth(const Target& target);
@@ -61,13 +69,29 @@ class TargetChooser {
   // The enemies of the wave still standing, the most threatening first.
   std::vector<Enemy*> Threats(const AggressorWave& wave) const;
   platform::Vector3 AimOrigin() const;
+  // Where the aim starts from and the direction the pivot turns from, taken once for a
+  // choice (nothing moves while one is made).
+  struct Aim {
+    platform::Vector3 origin{0.0f};
+    platform::Vector3 startFlat{0.0f};
+    float startPitch = 0.0f;  // radians
+  };
+  Aim TakeAim() const;
   // The aim line can be turned onto `point` within the pivot's limits.
-  bool WithinTurn(const platform::Vector3& point) const;
-  bool RayReaches(const platform::Collider& collider) const;
+  static bool WithinTurn(const Aim& aim, const platform::Vector3& point);
+  // The aim line towards `centre` (the middle of the collider's bounds) meets `collider`
+  // first.
+  bool RayReaches(const Aim& aim, const platform::Collider& collider,
+                  const platform::Vector3& centre) const;
   // The first collider of a standing, hittable boss of the wave that the aim line reaches.
-  Target BossTarget(const AggressorWave& wave) const;
+  Target BossTarget(const AggressorWave& wave, const Aim& aim) const;
 
   CameraSystem& camera_;
+  // PassOver's walk: no ray is cast; the first asks the queries with a zero ray and every
+  // one reads as reached, which ends the walk.
+  mutable bool passing_ = false;
+  mutable bool asked_ = false;
+  mutable int raysCast_ = 0;
 };
 
 }  // namespace content

@@ -42,6 +42,7 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (!backend) backend = std::make_unique<NullAudioBackend>();
   StopAll();
   backend_ = std::move(backend);
+  hearsUpdates_ = backend_->hearsUpdates();
   for (size_t i = 0; i < clips_.size(); ++i)
     backend_->AddClip(static_cast<int>(i), clips_[i]);
   backend_->SetMasterGain(muted_ ? 0.0f : 1.0f);
@@ -206,7 +207,7 @@ void Audio::SetVoiceVolume(VoiceId voice, float volume) {
   if (slot < 0) return;
   Voice& v = voices_[static_cast<size_t>(slot)];
   v.params.volume = volume;
-  backend_->Update(slot, MixOf(v));
+  if (hearsUpdates_) backend_->Update(slot, MixOf(v));
 }
 
 void Audio::StopAll() {
@@ -337,6 +338,8 @@ void Audio::OnAfterLateUpdate() {
     positional = positional || (v.id != 0 && v.params.positional);
   if (!positional) return;
   if (followCamera_) FollowCamera();
+  // A voice's mix only changes what the backend is told; the null one hears none of it.
+  if (!hearsUpdates_) return;
   for (size_t i = 0; i < voices_.size(); ++i) {
     const Voice& v = voices_[i];
     if (v.id != 0 && v.params.positional) backend_->Update(static_cast<int>(i), MixOf(v));
@@ -359,7 +362,7 @@ void Audio::OnEndOfFrame() {
           v.fade = 1.0f;
           v.fadeStep = 0.0f;
         }
-        backend_->Update(static_cast<int>(i), MixOf(v));
+        if (hearsUpdates_) backend_->Update(static_cast<int>(i), MixOf(v));
       }
       if (!v.params.loop) {
         v.remaining -= dt;

@@ -64,6 +64,9 @@ class Audio : public WorldSystem {
   // Replaces the backend; clips loaded so far are handed to the new one.
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend() { return *backend_; }
+  // Whether voices that move while they play are heard moving (not with the null
+  // backend): emitters need not tell the mixer where they went when they are not.
+  bool voicePositionsHeard() const { return hearsUpdates_; }
   // The most voices sounding at once (music aside). Set before the first sound plays.
   void SetVoiceLimit(int voices);
   int voiceLimit() const { return voiceLimit_; }
@@ -148,6 +151,7 @@ class Audio : public WorldSystem {
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
+  bool hearsUpdates_ = false;  // backend_->hearsUpdates()
   std::vector<AudioClip> clips_;
   std::unordered_map<std::string, int> clipIndex_;
   int voiceLimit_ = kDefaultVoices;

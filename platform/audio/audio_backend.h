@@ -34,10 +34,13 @@ class AudioBackend {
   // End of a frame that lasted `seconds`: a backend that mixes on the caller's thread
   // (the recording one) mixes that much here.
   virtual void EndFrame(double /*seconds*/) {}
+  // False when nothing told to a playing voice (Update) is ever heard: the mixer then
+  // skips working out how voices sound while they play. Starts and stops still arrive.
+  virtual bool hearsUpdates() const { return true; }
 };
 
 // Mixes into nothing: keeps a headless run as fast as it is without sound.
-class NullAudioBackend : public AudioBackend {
+class NullAudioBackend final : public AudioBackend {
  public:
   void AddClip(int, const AudioClip&) override {}
   void Start(int, int, const VoiceMix&, bool) override {}
@@ -45,6 +48,7 @@ class NullAudioBackend : public AudioBackend {
   void Stop(int) override {}
   void SetMasterGain(float) override {}
   void SetPaused(bool) override {}
+  bool hearsUpdates() const override { return false; }
 };
 
 }  // namespace platform

@@ -113,13 +113,15 @@ void SoundEmitter::LateUpdate() {
   Audio* found = world ? world->FindSystem<Audio>() : nullptr;
   if (!found) return;
   Audio& audio = *found;
+  // Where a voice is only matters to a backend that hears voices move.
+  const bool follow = audio.voicePositionsHeard();
   for (Entry& e : cues_) {
     if (e.voice == 0) continue;
     if (!audio.IsPlaying(e.voice)) {
       SetVoice(e, 0);
       continue;
     }
-    if (e.cue.positional) audio.SetVoicePosition(e.voice, transform().position());
+    if (e.cue.positional && follow) audio.SetVoicePosition(e.voice, transform().position());
   }
 }
 

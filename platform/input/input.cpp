@@ -20,12 +20,8 @@ bool Input::GetMouseButtonUp(int button) const {
   return ValidButton(button) && mouseUp_[button];
 }
 
-bool Input::GetKeyDown(const std::string& key) const {
-  return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
-}
-
-bool Input::GetKey(const std::string& key) const {
-  return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
+bool Input::Listed(const std::vector<std::string>& keys, std::string_view key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 void Input::BeginFrame() {

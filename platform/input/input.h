@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -47,8 +48,11 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButton(int button) const;
   bool GetMouseButtonUp(int button) const;
-  bool GetKeyDown(const std::string& key) const;
-  bool GetKey(const std::string& key) const;
+  // Most frames no key goes down and none is held: those answer without a look.
+  bool GetKeyDown(std::string_view key) const {
+    return !keysDown_.empty() && Listed(keysDown_, key);
+  }
+  bool GetKey(std::string_view key) const { return !keysHeld_.empty() && Listed(keysHeld_, key); }
 
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -72,6 +76,8 @@ class Input {
   }
 
  private:
+  static bool Listed(const std::vector<std::string>& keys, std::string_view key);
+
   std::vector<Touch> touches_;
   std::vector<int> touchedThisFrame_;
   Vector2 mousePosition_{0.0f};

@@ -436,15 +436,13 @@ void NavMeshAgent::MoveTo(const Vector3& target) {
   dtNavMeshQuery* q = nav_ ? nav_->detourQuery() : nullptr;
   const dtPolyRef start = currentPoly();
   if (!q || !start) return;
-  const CostMeter::Scope detour(CostMeter::kDetour);
   float result[3];
   int nvisited = 0;
-  if (dtStatusFailed(q->moveAlongSurface(start, &pos_.x, &target.x, &nav_->queryFilter(), result,
-                                         visited_.data(), &nvisited, kMaxVisited)) ||
-      nvisited == 0) {
+  if (!SurfaceStep::Move(*q, nav_->queryFilter(), start, &pos_.x, &target.x, result,
+                         visited_.data(), nvisited, kMaxVisited))
     return;
-  }
   if (corridorCount_ > 0) {
+    const CostMeter::Scope detour(CostMeter::kDetour);
     // A move that stays on the corridor's first polygon, with the corridor as long as before,
     // is merged by putting that polygon back where it was: the corridor is the same, and a
     // straight path kept for it still holds (the agent has to stand where it was too).
@@ -458,7 +456,7 @@ void NavMeshAgent::MoveTo(const Vector3& target) {
     poly_ = visited_[static_cast<size_t>(nvisited - 1)];
   }
   float h = result[1];
-  if (dtStatusSucceed(q->getPolyHeight(poly_, result, &h))) result[1] = h;
+  if (surface_.Height(*q, nav_->generation(), poly_, result, h)) result[1] = h;
   pos_ = Vector3(result[0], result[1], result[2]);
   pathViewValid_ = false;
 }

@@ -14,6 +14,7 @@
 #include "platform/math/math.h"
 #include "platform/navigation/nav_mesh_path.h"
 #include "platform/navigation/straight_path_memo.h"
+#include "platform/navigation/surface_step.h"
 #include "platform/scene/component.h"
 
 class dtNavMeshQuery;
@@ -193,6 +194,8 @@ class NavMeshAgent : public Component {
   NavMeshPath scratchPath_;
   NavMeshPath rejoinPath_;
   StraightPathMemo straight_;
+  // Its steps over the surface, with the height under the last one.
+  SurfaceStep surface_;
   bool pathViewValid_ = false;
 
   // Link crossing.

@@ -54,6 +54,8 @@ class Collider : public Component {
 
   // Simulation state, owned by PhysicsWorld.
   PhysicsWorld* physics_ = nullptr;
+  // The object's transform, taken when the collider is registered (see RigidBody).
+  Transform* synced_ = nullptr;
   RigidBody* attached_ = nullptr;
   std::unique_ptr<btCollisionShape> shape_;
   // Own collision object when the collider is scenery or a trigger.

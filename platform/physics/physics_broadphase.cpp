@@ -110,6 +110,20 @@ bool PhysicsBroadphase::Refit(btDbvtProxy& proxy, const btVector3& aabbMin,
   return moved;
 }
 
+bool PhysicsBroadphase::RefileUnchanged(btBroadphaseProxy& absProxy) {
+  auto& proxy = static_cast<btDbvtProxy&>(absProxy);
+  if (!proxy.leaf || proxy.stage == STAGECOUNT || !IsHeld(proxy)) return false;
+  ATTRIBUTE_ALIGNED16(const btDbvtVolume)
+  box = btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  if (!proxy.leaf->volume.Contain(box)) return false;
+  // What Refit does for a box its leaf holds.
+  ++m_updates_call;
+  Unlink(&proxy, m_stageRoots[proxy.stage]);
+  proxy.stage = m_stageCurrent;
+  Link(&proxy, m_stageRoots[m_stageCurrent]);
+  return true;
+}
+
 void PhysicsBroadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin,
                                 const btVector3& aabbMax, btDispatcher* dispatcher) {
   auto* proxy = static_cast<btDbvtProxy*>(absProxy);

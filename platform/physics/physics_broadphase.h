@@ -9,6 +9,8 @@
 //   can touch nothing and no query can hit them, so their proxies are kept out of the
 //   trees altogether: they never walk them for pairs, no other proxy's walk meets them, and
 //   moving them costs nothing. Their bounds are still kept (getAabb).
+// - A held proxy whose box is known to be the one it was last given (the step's own bounds
+//   pass over objects the sync already brought up to date) is only filed again.
 // Everything else is handled exactly as Bullet does.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -28,6 +30,12 @@ class PhysicsBroadphase final : public btDbvtBroadphase {
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                btDispatcher* dispatcher) override;
+
+  // Files a held proxy again whose box is the one it was last given, exactly as setAabb
+  // would with that box: counted as an update, moved to the head of the current stage's
+  // list, its leaf left as it is. False, with nothing done, unless it is a held proxy in
+  // the tree of moving proxies whose leaf holds its box (setAabb does the same then).
+  bool RefileUnchanged(btBroadphaseProxy& proxy);
 
   // Whether a proxy belongs to a body without a shape (it pairs with nothing).
   static bool IsShapeless(const btBroadphaseProxy& proxy);

@@ -16,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/continuous_sweep.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_broadphase.h"
 #include "platform/physics/rigid_body.h"
@@ -50,29 +51,6 @@ struct PhysicsWorld::LayerFilter : btOverlapFilterCallback {
   const PhysicsWorld& world;
 };
 
-namespace {
-
-// Bullet's world, except that bodies asleep are not integrated ahead each step: Bullet
-// damps and predicts every dynamic body, asleep or not, and a level keeps every fallen
-// enemy and broken piece. A body asleep has no velocity, so its prediction is where it is.
-class DynamicsWorld final : public btDiscreteDynamicsWorld {
- public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
- protected:
-  void predictUnconstraintMotion(btScalar timeStep) override {
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-      btRigidBody* body = m_nonStaticRigidBodies[i];
-      if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
-        continue;
-      body->applyDamping(timeStep);
-      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    }
-  }
-};
-
-}  // namespace
-
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   // A body that has stayed slower than the sleeping thresholds this long goes to sleep
   // (Bullet's default waits two seconds, which keeps every fallen body and broken piece
@@ -86,10 +64,12 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dispatcher_->setNearCallback(&ContactTracker::NearCallback);
   // Held bodies (animated bones above all) get roomier boxes, and bodies without a shape
   // look for no pairs (see PhysicsBroadphase).
-  broadphase_ = std::make_unique<PhysicsBroadphase>();
+  auto broadphase = std::make_unique<PhysicsBroadphase>();
+  PhysicsBroadphase* ours = broadphase.get();
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                              config_.get());
+  dynamics_ =
+      std::make_unique<DynamicsWorld>(dispatcher_.get(), ours, solver_.get(), config_.get());
   dynamics_->setGravity(ToBt(gravity_));
   // Bounds of scenery and of bodies at rest are brought up to date where they move (the
   // sync before the step, the queries' sync, the sweeps), not for every object each step.
@@ -98,6 +78,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   contacts_ = std::make_unique<ContactTracker>();
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_.AddParentWatch(this);
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+  return *dynamics_;
 }
 
 void PhysicsWorld::SetContactReuse(bool on) {
@@ -152,6 +136,7 @@ void PhysicsWorld::RemoveFromRegistry(std::vector<T*>& list, T* item) {
 
 void PhysicsWorld::Register(Collider* c) {
   c->physics_ = this;
+  c->synced_ = &c->transform();
   AddToRegistry(colliders_, c);
   AddParentSuspect(c);
   c->shapeDirty_ = true;
@@ -178,6 +163,7 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 
 void PhysicsWorld::Register(RigidBody* b) {
   b->physics_ = this;
+  b->synced_ = &b->transform();
   AddToRegistry(bodies_, b);
   b->depth_ = DepthOf(b->transform());
   orderDirty_ = true;
@@ -523,7 +509,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
 
 void PhysicsWorld::CheckScale(RigidBody* b) {
   for (Collider* c : b->colliders_) {
-    if (c->transform().lossyScale() != c->builtScale_) {
+    if (c->synced_->lossyScale() != c->builtScale_) {
       c->shapeDirty_ = true;
       MarkDirty(c);
     }
@@ -532,11 +518,11 @@ void PhysicsWorld::CheckScale(RigidBody* b) {
 
 bool PhysicsWorld::RefreshCompoundChildren(RigidBody* b) {
   bool changed = false;
-  Transform& t = b->transform();
+  Transform& t = *b->synced_;
   const Vector3 pos = t.position();
   const Quaternion inv = glm::inverse(t.rotation());
   for (Collider* c : b->colliders_) {
-    Transform& ct = c->transform();
+    Transform& ct = *c->synced_;
     if (&ct == &t || ct.version() == c->syncedVersion_ || c->childIndex_ < 0) continue;
     c->syncedVersion_ = ct.version();
     const Vector3 world = ct.position() + ct.rotation() * (c->center_ * ct.lossyScale());
@@ -724,13 +710,13 @@ void PhysicsWorld::CollectMoved(std::vector<Collider*>& list, std::vector<Collid
   moved_.clear();
   KeepInRegistryOrder(list);
   for (Collider* c : list) {
-    if (c->transform().version() != c->syncedVersion_) moved_.push_back(c);
+    if (c->synced_->version() != c->syncedVersion_) moved_.push_back(c);
   }
   if (!more) return;
   KeepInRegistryOrder(*more);
   const size_t first = moved_.size();
   for (Collider* c : *more) {
-    if (c->transform().version() != c->syncedVersion_) moved_.push_back(c);
+    if (c->synced_->version() != c->syncedVersion_) moved_.push_back(c);
   }
   std::inplace_merge(moved_.begin(), moved_.begin() + static_cast<std::ptrdiff_t>(first),
                      moved_.end(), ByRegistry);

@@ -35,6 +35,7 @@ class Collider;
 class RigidBody;
 class Joint;
 class ContactTracker;
+class DynamicsWorld;
 struct SweepHit;
 
 class PhysicsWorld : public WorldSystem, public ParentWatch {
@@ -71,7 +72,7 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int jointCount() const { return static_cast<int>(joints_.size()); }
-  btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
+  btDiscreteDynamicsWorld& bulletWorld();
   // Contacts of pairs Bullet did not touch in a step (both asleep) are taken from the last
   // reading instead of the pair's points; off reads every pair every step (the same
   // callbacks, more work; tests compare the two).
@@ -161,7 +162,7 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<DynamicsWorld> dynamics_;
   std::unique_ptr<LayerFilter> filter_;
 
   std::vector<Collider*> colliders_;

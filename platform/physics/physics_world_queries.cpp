@@ -5,6 +5,7 @@
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics_queries.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"

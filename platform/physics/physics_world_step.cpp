@@ -11,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/continuous_sweep.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
@@ -39,6 +40,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
+  dynamics_->ForgetFreshBounds();
   // Colliders whose parent is not the one they were resolved under are resolved again
   // (they may belong to another body now) once the hierarchy changed. Bodies that moved
   // up or down the hierarchy were noted as it happened (OnParentChanged).
@@ -51,7 +53,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   // Scenery and triggers standing on their own that moved.
   CollectMoved(standing_);
   for (Collider* c : moved_) {
-    Transform& t = c->transform();
+    Transform& t = *c->synced_;
     c->syncedVersion_ = t.version();
     WakeAround(*c->object_);
     if (t.lossyScale() != c->builtScale_) {
@@ -68,9 +70,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
   for (RigidBody* b : bodies_) {
     btRigidBody* body = b->body_.get();
     if (!body) continue;
-    Transform& t = b->transform();
+    Transform& t = *b->synced_;
     if (b->isKinematic_) {
-      const btTransform old = body->getWorldTransform();
       bool moved = false;
       if (b->hasMoveTarget_) {
         b->hasMoveTarget_ = false;
@@ -90,16 +91,23 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
         // A held body that stands still sleeps: Bullet skips its bounds and its velocity,
         // and pairs with bodies asleep against it, until it moves again.
         SetKinematicAwake(*body, reshaped);
+        // Noted after the last write to it (Bullet counts velocity writes as updates too).
+        if (reshaped) dynamics_->NoteFreshBounds(*body);
         continue;
       }
       SetKinematicAwake(*body, true);
+      // Read only for a body that moved: a still one's pose is never touched.
+      const btVector3 oldOrigin = body->getWorldTransform().getOrigin();
       const btTransform pose = ToBt(t.position() + t.rotation() * b->comOffset_, t.rotation());
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
       // The velocity that took it there, so that what it pushes moves along.
-      body->setLinearVelocity((pose.getOrigin() - old.getOrigin()) / dt);
+      body->setLinearVelocity((pose.getOrigin() - oldOrigin) / dt);
       body->setAngularVelocity(btVector3(0, 0, 0));
       dynamics_->updateSingleAabb(body);
+      // Nothing touches a held body's pose or shape between here and the step's own bounds
+      // pass (Bullet only saves its velocity), so that pass can take its box as it is.
+      dynamics_->NoteFreshBounds(*body);
     } else if (t.version() != b->syncedVersion_) {
       // Moved by game code: the body jumps there and keeps its velocity.
       b->syncedVersion_ = t.version();
@@ -182,20 +190,20 @@ void PhysicsWorld::WriteBack() {
   for (RigidBody* b : writebackOrder_) {
     btRigidBody* body = b->body_.get();
     if (!body || !body->isActive()) {
-      if (!body || b->depth_ > 0) b->syncedVersion_ = b->transform().version();
+      if (!body || b->depth_ > 0) b->syncedVersion_ = b->synced_->version();
       continue;
     }
     const btTransform& pose = body->getWorldTransform();
     const Quaternion rot = FromBt(pose.getRotation());
     const Vector3 pos = FromBt(pose.getOrigin()) - rot * b->comOffset_;
-    Transform& t = b->transform();
+    Transform& t = *b->synced_;
     t.SetPositionAndRotation(pos, rot);
     b->syncedVersion_ = t.version();
   }
   // Triggers riding on bodies go where their objects are now.
   CollectMoved(riding_);
   for (Collider* c : moved_) {
-    Transform& t = c->transform();
+    Transform& t = *c->synced_;
     c->syncedVersion_ = t.version();
     c->object_->setWorldTransform(
         ToBt(t.position() + t.rotation() * (c->center_ * t.lossyScale()), t.rotation()));

@@ -102,6 +102,9 @@ class RigidBody : public Component {
 
   // Simulation state, owned by PhysicsWorld.
   PhysicsWorld* physics_ = nullptr;
+  // The object's transform, taken when the body is registered (an object keeps its
+  // transform for life); the step reads it for every body.
+  Transform* synced_ = nullptr;
   std::unique_ptr<btRigidBody> body_;
   // The Bullet body of a switched-off rigid body, kept for its next switch-on (pooled
   // projectiles are switched on and off all the time).

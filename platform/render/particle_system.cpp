@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/render_registry.h"
 #include "platform/render/renderer.h"
@@ -234,6 +235,10 @@ Particle ParticleSystem::Shown(size_t life, const Vector3& centre) const {
 // time `at` are advanced by `to - at`, so a big step still spreads them out.
 void ParticleSystem::RunEmission(float from, float to) {
   if (!emission.enabled || to <= from) return;
+  if (still_) {
+    RunLives(from, to);
+    return;
+  }
   auto emitAt = [this, to](float at) {
     const int before = particleCount();
     EmitOne();
@@ -256,6 +261,34 @@ void ParticleSystem::RunEmission(float from, float to) {
   if (rate <= 0.0f) return;
   const float interval = 1.0f / rate;
   // emitCarry_ is how far (in seconds) the next particle lies past `from`.
+  float next = from + emitCarry_;
+  while (next < to) {
+    emitAt(next);
+    next += interval;
+  }
+  emitCarry_ = next - to;
+}
+
+// RunEmission without motion: the same particles at the same times as EmitOne would make
+// them, with the registry's source looked up once (most spans emit nothing).
+void ParticleSystem::RunLives(float from, float to) {
+  Random* random = nullptr;
+  const size_t cap = static_cast<size_t>(std::max(main.maxParticles, 0));
+  auto emitAt = [&](float at) {
+    if (ages_.size() >= cap) return;
+    if (!random) random = &world().GetSystem<RenderRegistry>().effectsRandom();
+    EmitLife(*random);
+    ages_.back() = to - at;
+  };
+  for (const ParticleBurst& burst : emission.bursts) {
+    if (burst.time >= from && burst.time < to) {
+      for (int i = 0; i < burst.count; ++i)
+        emitAt(burst.time);
+    }
+  }
+  const float rate = emission.rateOverTime;
+  if (rate <= 0.0f) return;
+  const float interval = 1.0f / rate;
   float next = from + emitCarry_;
   while (next < to) {
     emitAt(next);
@@ -343,30 +376,43 @@ void ParticleSystem::Age(float dt) {
   const size_t n = ages_.size();
   // Most frames end nobody: age them all in one plain pass, and close the gaps only when
   // someone has lived its lifetime.
-  {
-    float* __restrict ages = ages_.data();
-    const float* __restrict lifetimes = lifetimes_.data();
-    unsigned ended = 0;
-    for (size_t i = 0; i < n; ++i) {
-      const float age = ages[i] + dt;
-      ages[i] = age;
-      ended |= age >= lifetimes[i] ? 1u : 0u;
-    }
-    if (ended == 0) return;
+  float* __restrict ages = ages_.data();
+  const float* __restrict lifetimes = lifetimes_.data();
+  size_t ended = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const float age = ages[i] + dt;
+    ages[i] = age;
+    ended += age >= lifetimes[i] ? 1u : 0u;
   }
+  if (ended != 0) Cull(ended);
+}
+
+// Drops the `ended` particles whose age reached their lifetime, keeping the order of the
+// rest. They usually end in the order they were made: once the last one is found, what
+// follows moves down in one go.
+void ParticleSystem::Cull(size_t ended) {
+  const size_t n = ages_.size();
   float* ages = ages_.data();
   float* lifetimes = lifetimes_.data();
   size_t out = 0;
-  while (out < n && !(ages[out] >= lifetimes[out]))
-    ++out;
-  for (size_t i = out + 1; i < n; ++i) {
-    if (ages[i] >= lifetimes[i]) continue;
-    ages[out] = ages[i];
-    lifetimes[out] = lifetimes[i];
-    ++out;
+  size_t i = 0;
+  while (ended > 0 && i < n) {
+    if (ages[i] >= lifetimes[i]) {
+      --ended;
+    } else {
+      ages[out] = ages[i];
+      lifetimes[out] = lifetimes[i];
+      ++out;
+    }
+    ++i;
   }
-  ages_.resize(out);
-  lifetimes_.resize(out);
+  const size_t rest = n - i;
+  if (out != i && rest > 0) {
+    std::memmove(ages + out, ages + i, rest * sizeof(float));
+    std::memmove(lifetimes + out, lifetimes + i, rest * sizeof(float));
+  }
+  ages_.resize(out + rest);
+  lifetimes_.resize(out + rest);
 }
 
 // Below the floor: put back on it and bounce, losing speed to the touch; a piece too slow

@@ -174,8 +174,10 @@ class ParticleSystem : public Component {
   // The particle's start values that follow its shape: where, and which way.
   void DrawShape(Random& random, Vector3& pos, Vector3& dir, bool& worldPoint);
   void RunEmission(float from, float to);
+  void RunLives(float from, float to);
   void Advance(float dt);
   void Age(float dt);
+  void Cull(size_t ended);
   void Finish();
   void Land(Particle& p) const;
 

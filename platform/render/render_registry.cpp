@@ -32,7 +32,8 @@ void RenderRegistry::OnAfterLateUpdate() {
   // A system that stops by itself may disable or destroy its object, which changes the list.
   scratch_.assign(particles_.begin(), particles_.end());
   for (ParticleSystem* p : scratch_) {
-    if (p->isActiveAndEnabled()) p->Simulate(dt, particleMotion_);
+    // Stopped systems have nothing to simulate (Simulate would return at once).
+    if (p->isPlaying() && p->isActiveAndEnabled()) p->Simulate(dt, particleMotion_);
   }
   const double now = world_.clock().time;
   for (size_t i = 0; i < trails_.size(); ++i)

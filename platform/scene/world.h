@@ -349,12 +349,10 @@ T& World::GetSystem() {
 
 template <class T>
 T* World::FindSystem() const {
-  const size_t slot = SystemSlot<T>();
-  if (WorldSystem* known = InSlot(slot)) return static_cast<T*>(known);
-  auto it = systems_.find(std::type_index(typeid(T)));
-  if (it == systems_.end()) return nullptr;
-  RememberSlot(slot, it->second.get());
-  return static_cast<T*>(it->second.get());
+  // Systems are only ever made by GetSystem, which remembers each in its slot at once: an
+  // empty slot means there is none (a look-up for a system the level never made, such as
+  // a boss roster, is asked every frame).
+  return static_cast<T*>(InSlot(SystemSlot<T>()));
 }
 
 }  // namespace platform

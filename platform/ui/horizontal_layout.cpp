@@ -6,16 +6,14 @@
 namespace platform {
 
 void HorizontalLayout::Arrange() {
-  int count = 0;
-  for (const Transform* child : transform().children()) {
-    if (child->gameObject().activeSelf() && child->gameObject().GetComponent<RectTransform>())
-      ++count;
-  }
-  float x = -0.5f * spacing * static_cast<float>(count - 1);
+  // One look at the children: the row's members, then their places.
+  row_.clear();
   for (const Transform* child : transform().children()) {
     if (!child->gameObject().activeSelf()) continue;
-    auto* rt = child->gameObject().GetComponent<RectTransform>();
-    if (!rt) continue;
+    if (auto* rt = child->gameObject().GetComponent<RectTransform>()) row_.push_back(rt);
+  }
+  float x = -0.5f * spacing * static_cast<float>(static_cast<int>(row_.size()) - 1);
+  for (RectTransform* rt : row_) {
     rt->anchoredPosition.x = x;
     x += spacing;
   }

@@ -3,9 +3,13 @@
 // between their centres, every frame before drawing (so children switched on or off later
 // close ranks).
 
+#include <vector>
+
 #include "platform/scene/component.h"
 
 namespace platform {
+
+class RectTransform;
 
 class HorizontalLayout : public Component {
  public:
@@ -16,6 +20,9 @@ class HorizontalLayout : public Component {
  protected:
   void Start() override { Arrange(); }
   void LateUpdate() override { Arrange(); }
+
+ private:
+  std::vector<RectTransform*> row_;  // scratch
 };
 
 }  // namespace platform

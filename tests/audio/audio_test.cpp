@@ -17,6 +17,7 @@
 #include "platform/audio/openal_audio_backend.h"
 #include "platform/audio/sound_emitter.h"
 #include "platform/audio/wav_writer.h"
+#include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "tests/audio/wav_reading.h"
 
@@ -370,6 +371,70 @@ TEST_F(AudioFixture, AnEmitterLoopFollowsItsObjectAfterItsOneShotsEnd) {
   EXPECT_NE(emitter->Play("hum"), 0u) << "a stopped loop starts again";
   Run(1);
   EXPECT_LT(loopSlot()->mix.pan, 0.0f);
+}
+
+// Headless runs keep the null backend, which hears nothing told to a playing voice: the
+// mixer and the emitters then skip working out how voices sound and where they went, but
+// the books (which voices play and for how long, who gave way, where the listener is) stay
+// the same as with a backend that hears everything.
+TEST_F(AudioFixture, TheNullBackendKeepsTheSameBooksAsOneThatHearsEverything) {
+  struct Books {
+    std::vector<int> active;
+    std::vector<bool> hum, bang;
+    std::vector<platform::VoiceId> ids;
+    std::vector<Vector3> listener;
+    std::vector<std::string> music;
+    int64_t stolen = 0, refused = 0;
+    bool operator==(const Books&) const = default;
+  };
+  auto play = [&](bool heard) {
+    platform::World w;
+    Audio& a = w.GetSystem<Audio>();
+    EXPECT_FALSE(a.voicePositionsHeard()) << "a new mixer has the null backend";
+    if (heard) a.SetBackend(std::make_unique<ScriptBackend>());
+    EXPECT_EQ(a.voicePositionsHeard(), heard);
+    a.SetVoiceLimit(2);
+    EXPECT_EQ(a.LoadClipsIn(dir), 3);
+    platform::GameObject* cam = w.CreateGameObject("Camera");
+    cam->AddComponent<platform::Camera>();
+    platform::GameObject* go = w.CreateGameObject("Rotor");
+    auto* emitter = AddHumAndBang(go);
+    Books b;
+    b.ids.push_back(emitter->Play("hum"));
+    for (int f = 0; f < 90; ++f) {
+      go->transform().SetPosition({0.5f * static_cast<float>(f) - 20.0f, 0.0f, 3.0f});
+      cam->transform().SetPosition({0.0f, 1.0f, 0.1f * static_cast<float>(f)});
+      cam->transform().SetRotation(
+          platform::math::Euler(Vector3(0.0f, static_cast<float>(f), 0.0f)));
+      if (f % 3 == 0) b.ids.push_back(emitter->Play("bang"));
+      if (f == 20) a.PlayMusic("long", 0.2f);
+      if (f == 40) a.PlayMusic("loop", 0.3f);
+      if (f == 60) a.StopMusic(0.25f);
+      if (f == 70) go->SetActive(false);
+      if (f == 75) go->SetActive(true);
+      w.RunFrames(1, kFrame);
+      b.active.push_back(a.activeVoices());
+      b.hum.push_back(emitter->IsPlaying("hum"));
+      b.bang.push_back(emitter->IsPlaying("bang"));
+      b.listener.push_back(a.listenerPosition());
+      b.music.push_back(a.music());
+    }
+    b.stolen = a.stolenVoices();
+    b.refused = a.refusedVoices();
+    return b;
+  };
+  const Books heard = play(true);
+  const Books null = play(false);
+  EXPECT_TRUE(heard.active == null.active);
+  EXPECT_TRUE(heard.hum == null.hum);
+  EXPECT_TRUE(heard.bang == null.bang);
+  EXPECT_TRUE(heard.ids == null.ids);
+  EXPECT_TRUE(heard.listener == null.listener) << "the listener follows the camera either way";
+  EXPECT_TRUE(heard.music == null.music);
+  EXPECT_EQ(heard.stolen, null.stolen);
+  EXPECT_EQ(heard.refused, null.refused);
+  EXPECT_GT(null.stolen, 0) << "the run made voices give way";
+  EXPECT_NE(null.listener.front(), null.listener.back());
 }
 
 }  // namespace

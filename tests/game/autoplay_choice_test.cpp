@@ -7,6 +7,9 @@
 
 #include "content/autoplay/target_chooser.h"
 #include "game/camera/camera_system.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/world.h"
 #include "tests/game/level_scene.h"
 
 namespace {
@@ -16,6 +19,7 @@ using level_test::Cat;
 using level_test::Gunman;
 using level_test::Num;
 using Kind = TargetChooser::Kind;
+using platform::Vector3;
 
 std::string Wall(float z, float height) {
   return Cat({R"(, {"kind": "wall", "position": [0, )", Num(height * 0.5f), ", ", Num(z),
@@ -84,6 +88,99 @@ TEST(AutoplayChoice, NothingLeftStandingIsNoTarget) {
   TargetChooser::Props props;
   props.Gather(scene.world);
   EXPECT_FALSE(chooser.Choose(*scene.wave(0), false, props).valid());
+}
+
+// A choice nobody wants (the bot's, while no aim button is up) casts no ray; it asks the
+// physics queries once exactly when Choose would have cast at least one.
+TEST(AutoplayChoice, AChoiceNobodyWantsCastsNoRayAndAsksTheQueriesWhenAChoiceWould) {
+  const std::string dynamite = R"({"kind": "dynamite", "position": [0.5, 0, 14]})";
+  struct Pass {
+    const char* what;
+    std::string enemies;
+    std::string props;
+    bool casts;
+  };
+  const Pass cases[] = {
+      {"an enemy in the open", Gunman(0, 12), "", true},
+      {"two enemies by dynamite", Cat({Gunman(-0.5, 14), ", ", Gunman(1.5, 14)}), dynamite, true},
+      {"an enemy beyond the aim's reach", Gunman(0, 42), "", false},
+      {"an enemy behind the archer", Gunman(0, -4), "", false},
+  };
+  for (const Pass& c : cases) {
+    SCOPED_TRACE(c.what);
+    level_test::LevelScene scene(level_test::FlatYard(WaveWith(c.enemies, c.props)));
+    ASSERT_TRUE(scene.loaded);
+    scene.Run(0.5f);
+    auto* camera = scene.world.FindObjectOfType<CameraSystem>();
+    ASSERT_NE(camera, nullptr);
+    TargetChooser::Props props;
+    props.Gather(scene.world);
+    const TargetChooser choosing(*camera);
+    choosing.Choose(*scene.wave(0), false, props);
+    EXPECT_EQ(choosing.raysCast() > 0, c.casts);
+    const TargetChooser passing(*camera);
+    EXPECT_EQ(passing.PassOver(*scene.wave(0), false, props), c.casts);
+    EXPECT_EQ(passing.raysCast(), 0);
+    // The pass leaves nothing behind: a choice after it is the choice.
+    const TargetChooser::Target after = passing.Choose(*scene.wave(0), false, props);
+    const TargetChooser::Target fresh = choosing.Choose(*scene.wave(0), false, props);
+    EXPECT_EQ(after.collider.get(), fresh.collider.get());
+    EXPECT_EQ(passing.raysCast(), choosing.raysCast() / 2);
+  }
+}
+
+// The first query of a frame brings scenery that game code moved up to date for the rest
+// of the frame; a pass over a choice asks at the same moment, so the queries after it
+// see what they see after a real choice.
+TEST(AutoplayChoice, QueriesAfterAPassSeeWhatTheySeeAfterAChoice) {
+  struct Seen {
+    bool nearHit = false, farHit = false;
+    float nearDistance = 0.0f, farDistance = 0.0f;
+  };
+  auto run = [](bool pass) {
+    Seen seen;
+    platform::GameObject* crate = nullptr;
+    level_test::LevelScene scene(
+        level_test::FlatYard(WaveWith(Gunman(0, 12), "")), [&crate](platform::World& w) {
+          crate = w.CreateGameObject("Crate");
+          crate->transform().SetPosition(Vector3(8.0f, 1.0f, 20.0f));
+          crate->AddComponent<platform::BoxCollider>()->SetSize(Vector3(1.0f, 2.0f, 1.0f));
+        });
+    EXPECT_TRUE(scene.loaded);
+    if (!scene.loaded) return seen;
+    scene.Run(0.5f);
+    auto* camera = scene.world.FindObjectOfType<CameraSystem>();
+    TargetChooser::Props props;
+    props.Gather(scene.world);
+    const TargetChooser chooser(*camera);
+    // Between frames, as the bot plays: a frame that queried nothing, game code moves
+    // the crate, the bot looks for a target, and the crate moves on.
+    scene.world.Frame(level_test::kFrame);
+    const Vector3 near(-4.0f, 1.0f, 20.0f), far(5.0f, 1.0f, 25.0f);
+    crate->transform().SetPosition(near);
+    if (pass)
+      EXPECT_TRUE(chooser.PassOver(*scene.wave(0), false, props));
+    else
+      EXPECT_TRUE(chooser.Choose(*scene.wave(0), false, props).valid());
+    crate->transform().SetPosition(far);
+    const Vector3 eye(0.0f, 1.0f, 0.0f);
+    platform::RaycastHit hit;
+    seen.nearHit = platform::Physics::Raycast(eye, near - eye, hit, 100.0f) &&
+                   hit.collider->gameObject().name() == "Crate";
+    seen.nearDistance = hit.distance;
+    seen.farHit = platform::Physics::Raycast(eye, far - eye, hit, 100.0f) &&
+                  hit.collider->gameObject().name() == "Crate";
+    seen.farDistance = hit.distance;
+    return seen;
+  };
+  const Seen chose = run(false);
+  const Seen passed = run(true);
+  EXPECT_EQ(passed.nearHit, chose.nearHit);
+  EXPECT_EQ(passed.farHit, chose.farHit);
+  EXPECT_EQ(passed.nearDistance, chose.nearDistance);
+  EXPECT_EQ(passed.farDistance, chose.farDistance);
+  // Whichever place the queries saw the crate at, they saw it at one of them.
+  EXPECT_NE(chose.nearHit, chose.farHit);
 }
 
 }  // namespace

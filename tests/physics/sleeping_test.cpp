@@ -6,6 +6,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "tests/physics/contact_recorder.h"
@@ -137,6 +139,56 @@ TEST(SleepingTest, RaysAndTriggersSeeAHeldBodyWhereItWentAfterSleeping) {
   ASSERT_FALSE(Physics::Raycast({0, 1.7f, -5}, {0, 0, 1}, hit, 10.0f));
   ASSERT_EQ(zoneLog->enters.size(), 1u);
   EXPECT_EQ(zoneLog->enters[0].other, post);
+}
+
+// A held body that stands still has no velocity in Bullet, bit for bit (a -0 included),
+// whatever was left there: by its last move or written straight into the simulation.
+TEST(SleepingTest, AStillHeldBodyHasItsVelocitiesClearedWhateverWasLeftThere) {
+  struct Case {
+    const char* name;
+    void (*disturb)(RigidBody& post, btRigidBody& body);
+  };
+  const Case cases[] = {
+      {"its last move",
+       [](RigidBody& post, btRigidBody&) {
+         post.MovePosition({0, 2, 0});
+       }},
+      {"a negative zero",
+       [](RigidBody&, btRigidBody& body) { body.setLinearVelocity(btVector3(-0.0f, 0, 0)); }},
+      {"a drift",
+       [](RigidBody&, btRigidBody& body) {
+         body.setLinearVelocity({0, 0, 1.5f});
+       }},
+      {"a spin",
+       [](RigidBody&, btRigidBody& body) {
+         body.setAngularVelocity({0, 3, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject* post = MakeBox(w, "Post", {0, 1, 0}, {0.5f, 2, 0.5f}, true);
+    auto* rb = post->GetComponent<RigidBody>();
+    rb->SetKinematic(true);
+    w.RunFrames(30);
+    ASSERT_TRUE(rb->IsSleeping());
+    btRigidBody* body = nullptr;
+    auto& objects = w.GetSystem<PhysicsWorld>().bulletWorld().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      if (objects[i]->isKinematicObject()) body = btRigidBody::upcast(objects[i]);
+    }
+    ASSERT_NE(body, nullptr);
+    c.disturb(*rb, *body);
+    // One frame for a move to be taken, then still frames.
+    w.RunFrames(5);
+    for (const btVector3& v : {body->getLinearVelocity(), body->getAngularVelocity()}) {
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(v[axis], 0.0f) << "axis " << axis;
+        EXPECT_FALSE(std::signbit(v[axis])) << "axis " << axis;
+      }
+    }
+    EXPECT_TRUE(rb->IsSleeping());
+  }
 }
 
 }  // namespace

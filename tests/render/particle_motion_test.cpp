@@ -34,6 +34,7 @@ struct Case {
   int stopAt;
   ParticleShapeType shape = ParticleShapeType::Sphere;
   bool shell = false;
+  int maxParticles = 1000;
 };
 
 const Case kCases[] = {
@@ -51,12 +52,17 @@ const Case kCases[] = {
      ParticleSimulationSpace::Local, false, -1, ParticleShapeType::Sphere, true},
     {"a stream from a point stopped later", ParticleStopAction::Disable, true, 40.0f, 0, 0.4f, 0.8f,
      ParticleSimulationSpace::World, false, 60, ParticleShapeType::Point},
+    // Full most of the time: emission is refused (and draws nothing) until one ends.
+    {"a capped stream with bursts", ParticleStopAction::Disable, true, 90.0f, 6, 0.5f, 1.5f,
+     ParticleSimulationSpace::Local, false, 150, ParticleShapeType::Sphere, false, 25},
 };
 
 struct Trace {
   std::vector<int> counts;
   std::vector<bool> active;
   std::vector<bool> stopped;
+  // Every particle's age after every frame, in listing order.
+  std::vector<float> ages;
   float nextEffectsDraw = 0.0f;
 };
 
@@ -78,6 +84,7 @@ Trace PlayEffect(const Case& c, bool motion, int switchAt = -1, int switchBackAt
   ps->main.gravityModifier = 1.0f;
   ps->main.simulationSpace = c.space;
   ps->main.stopAction = c.stopAction;
+  ps->main.maxParticles = c.maxParticles;
   ps->emission.rateOverTime = c.rate;
   if (c.burst > 0) ps->emission.bursts = {{0.0f, c.burst}};
   ps->shape.type = c.shape;
@@ -101,6 +108,10 @@ Trace PlayEffect(const Case& c, bool motion, int switchAt = -1, int switchBackAt
     t.counts.push_back(alive ? alive->particleCount() : -1);
     t.active.push_back(alive && alive->gameObject().activeSelf());
     t.stopped.push_back(!alive || alive->isStopped());
+    if (alive) {
+      for (const Particle& p : alive->particles())
+        t.ages.push_back(p.age);
+    }
   }
   t.nextEffectsDraw = world.GetSystem<RenderRegistry>().effectsRandom().Value();
   return t;
@@ -115,7 +126,11 @@ TEST_P(ParticleMotionOff, EndsOnTheSameFramesWithTheSameDraws) {
   EXPECT_EQ(moving.counts, still.counts);
   EXPECT_EQ(moving.active, still.active);
   EXPECT_EQ(moving.stopped, still.stopped);
+  EXPECT_EQ(moving.ages, still.ages) << "the same ages, to the bit, in the same order";
   EXPECT_EQ(moving.nextEffectsDraw, still.nextEffectsDraw) << "the effects' draws kept in step";
+  if (c.maxParticles < 1000) {
+    EXPECT_EQ(*std::max_element(still.counts.begin(), still.counts.end()), c.maxParticles);
+  }
   // The effect really ended within the run (or, left looping, is still going).
   if (c.stopAction == ParticleStopAction::None) {
     EXPECT_GT(still.counts.back(), 0);
@@ -134,6 +149,7 @@ TEST_P(ParticleMotionOff, SwitchingMotionWhilePlayingKeepsTheSameFrames) {
     EXPECT_EQ(moving.counts, switched.counts) << "off at " << off << ", on at " << on;
     EXPECT_EQ(moving.active, switched.active) << "off at " << off << ", on at " << on;
     EXPECT_EQ(moving.stopped, switched.stopped) << "off at " << off << ", on at " << on;
+    EXPECT_EQ(moving.ages, switched.ages) << "off at " << off << ", on at " << on;
     EXPECT_EQ(moving.nextEffectsDraw, switched.nextEffectsDraw);
   }
   const Trace still = PlayEffect(c, false, 20, -1);

@@ -74,7 +74,32 @@ struct Auditor final : WorldSystem {
   World& world;
   bool* foundAtTeardown = nullptr;
 };
+// Makes a ledger from its destructor (it goes in the teardown's next round) and looks it
+// up again at once.
+struct Reviver final : WorldSystem {
+  explicit Reviver(World& w) : world(w) {}
+  ~Reviver() override {
+    Ledger* made = &world.GetSystem<Ledger>();
+    *foundMade = world.FindSystem<Ledger>() == made;
+  }
+  SystemPriority priority() const override { return SystemPriority::kStateOnly; }
+  World& world;
+  bool* foundMade = nullptr;
+};
 }  // namespace
+
+// A system made while the world goes (from another system's destructor) is found by the
+// lookup right after, like any other.
+TEST(WorldSystems, ASystemMadeDuringTeardownIsFoundRightAway) {
+  bool foundMade = false;
+  {
+    World world;
+    EXPECT_EQ(world.FindSystem<Reviver>(), nullptr);
+    world.GetSystem<Reviver>().foundMade = &foundMade;
+    EXPECT_EQ(world.FindSystem<Reviver>(), &world.GetSystem<Reviver>());
+  }
+  EXPECT_TRUE(foundMade);
+}
 
 // Lookups are kept per world: two worlds at once each find their own, a later world does
 // not find the systems of one gone before it, and a system's destructor finds nothing.

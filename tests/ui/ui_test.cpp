@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_registry.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/horizontal_layout.h"
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_down_trigger.h"
 #include "platform/ui/text.h"
@@ -291,6 +292,35 @@ TEST_F(UiTest, RectPlacementAndCanvasScale) {
   // A wider screen with the default half-way match.
   world.input().SetScreenSize(1080, 1080);
   EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(1080.0f / 1920.0f), 1e-4f);
+}
+
+// A row closes ranks around its centre: only active children with a rect take a place,
+// in child order, and children switched on or off later are placed on the next frame.
+TEST_F(UiTest, HorizontalLayoutPlacesActiveChildrenWithRectsInARow) {
+  GameObject* row = Element("Row", Vector2(0, 0), Vector2(600, 100));
+  auto* layout = row->AddComponent<HorizontalLayout>();
+  layout->spacing = 50.0f;
+  std::vector<RectTransform*> rects;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* child =
+        Element("Cell" + std::to_string(i), Vector2(7, 3), Vector2(40, 40), &row->transform());
+    rects.push_back(child->GetComponent<RectTransform>());
+  }
+  world.CreateGameObject("NoRect", &row->transform());  // takes no place
+  rects[1]->gameObject().SetActive(false);
+  world.RunFrames(1);
+  EXPECT_EQ(rects[0]->anchoredPosition.x, -50.0f);
+  EXPECT_EQ(rects[1]->anchoredPosition.x, 7.0f) << "an inactive child is left alone";
+  EXPECT_EQ(rects[2]->anchoredPosition.x, 0.0f);
+  EXPECT_EQ(rects[3]->anchoredPosition.x, 50.0f);
+  EXPECT_EQ(rects[3]->anchoredPosition.y, 3.0f) << "only the row's axis is placed";
+  rects[1]->gameObject().SetActive(true);
+  rects[3]->gameObject().SetActive(false);
+  world.RunFrames(1);
+  EXPECT_EQ(rects[0]->anchoredPosition.x, -50.0f);
+  EXPECT_EQ(rects[1]->anchoredPosition.x, 0.0f);
+  EXPECT_EQ(rects[2]->anchoredPosition.x, 50.0f);
+  EXPECT_EQ(rects[3]->anchoredPosition.x, 50.0f) << "kept from when it was placed";
 }
 
 TEST_F(UiTest, PointerDownTriggerAndDropdown) {
