@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/animation/animation_system.h"
 #include "platform/core/debug_log.h"
@@ -13,6 +14,12 @@ namespace {
 constexpr float kMinLength = 1e-4f;
 // Loops a single step may cross; more than this only happens with absurd speeds.
 constexpr int kMaxLoopsPerStep = 1000;
+
+// All three parts are +0 (not -0, not anything else).
+bool IsPlusZero(const Vector3& v) {
+  const Vector3 zero(0.0f);
+  return std::memcmp(&v, &zero, sizeof v) == 0;
+}
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
@@ -443,7 +450,13 @@ void Animator::ApplyRootMotion(float dt) {
     turn = turn * (1.0f - w) + nt * w;
   }
   const Transform& t = transform();
-  deltaPosition_ = t.rotation() * velocity * dt;
+  if (IsPlusZero(velocity) && t.rotationKnownFinite()) {
+    // A finite rotation turns a +0 vector into +0 exactly (each cross product term is a
+    // zero, and +0 plus either zero is +0): the same value without working out the pose.
+    deltaPosition_ = Vector3(0.0f) * dt;
+  } else {
+    deltaPosition_ = t.rotation() * velocity * dt;
+  }
   deltaRotation_ = turn != 0.0f ? math::AngleAxis(turn * dt, math::kUp) : math::Identity();
 
   if (!moveHandlersFound_ || moveHandlersEdits_ != gameObject().componentEdits()) {

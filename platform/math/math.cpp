@@ -250,13 +250,4 @@ float Sign(float v) {
   return v >= 0 ? 1.0f : -1.0f;
 }
 
-Matrix4 TRS(const Vector3& p, const Quaternion& r, const Vector3& s) {
-  Matrix4 m = glm::mat4_cast(r);
-  m[0] *= s.x;
-  m[1] *= s.y;
-  m[2] *= s.z;
-  m[3] = Vector4(p, 1.0f);
-  return m;
-}
-
 }  // namespace platform::math

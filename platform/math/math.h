@@ -94,8 +94,16 @@ float SmoothStep(float from, float to, float t);
 bool Approximately(float a, float b);
 float Sign(float v);
 
-// TRS matrix and decomposition helpers used by transforms.
-Matrix4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+// TRS matrix and decomposition helpers used by transforms (inline: every world pose
+// recompute builds one).
+inline Matrix4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+  Matrix4 m = glm::mat4_cast(rotation);
+  m[0] *= scale.x;
+  m[1] *= scale.y;
+  m[2] *= scale.z;
+  m[3] = Vector4(position, 1.0f);
+  return m;
+}
 
 }  // namespace math
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/scene/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/debug_log.h"
@@ -22,22 +23,20 @@ void Transform::MarkDirty(bool changed) {
   // Every write counts as a change of the pose for the version, even one that wrote the
   // value already there; only a real change makes the cached world values stale.
   ++version_;
-  if (changed) dirty_ = true;
+  if (changed) stale_ = kAllStale;
   for (Transform* c : children_)
     c->MarkDirty(changed);
 }
 
-void Transform::UpdateWorld() const {
-  if (!dirty_) return;
+void Transform::UpdateMatrix() const {
   const Matrix4 local = math::TRS(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    world_ = parent_->localToWorldMatrix() * local;
-    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
-  } else {
-    world_ = local;
-    worldRotation_ = localRotation_;
-  }
-  dirty_ = false;
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  stale_ &= static_cast<uint8_t>(~kMatrixStale);
+}
+
+void Transform::UpdateRotation() const {
+  worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  stale_ &= static_cast<uint8_t>(~kRotationStale);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -49,8 +48,18 @@ void Transform::SetLocalPosition(const Vector3& p) {
 void Transform::SetLocalRotation(const Quaternion& r) {
   const Quaternion n = glm::normalize(r);
   const bool changed = !SameBits(localRotation_, n);
-  localRotation_ = n;
+  StoreLocalRotation(n);
   MarkDirty(changed);
+}
+
+void Transform::StoreLocalRotation(const Quaternion& q) {
+  localRotation_ = q;
+  if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w)))
+    ++owner_.world().nonFiniteTurns_;
+}
+
+bool Transform::rotationKnownFinite() const {
+  return owner_.world().nonFiniteTurns_ == 0;
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
@@ -219,14 +228,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (keepWorld) {
     if (parent_) {
       const Quaternion pr = parent_->rotation();
-      localRotation_ = glm::normalize(glm::inverse(pr) * worldRot);
+      StoreLocalRotation(glm::normalize(glm::inverse(pr) * worldRot));
       localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(worldPos, 1.0f));
       const Vector3 ps = parent_->lossyScale();
       localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     } else {
-      localRotation_ = worldRot;
+      StoreLocalRotation(worldRot);
       localPosition_ = worldPos;
       localScale_ = worldScale;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object and its place in the hierarchy.
-// World values are cached and recomputed lazily after a change up the parent chain.
+// World values are cached and recomputed lazily after a change up the parent chain: the
+// matrix (and with it the position) and the rotation each when first read.
 
 #include <cstdint>
 #include <string_view>
@@ -32,14 +33,18 @@ class Transform {
 
   // World values.
   Vector3 position() const {
-    if (dirty_) UpdateWorld();
+    if (stale_ & kMatrixStale) UpdateMatrix();
     return Vector3(world_[3]);
   }
   Quaternion rotation() const {
-    if (dirty_) UpdateWorld();
+    if (stale_ & kRotationStale) UpdateRotation();
     return worldRotation_;
   }
   Vector3 lossyScale() const;
+  // True when rotation() is sure to hold only finite numbers, known without working it out:
+  // no transform of this world was ever given a local rotation with a NaN or an infinity.
+  // (Stored local rotations are normalised, so their products stay finite too.)
+  bool rotationKnownFinite() const;
   void SetPosition(const Vector3& p);
   void SetRotation(const Quaternion& r);
   void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
@@ -52,7 +57,7 @@ class Transform {
   void SetForward(const Vector3& f) { SetRotation(math::LookRotation(f, math::kUp)); }
 
   const Matrix4& localToWorldMatrix() const {
-    if (dirty_) UpdateWorld();
+    if (stale_ & kMatrixStale) UpdateMatrix();
     return world_;
   }
   Matrix4 worldToLocalMatrix() const;
@@ -91,8 +96,12 @@ class Transform {
   // Bumps the version of this transform and its descendants; `changed` is false when the
   // write left the local values bit for bit as they were, so the world values still hold.
   void MarkDirty(bool changed = true);
-  void UpdateWorld() const;
+  // Each works out its own world value from the parent's (a pure function of the same
+  // bits, so reading the two in either order gives the same values).
+  void UpdateMatrix() const;
+  void UpdateRotation() const;
   void DetachFromParent();
+  void StoreLocalRotation(const Quaternion& q);
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -103,7 +112,12 @@ class Transform {
 
   mutable Matrix4 world_{1.0f};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
-  mutable bool dirty_ = false;
+  // Which cached world values are out of date. A stale value here means the same value
+  // is stale in every descendant.
+  static constexpr uint8_t kMatrixStale = 1;
+  static constexpr uint8_t kRotationStale = 2;
+  static constexpr uint8_t kAllStale = kMatrixStale | kRotationStale;
+  mutable uint8_t stale_ = 0;
   mutable uint32_t version_ = 0;
 };
 

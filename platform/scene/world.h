@@ -238,6 +238,8 @@ class World {
   int deferCreation_ = 0;
   uint64_t layerChanges_ = 0;
   uint64_t parentChanges_ = 0;
+  // Counts local rotations with a NaN or an infinity ever given to a transform here.
+  uint64_t nonFiniteTurns_ = 0;
   std::vector<ParentWatch*> parentWatches_;
 
   // Per-phase component lists; removed entries are nulled and compacted after the phase.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -407,6 +411,65 @@ TEST_F(AnimatorTest, RootMotionFollowsTheHooksAsTheyComeAndGo) {
   world.Frame(kFrame);  // destroyed at the end of this frame
   world.RunFrames(10, kFrame);
   EXPECT_NEAR(go->transform().position().z, 1.0f, 1e-4f) << "hooks gone: walks again";
+}
+
+// The root motion of a still clip is worked out without the object's rotation when that is
+// sure to be finite; it must be the very value the full product gives, down to the sign of
+// a zero and NaN where the pose holds one.
+TEST(AnimatorRootMotionTest, StillClipsGiveWhatTheFullProductGives) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    Vector3 velocity;
+    float speed;            // the animator's
+    Quaternion parentTurn;  // given to the parent's local rotation
+    bool crossFade;         // into a second still clip
+    bool strayNaN;          // another object of the world once held a NaN rotation
+  };
+  const Quaternion turned = math::Euler(20.0f, -75.0f, 5.0f);
+  const Case cases[] = {
+      {"still, turned", Vector3(0.0f), 1.0f, turned, false, false},
+      {"still, speed -0", Vector3(0.0f), -0.0f, turned, false, false},
+      {"still, speed 0", Vector3(0.0f), 0.0f, turned, false, false},
+      {"still, cross-fading", Vector3(0.0f), 1.0f, turned, true, false},
+      {"-0 velocity", Vector3(-0.0f, 0.0f, 0.0f), 1.0f, turned, false, false},
+      {"walking", Vector3(0.0f, 0.0f, 2.0f), 1.0f, turned, false, false},
+      {"still under a NaN turn", Vector3(0.0f), 1.0f, Quaternion(nan, 0, 0, 0), false, false},
+      {"still under an infinite turn", Vector3(0.0f), 1.0f, Quaternion(1, inf, 0, 0), false, false},
+      {"still after a NaN elsewhere", Vector3(0.0f), 1.0f, turned, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World world;
+    if (k.strayNaN) {
+      Transform& stray = world.CreateGameObject("Stray")->transform();
+      stray.SetLocalRotation(Quaternion(nan, 0, 0, 0));
+      stray.SetLocalRotation(math::Identity());
+    }
+    GameObject* parent = world.CreateGameObject("Parent");
+    parent->transform().SetLocalRotation(k.parentTurn);
+    GameObject* go = world.CreateGameObject("Walker", &parent->transform());
+    go->transform().SetLocalRotation(math::Euler(0.0f, 30.0f, 0.0f));
+    AnimatorController c;
+    c.State("A", Clip(1.0f, true, {}, k.velocity)).State("B", Clip(1.0f, true));
+    auto* a = go->AddComponent<Animator>(std::make_shared<AnimatorController>(c));
+    a->applyRootMotion = false;
+    a->speed = k.speed;
+    if (k.crossFade) a->CrossFade("B", 0.5f);
+    const float dt = kFrame * std::max(k.speed, 0.0f);
+    const Vector3 want = go->transform().rotation() * k.velocity * dt;
+    a->Advance(kFrame);
+    const Vector3 got = a->deltaPosition();
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      if (std::isnan(want[i])) {
+        EXPECT_TRUE(std::isnan(got[i]));
+      } else {
+        EXPECT_EQ(std::memcmp(&want[i], &got[i], sizeof(float)), 0) << want[i] << " vs " << got[i];
+      }
+    }
+  }
 }
 
 TEST_F(AnimatorTest, BadControllerAndCallsAreLoggedNotFatal) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform/scene/world.h"
 
@@ -137,4 +139,107 @@ TEST(TransformTest, RewritingTheSameValueBumpsVersionsAndKeepsWorldValuesRight) 
   EXPECT_FALSE(std::signbit(r.position().x));
   r.SetLocalPosition({-0.0f, 0.0f, 0.0f});
   EXPECT_TRUE(std::signbit(r.position().x));
+}
+
+// The world matrix and the world rotation are each worked out when first read. Each
+// sequence of writes and partial reads runs on two twin chains: on the first as written, on
+// the second with every world value of the chain read after every step. The world values
+// must agree bit for bit at the end, with each other and with the values composed afresh
+// from the local ones.
+TEST(TransformTest, MatrixAndRotationReadAloneStayRightThroughTheChain) {
+  struct Chain {
+    Transform* p;
+    Transform* c;
+    Transform* g;
+  };
+  using Step = std::function<void(Chain&)>;
+  const Step parentMoves = [](Chain& k) {
+    k.p->SetLocalPosition(k.p->localPosition() + Vector3(1, 2, 3));
+  };
+  const Step parentTurns = [](Chain& k) {
+    k.p->SetLocalRotation(k.p->localRotation() * math::Euler(10, 40, 0));
+  };
+  const Step parentScales = [](Chain& k) { k.p->SetLocalScale(Vector3(2.0f, 0.5f, 1.5f)); };
+  const Step childTurns = [](Chain& k) {
+    k.c->SetLocalRotation(k.c->localRotation() * math::Euler(0, 30, 10));
+  };
+  const Step childTurnsInWorld = [](Chain& k) { k.c->SetRotation(math::Euler(5, 60, -20)); };
+  const Step grandPlaced = [](Chain& k) { k.g->SetPosition(Vector3(-3, 1, 4)); };
+  const Step childRotationOnly = [](Chain& k) { (void)k.c->rotation(); };
+  const Step childPositionOnly = [](Chain& k) { (void)k.c->position(); };
+  const Step grandRotationOnly = [](Chain& k) { (void)k.g->forward(); };
+  const Step grandPositionOnly = [](Chain& k) { (void)k.g->position(); };
+  const Step grandMoved = [](Chain& k) { k.g->SetParent(k.p); };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"rotation read, then parent turns", {childRotationOnly, parentTurns}},
+      {"position read, then parent turns", {childPositionOnly, parentTurns}},
+      {"grandchild rotation, parent moves", {grandRotationOnly, parentMoves}},
+      {"turn, position only, turn again", {parentTurns, grandPositionOnly, childTurns}},
+      {"world turn of the child reads only rotations", {parentMoves, childTurnsInWorld}},
+      {"world placing reads the parent's matrix", {parentTurns, childRotationOnly, grandPlaced}},
+      {"scaled parent, rotation then position",
+       {parentScales, grandRotationOnly, childTurns, grandPositionOnly}},
+      {"reparented after partial reads", {childPositionOnly, grandRotationOnly, grandMoved}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World world;
+    auto make = [&world] {
+      Chain ch;
+      ch.p = &world.CreateGameObject("p")->transform();
+      ch.c = &world.CreateGameObject("c", ch.p)->transform();
+      ch.g = &world.CreateGameObject("g", ch.c)->transform();
+      ch.p->SetLocalPosition({0.5f, 1, -2});
+      ch.p->SetLocalRotation(math::Euler(0, 20, 0));
+      ch.c->SetLocalPosition({0, 1, 0});
+      ch.g->SetLocalPosition({0, 0, 1});
+      return ch;
+    };
+    auto readAll = [](const Chain& ch) {
+      for (const Transform* t : {ch.p, ch.c, ch.g}) {
+        (void)t->localToWorldMatrix();
+        (void)t->rotation();
+      }
+    };
+    Chain quiet = make();
+    Chain loud = make();
+    readAll(loud);
+    for (const Step& s : k.steps)
+      s(quiet);
+    for (const Step& s : k.steps) {
+      s(loud);
+      readAll(loud);
+    }
+    // Worked out from the local values alone, the way the transform composes them.
+    std::function<Matrix4(const Transform*)> matrixOf = [&](const Transform* t) {
+      const Matrix4 local = math::TRS(t->localPosition(), t->localRotation(), t->localScale());
+      return t->parent() ? matrixOf(t->parent()) * local : local;
+    };
+    std::function<Quaternion(const Transform*)> rotationOf = [&](const Transform* t) {
+      return t->parent() ? glm::normalize(rotationOf(t->parent()) * t->localRotation())
+                         : t->localRotation();
+    };
+    const Transform* qs[] = {quiet.p, quiet.c, quiet.g};
+    const Transform* ls[] = {loud.p, loud.c, loud.g};
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const Matrix4 wantM = matrixOf(qs[i]);
+      const Quaternion wantR = rotationOf(qs[i]);
+      EXPECT_EQ(std::memcmp(&wantM, &qs[i]->localToWorldMatrix(), sizeof wantM), 0);
+      const Quaternion gotR = qs[i]->rotation();
+      EXPECT_EQ(std::memcmp(&wantR, &gotR, sizeof wantR), 0);
+      const Quaternion qr = qs[i]->rotation();
+      const Quaternion lr = ls[i]->rotation();
+      const Matrix4 qm = qs[i]->localToWorldMatrix();
+      const Matrix4 lm = ls[i]->localToWorldMatrix();
+      EXPECT_EQ(std::memcmp(&qm, &lm, sizeof qm), 0);
+      EXPECT_EQ(std::memcmp(&qr, &lr, sizeof qr), 0);
+      EXPECT_EQ(std::memcmp(&qs[i]->localRotation(), &ls[i]->localRotation(), sizeof qr), 0);
+      EXPECT_EQ(std::memcmp(&qs[i]->localPosition(), &ls[i]->localPosition(), sizeof(Vector3)), 0);
+    }
+  }
 }
