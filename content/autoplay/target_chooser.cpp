@@ -142,13 +142,13 @@ bool TargetChooser::RayReaches(const Aim& aim, const Collider& collider,
   const Vector3& origin = aim.origin;
   const Vector3 to = centre - origin;
   if (glm::length(to) > PlayerShoot::kAimDistance) return false;
-  platform::RaycastHit hit;
   if (passing_) {
-    if (!asked_) platform::Physics::Raycast(origin, Vector3(0.0f), hit, PlayerShoot::kAimDistance);
+    // The queries' upkeep the cast would have done; taken as reached, the walk ends here.
+    if (!asked_) platform::Physics::SyncQueries();
     asked_ = true;
-    // Taken as reached, the walk ends at its first cast, as far as it needs to go.
     return true;
   }
+  platform::RaycastHit hit;
   ++raysCast_;
   if (!platform::Physics::Raycast(origin, to, hit, PlayerShoot::kAimDistance)) return false;
   return hit.collider == &collider;

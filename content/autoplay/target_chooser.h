@@ -55,9 +55,9 @@ class TargetChooser {
   bool Reaches(const Target& target) const;
   // Goes through a choice whose answer nobody wants, as Choose would, without casting its
   // rays. A physics query brings the scenery that game code moved this frame up to date,
-  // so when Choose would have cast a ray this asks the queries once with a zero ray, which
-  // hits nothing, at the place of that first ray: the frame then goes on as after the
-  // choice. True when it asked.
+  // so where Choose would have cast its first ray this brings the queries up to date
+  // (Physics::SyncQueries) instead: the frame then goes on as after the choice. True when
+  // it did.
   bool PassOver(const AggressorWave& wave, bool specialArrow, const Props& props) const;
   // The rays this chooser has cast.
   int raysCast() const { return raysCast_; }
@@ -87,8 +87,8 @@ class TargetChooser {
   Target BossTarget(const AggressorWave& wave, const Aim& aim) const;
 
   CameraSystem& camera_;
-  // PassOver's walk: no ray is cast; the first asks the queries with a zero ray and every
-  // one reads as reached, which ends the walk.
+  // PassOver's walk: no ray is cast; the first brings the queries up to date and every one
+  // reads as reached, which ends the walk.
   mutable bool passing_ = false;
   mutable bool asked_ = false;
   mutable int raysCast_ = 0;

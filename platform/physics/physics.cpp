@@ -34,6 +34,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return System().OverlapSphere(center, radius, layerMask, hitTriggers);
 }
 
+void Physics::SyncQueries() {
+  System().SyncPosesForQueries();
+}
+
 Vector3 Physics::gravity() {
   return System().gravity();
 }

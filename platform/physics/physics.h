@@ -61,6 +61,10 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                               uint32_t layerMask = kAllLayers,
                                               bool hitTriggers = true);
+  // Brings what game code changed this frame (moved scenery, changed layers) into the
+  // queries, as a frame's first query does. Code that skips a query it would have made can
+  // call this to leave the simulation exactly as that query would have left it.
+  static void SyncQueries();
 
   static Vector3 gravity();
   static void SetGravity(const Vector3& g);

@@ -62,6 +62,8 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
                uint32_t layerMask, bool hitTriggers);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                        bool hitTriggers);
+  // The scene's changes since the last step, as the queries see them (see Physics).
+  void SyncPosesForQueries();
 
   Vector3 gravity() const { return gravity_; }
   void SetGravity(const Vector3& g);
@@ -150,7 +152,6 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   static void SetKinematicAwake(btRigidBody& body, bool awake);
   void SweepContinuousBodies();
   void WriteBack();
-  void SyncPosesForQueries();
   // Copies changed object layers into the simulation's filter bits.
   void SyncLayers();
 
