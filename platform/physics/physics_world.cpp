@@ -149,6 +149,8 @@ void PhysicsWorld::Unregister(Collider* c) {
   RemoveOwnObject(c);
   if (c->shape_) graveyard_.push_back(std::move(c->shape_));
   RemoveFromRegistry(colliders_, c);
+  // The last collider took its place.
+  ++colliderOrderChanges_;
   DropParentSuspect(c);
   Classify(c);
   c->physics_ = nullptr;
@@ -677,6 +679,7 @@ void PhysicsWorld::Flush() {
 void PhysicsWorld::Classify(Collider* c) {
   const int8_t want = (c->registryIndex_ < 0 || !c->object_) ? 0 : (c->attached_ ? 2 : 1);
   if (want == c->listed_) return;
+  ++colliderOrderChanges_;
   if (c->listed_ != 0) {
     std::vector<Collider*>& from = c->listed_ == 1 ? standing_ : riding_;
     const size_t at = static_cast<size_t>(c->listIndex_);
@@ -697,9 +700,11 @@ bool PhysicsWorld::ByRegistry(const Collider* x, const Collider* y) {
   return x->registryIndex_ < y->registryIndex_;
 }
 
-void PhysicsWorld::KeepInRegistryOrder(std::vector<Collider*>& list) {
+void PhysicsWorld::KeepInRegistryOrder(std::vector<Collider*>& list, uint64_t& checkedAt) {
   // Registry removals and list changes disturb the order now and then; most steps find
-  // the list in order already.
+  // the list as it was left, in order.
+  if (orderCheckSkip_ && checkedAt == colliderOrderChanges_) return;
+  checkedAt = colliderOrderChanges_;
   if (std::is_sorted(list.begin(), list.end(), ByRegistry)) return;
   std::sort(list.begin(), list.end(), ByRegistry);
   for (size_t i = 0; i < list.size(); ++i)
@@ -708,12 +713,12 @@ void PhysicsWorld::KeepInRegistryOrder(std::vector<Collider*>& list) {
 
 void PhysicsWorld::CollectMoved(std::vector<Collider*>& list, std::vector<Collider*>* more) {
   moved_.clear();
-  KeepInRegistryOrder(list);
+  KeepInRegistryOrder(list, &list == &standing_ ? standingCheckedAt_ : ridingCheckedAt_);
   for (Collider* c : list) {
     if (c->synced_->version() != c->syncedVersion_) moved_.push_back(c);
   }
   if (!more) return;
-  KeepInRegistryOrder(*more);
+  KeepInRegistryOrder(*more, more == &standing_ ? standingCheckedAt_ : ridingCheckedAt_);
   const size_t first = moved_.size();
   for (Collider* c : *more) {
     if (c->synced_->version() != c->syncedVersion_) moved_.push_back(c);

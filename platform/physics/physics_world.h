@@ -79,6 +79,10 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   // reading instead of the pair's points; off reads every pair every step (the same
   // callbacks, more work; tests compare the two).
   void SetContactReuse(bool on);
+  // The lists of colliders with objects of their own are checked for registry order only
+  // after a change that can disturb it; off checks them every step (the same order, more
+  // work; tests compare the two).
+  void SetOrderCheckSkip(bool on) { orderCheckSkip_ = on; }
 
   // Brings pending structural changes (new, removed or changed colliders, bodies and
   // joints) into the simulation.
@@ -143,7 +147,8 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   // Into moved_: the colliders of `list` (and `more`) whose objects moved since they were
   // synced, in registry order (the order a walk over every collider meets them in).
   void CollectMoved(std::vector<Collider*>& list, std::vector<Collider*>* more = nullptr);
-  static void KeepInRegistryOrder(std::vector<Collider*>& list);
+  // `checkedAt` is the order change count the list was last found (or put) in order at.
+  void KeepInRegistryOrder(std::vector<Collider*>& list, uint64_t& checkedAt);
   static bool ByRegistry(const Collider* x, const Collider* y);
   void UpdateObjectInfo(btCollisionObject& obj, int layer, int motion, bool trigger) const;
 
@@ -169,6 +174,12 @@ class PhysicsWorld : public WorldSystem, public ParentWatch {
   std::vector<Collider*> colliders_;
   std::vector<Collider*> standing_;  // own objects, not on a body
   std::vector<Collider*> riding_;    // own objects on a body
+  // Bumped by every change that can put standing_ or riding_ out of registry order: a
+  // collider joining or leaving either list, or a collider's registry place changing.
+  uint64_t colliderOrderChanges_ = 0;
+  uint64_t standingCheckedAt_ = ~uint64_t{0};
+  uint64_t ridingCheckedAt_ = ~uint64_t{0};
+  bool orderCheckSkip_ = true;
   std::vector<Collider*> moved_;
   std::vector<Collider*> parentSuspects_;
   std::vector<Collider*> leaving_;

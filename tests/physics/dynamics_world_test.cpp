@@ -177,4 +177,81 @@ TEST(DynamicsWorldTest, EachStepEndsAsWithBulletsOwnPassesOverEveryObject) {
   EXPECT_GT(taken, 240);
 }
 
+// Scenery and triggers riding on bodies are brought up to date in collider registry
+// order. Removing a collider gives the last one its place, and colliders join and leave
+// the lists of those with objects of their own; either can put a list out of order. Posts
+// (scenery) move every step, so the order in which their boxes are refiled shows in the
+// stage lists. The system checks a list's order only after such a change; the world that
+// checks every step must end each step the same.
+struct Yard {
+  std::vector<GameObject*> crates;
+  std::vector<GameObject*> posts;
+};
+
+Yard BuildYard(World& w) {
+  Yard y;
+  MakeGround(w);
+  for (int i = 0; i < 6; ++i) {
+    const float x = 2.0f * static_cast<float>(i);
+    GameObject* crate = MakeBox(w, "Crate", Vector3(x, 0.5f, 0), Vector3(1, 1, 1), true);
+    if (i >= 3) {
+      GameObject* zone = w.CreateGameObject("Zone", &crate->transform());
+      zone->transform().SetPosition(Vector3(x, 1.5f, 0));
+      auto* box = zone->AddComponent<BoxCollider>();
+      box->SetSize(Vector3(0.5f, 0.5f, 0.5f));
+      box->SetTrigger(true);
+    }
+    y.crates.push_back(crate);
+    // The last collider registered is a post: the first removal moves it up the registry.
+    y.posts.push_back(MakeBox(w, "Post", Vector3(x, 1, 3), Vector3(0.3f, 2, 0.3f), false));
+  }
+  return y;
+}
+
+void AnimateYard(World& w, Yard& y, int frame) {
+  const float t = static_cast<float>(frame);
+  // A crate with no trigger leaves: only the registry changes.
+  if (frame == 20) w.Destroy(y.crates[0]);
+  if (frame == 40) w.Destroy(y.posts[2]);
+  if (frame == 60)
+    y.posts.push_back(MakeBox(w, "Post", Vector3(-3, 1, 3), Vector3(1, 2, 1), false));
+  // A crate with a riding trigger leaves.
+  if (frame == 80) w.Destroy(y.crates[4]);
+  if (frame == 100) y.posts[1]->SetActive(false);
+  if (frame == 120) y.posts[1]->SetActive(true);
+  if (frame == 140) w.Destroy(y.crates[1]);
+  // A crate loses its body: its box and its trigger stand on their own from now on, and
+  // are moved as scenery; only the lists change.
+  if (frame == 150) w.Destroy(y.crates[3]->GetComponent<RigidBody>());
+  if (frame > 150) y.crates[3]->transform().SetPosition(Vector3(6, 0.5f + 0.01f * t, -3));
+  for (size_t i = 0; i < y.posts.size(); ++i) {
+    if (i == 2 && frame >= 40) continue;
+    const float x = 2.0f * static_cast<float>(i);
+    y.posts[i]->transform().SetPosition(Vector3(x, 1, 3 + 0.01f * t));
+  }
+  // The crates with triggers are pushed now and then, so the triggers move with them.
+  if (frame % 25 == 3) {
+    for (size_t i = 3; i < y.crates.size(); ++i) {
+      if ((i == 4 && frame >= 80) || (i == 3 && frame >= 150)) continue;
+      y.crates[i]->GetComponent<RigidBody>()->AddForce(Vector3(0, 300, 0));
+    }
+  }
+}
+
+TEST(DynamicsWorldTest, SceneryIsRefiledInRegistryOrderAfterRemovalsAndListChanges) {
+  World with;
+  World without;
+  without.GetSystem<PhysicsWorld>().SetOrderCheckSkip(false);
+  Yard a = BuildYard(with);
+  Yard b = BuildYard(without);
+  for (int frame = 0; frame < 180; ++frame) {
+    AnimateYard(with, a, frame);
+    AnimateYard(without, b, frame);
+    with.RunFrames(1);
+    without.RunFrames(1);
+    const std::string expected = StepState(without.GetSystem<PhysicsWorld>());
+    ASSERT_EQ(StepState(with.GetSystem<PhysicsWorld>()), expected) << "frame " << frame;
+  }
+}
+
 }  // namespace
