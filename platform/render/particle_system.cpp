@@ -12,7 +12,31 @@ namespace platform {
 
 namespace {
 constexpr float kGravity = -9.81f;
+
+// Calls `emitAt(time)` for every particle the emission owes over the loop-time span
+// [from, to): its bursts, then its rate over time, which carries the fraction of a
+// particle it still owes in `carry` (how far the next one lies past `from`).
+template <class EmitAt>
+void ForEachEmission(const ParticleEmissionModule& emission, float from, float to, float& carry,
+                     EmitAt&& emitAt) {
+  for (const ParticleBurst& burst : emission.bursts) {
+    if (burst.time >= from && burst.time < to) {
+      for (int i = 0; i < burst.count; ++i)
+        emitAt(burst.time);
+    }
+  }
+  const float rate = emission.rateOverTime;
+  if (rate <= 0.0f) return;
+  const float interval = 1.0f / rate;
+  float next = from + carry;
+  while (next < to) {
+    emitAt(next);
+    next += interval;
+  }
+  carry = next - to;
 }
+
+}  // namespace
 
 void ParticleSystem::OnEnable() {
   world().GetSystem<RenderRegistry>().Add(this);
@@ -251,22 +275,7 @@ void ParticleSystem::RunEmission(float from, float to) {
       p.position += p.velocity * p.age;
     }
   };
-  for (const ParticleBurst& burst : emission.bursts) {
-    if (burst.time >= from && burst.time < to) {
-      for (int i = 0; i < burst.count; ++i)
-        emitAt(burst.time);
-    }
-  }
-  const float rate = emission.rateOverTime;
-  if (rate <= 0.0f) return;
-  const float interval = 1.0f / rate;
-  // emitCarry_ is how far (in seconds) the next particle lies past `from`.
-  float next = from + emitCarry_;
-  while (next < to) {
-    emitAt(next);
-    next += interval;
-  }
-  emitCarry_ = next - to;
+  ForEachEmission(emission, from, to, emitCarry_, emitAt);
 }
 
 // RunEmission without motion: the same particles at the same times as EmitOne would make
@@ -280,21 +289,7 @@ void ParticleSystem::RunLives(float from, float to) {
     EmitLife(*random);
     ages_.back() = to - at;
   };
-  for (const ParticleBurst& burst : emission.bursts) {
-    if (burst.time >= from && burst.time < to) {
-      for (int i = 0; i < burst.count; ++i)
-        emitAt(burst.time);
-    }
-  }
-  const float rate = emission.rateOverTime;
-  if (rate <= 0.0f) return;
-  const float interval = 1.0f / rate;
-  float next = from + emitCarry_;
-  while (next < to) {
-    emitAt(next);
-    next += interval;
-  }
-  emitCarry_ = next - to;
+  ForEachEmission(emission, from, to, emitCarry_, emitAt);
 }
 
 void ParticleSystem::Simulate(float seconds) {
