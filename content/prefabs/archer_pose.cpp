@@ -59,7 +59,8 @@ Quaternion ArcherPose::FromDown(const Vector3& to) {
 void ArcherPose::Reach(platform::Transform* shoulder, platform::Transform* elbow,
                        const Vector3& target, const Vector3& pole) const {
   if (!shoulder || !elbow) return;
-  const Vector3 s = shoulder->position();
+  // The shoulder is turned below, which makes its matrix stale again at once.
+  const Vector3 s = shoulder->positionUncached();
   Vector3 toTarget = target - s;
   float d = math::Magnitude(toTarget);
   const Vector3 dir = d > 1e-5f ? toTarget / d : kDown;

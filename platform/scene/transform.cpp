@@ -72,6 +72,17 @@ Matrix4 Transform::worldToLocalMatrix() const {
   return glm::inverse(localToWorldMatrix());
 }
 
+Vector3 Transform::positionUncached() const {
+  if (!(stale_ & kMatrixStale)) return Vector3(world_[3]);
+  if (!parent_) return localPosition_;
+  // The last column of parent matrix * TRS(local), as the full product sums it: TRS's last
+  // column is (localPosition, 1), whatever the rotation and scale.
+  const Matrix4& m = parent_->localToWorldMatrix();
+  const Vector4 c =
+      m[0] * localPosition_.x + m[1] * localPosition_.y + m[2] * localPosition_.z + m[3] * 1.0f;
+  return Vector3(c);
+}
+
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;
   for (const Transform* p = parent_; p; p = p->parent_)

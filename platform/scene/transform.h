@@ -40,6 +40,10 @@ class Transform {
     if (stale_ & kRotationStale) UpdateRotation();
     return worldRotation_;
   }
+  // The same as position(), bit for bit, without caching this transform's own matrix (the
+  // parent's is brought up to date): for a caller about to turn this transform, which would
+  // make that matrix stale again at once.
+  Vector3 positionUncached() const;
   Vector3 lossyScale() const;
   // True when rotation() is sure to hold only finite numbers, known without working it out:
   // no transform of this world was ever given a local rotation with a NaN or an infinity.

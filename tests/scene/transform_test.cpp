@@ -243,3 +243,61 @@ TEST(TransformTest, MatrixAndRotationReadAloneStayRightThroughTheChain) {
     }
   }
 }
+
+// positionUncached() must give what position() gives, bit for bit, whether the matrix is
+// fresh or stale, with or without a parent, and leave every world value right afterwards.
+TEST(TransformTest, PositionWithoutCachingTheMatrixIsThePositionBitForBit) {
+  struct Case {
+    const char* name;
+    bool parented;
+    bool grandParented;
+    bool readFirst;
+    bool turnedFirst;
+  };
+  const std::vector<Case> cases = {
+      {"root, stale", false, false, false, false},
+      {"root, fresh", false, false, true, false},
+      {"child, stale", true, false, false, false},
+      {"child, fresh", true, false, true, false},
+      {"child, just turned itself", true, false, true, true},
+      {"grandchild, whole chain stale", true, true, false, false},
+      {"grandchild, just turned itself", true, true, true, true},
+  };
+  auto same = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World world;
+    // Twin chains: one read through position(), one through positionUncached().
+    auto make = [&world, &k] {
+      Transform* top = &world.CreateGameObject("top")->transform();
+      top->SetLocalPosition({10000.3f, -7.1f, 0.03f});
+      top->SetLocalRotation(math::Euler(33.0f, 71.0f, -12.0f));
+      top->SetLocalScale({1.3f, 0.7f, 2.9f});
+      Transform* mid = top;
+      if (k.grandParented) {
+        mid = &world.CreateGameObject("mid", top)->transform();
+        mid->SetLocalPosition({-0.37f, 1.91f, 250.5f});
+        mid->SetLocalRotation(math::Euler(-80.0f, 5.0f, 47.0f));
+        mid->SetLocalScale({0.9f, 1.7f, 0.3f});
+      }
+      Transform* t = k.parented ? &world.CreateGameObject("t", mid)->transform() : top;
+      if (k.parented) {
+        t->SetLocalPosition({0.1f, 3.7f, -1234.567f});
+        t->SetLocalRotation(math::Euler(12.0f, -140.0f, 3.0f));
+      }
+      if (k.readFirst) (void)t->position();
+      if (k.turnedFirst) t->SetRotation(math::Euler(1.0f, 2.0f, 3.0f));
+      return t;
+    };
+    Transform* a = make();
+    Transform* b = make();
+    const Vector3 uncached = b->positionUncached();
+    EXPECT_TRUE(same(uncached, a->position()));
+    // Turning it afterwards (as a caller does) leaves the same world values on both.
+    a->SetRotation(math::Euler(4.0f, 5.0f, 6.0f));
+    b->SetRotation(math::Euler(4.0f, 5.0f, 6.0f));
+    EXPECT_TRUE(same(b->position(), a->position()));
+    EXPECT_EQ(std::memcmp(&b->localToWorldMatrix(), &a->localToWorldMatrix(), sizeof(Matrix4)), 0);
+    EXPECT_EQ(b->version(), a->version());
+  }
+}
