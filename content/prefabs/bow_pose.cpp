@@ -8,6 +8,10 @@ namespace {
 namespace math = platform::math;
 using platform::Vector3;
 
+// The animator's states that draw and loose the string.
+constexpr int kPull = platform::Animator::StringToHash("Pull");
+constexpr int kRelease = platform::Animator::StringToHash("Release");
+
 // Stretches a unit box (its long axis Y) from `a` to `b` in its parent's frame.
 void Span(platform::Transform* t, const Vector3& a, const Vector3& b, float thickness) {
   if (!t) return;
@@ -26,12 +30,12 @@ float BowPose::DrawFromAnimator() const {
   if (!a || !a->controller()) return 0.0f;
   const platform::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo();
   const float t = math::Clamp01(info.normalizedTime);
-  if (info.IsName("Pull")) {
+  if (info.nameHash == kPull) {
     // Full draw is reached where the clip reports its full tension.
     const float k = math::Clamp01(t / 0.97f);
     return k * k * (3.0f - 2.0f * k);
   }
-  if (info.IsName("Release")) return (1.0f - t) * (1.0f - t) * (1.0f - t);
+  if (info.nameHash == kRelease) return (1.0f - t) * (1.0f - t) * (1.0f - t);
   return 0.0f;
 }
 
