@@ -1,5 +1,5 @@
 #pragma once
-// Bullet's discrete dynamics world with two shortcuts for what a level is made of:
+// Bullet's discrete dynamics world with three shortcuts for what a level is made of:
 // - Bodies asleep are not integrated ahead each step: Bullet damps and predicts every
 //   dynamic body, asleep or not, and a level keeps every fallen enemy and broken piece. A
 //   body asleep has no velocity, so its prediction is where it is.
